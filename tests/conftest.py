@@ -1,0 +1,114 @@
+"""Shared test harness.
+
+On import, before any test module loads pelkin, this gives the run a display
+and a silent but working audio device, so window and audio tests exercise the
+real code paths on a headless machine:
+
+* no DISPLAY: a private Xvfb, which picks a free display number itself;
+* ALSA's default PCM is its null plugin, so InitAudioDevice succeeds with no
+  sound card and never makes a sound on a machine that has one.
+
+Both live in os.environ, so subprocesses started by tests inherit them.
+"""
+import atexit
+import os
+import pathlib
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import textwrap
+
+import pytest
+
+DATA_DIR = pathlib.Path(__file__).resolve().parent / "data"
+
+_scratch = tempfile.mkdtemp(prefix="pelkin-tests-")
+atexit.register(shutil.rmtree, _scratch, ignore_errors=True)
+
+
+def _start_xvfb():
+    log_path = os.path.join(_scratch, "xvfb.log")
+    read_fd, write_fd = os.pipe()
+    with open(log_path, "wb") as log:
+        proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+    os.close(write_fd)
+    # Xvfb writes the display number once it accepts clients; EOF means it died.
+    with os.fdopen(read_fd) as pipe:
+        ready = select.select([pipe], [], [], 30)[0]
+        number = pipe.readline().strip() if ready else ""
+    if not number:
+        _stop(proc)
+        with open(log_path, errors="replace") as log:
+            raise RuntimeError("Xvfb did not start:\n" + log.read())
+    atexit.register(_stop, proc)
+    return ":" + number
+
+
+def _stop(proc):
+    proc.terminate()
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+if not os.environ.get("DISPLAY"):
+    os.environ["DISPLAY"] = _start_xvfb()
+
+# alsa-lib reads $XDG_CONFIG_HOME/alsa/asoundrc after ~/.asoundrc, so this
+# overrides the user's default without touching their home directory.
+os.makedirs(os.path.join(_scratch, "alsa"))
+with open(os.path.join(_scratch, "alsa", "asoundrc"), "w") as f:
+    f.write("pcm.!default { type null }\n")
+os.environ["XDG_CONFIG_HOME"] = _scratch
+# miniaudio tries PulseAudio before ALSA; a server that cannot exist makes it
+# fall through to ALSA even where a sound server is running.
+os.environ["PULSE_SERVER"] = "unix:" + os.path.join(_scratch, "no-pulse")
+
+
+def run_snippet(code, timeout=60):
+    """Runs dedented `code` in a fresh interpreter with this run's environment.
+
+    The child gets this process's sys.path too, so it imports the same pelkin.
+    A crash shows as a negative returncode (the signal number), with the
+    faulthandler's Python traceback in stderr.
+    """
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(p for p in sys.path if p),
+               PYTHONFAULTHANDLER="1")
+    return subprocess.run([sys.executable, "-c", textwrap.dedent(code)], env=env,
+                          stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                          timeout=timeout)
+
+
+def assert_ok(result):
+    """Fails with the child's output unless it exited with status 0."""
+    if result.returncode != 0:
+        how = f"exit status {result.returncode}"
+        if result.returncode < 0:
+            how = f"killed by signal {-result.returncode} ({signal.strsignal(-result.returncode)})"
+        pytest.fail(f"snippet {how}\n--- stdout ---\n{result.stdout}\n--- stderr ---\n{result.stderr}",
+                    pytrace=False)
+    return result
+
+
+@pytest.fixture
+def run_python():
+    """run_python(code, timeout=60, check=True) -> CompletedProcess.
+
+    With check=True the test fails unless the snippet exits cleanly.
+    """
+    def run(code, timeout=60, check=True):
+        result = run_snippet(code, timeout)
+        return assert_ok(result) if check else result
+    return run
+
+
+@pytest.fixture(scope="session")
+def data_dir():
+    return DATA_DIR
