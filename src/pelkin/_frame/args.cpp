@@ -1,0 +1,29 @@
+#include "property.hpp"
+
+namespace pelkin {
+
+void argument_type_error(const char* expected, PyObject* got) {
+    PyErr_Format(PyExc_TypeError, "Argument must be %.200s, not %.200s", expected, Py_TYPE(got)->tp_name);
+}
+
+namespace detail {
+
+PyObject* fail(Function* f) {
+    add_traceback(f->dotted_name, f->line);
+    return nullptr;
+}
+
+void property_traceback(void* closure, const char* accessor) {
+    std::string name = std::string(current_module().type_name) + "." + static_cast<const char*>(closure) +
+                       "." + accessor;
+    add_traceback(name.c_str(), 1);
+}
+
+int refuse_delete(void* closure) {
+    PyErr_SetString(PyExc_NotImplementedError, "__del__");
+    property_traceback(closure, "__del__");
+    return -1;
+}
+
+}  // namespace detail
+}  // namespace pelkin

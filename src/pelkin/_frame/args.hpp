@@ -1,0 +1,202 @@
+// Declared methods: a body receives ready C++ values, and the frame binds the
+// arguments, converts them in order, converts the result and adds the traceback entry.
+//
+//   static double vec_dot(Vector3Object* self, Inst<Vector3Object> other);
+//   method<vec_dot>("dot", "other")
+//
+// A body whose first parameter is a pointer is a method and that pointer is its
+// receiver. Results: PyObject* or Ref (nullptr on error), Status (None or error),
+// void and plain numbers (bodies that cannot fail).
+#pragma once
+#include "convert.hpp"
+#include "function.hpp"
+#include "module.hpp"
+#include <source_location>
+#include <string>
+#include <tuple>
+#include <type_traits>
+
+namespace pelkin {
+
+enum class [[nodiscard]] Status { ok, error };
+
+// Parameter kinds beyond the native numbers (int, long long, float, double).
+struct Object { PyObject* obj; };             // any object, borrowed
+struct Truth { bool value; };                  // truth value
+struct Str { PyObject* obj; };                 // exactly str, or None
+template <PyTypeObject* Type> struct Exact { PyObject* obj; };        // exactly that built-in type
+template <PyTypeObject* Type> struct ExactOrNone { PyObject* obj; };  // the same, or None
+using Tuple = Exact<&PyTuple_Type>;
+using List = Exact<&PyList_Type>;
+using TupleOrNone = ExactOrNone<&PyTuple_Type>;
+template <class T> struct Inst { T* obj; };    // instance of T::type or a subclass
+template <class T> struct InstOrNone {         // the same, or None
+    PyObject* obj;
+    T* get() const { return obj == Py_None ? nullptr : reinterpret_cast<T*>(obj); }
+};
+
+template <class T>
+inline bool is_instance(PyObject* obj) {
+    return Py_IS_TYPE(obj, T::type) || PyObject_TypeCheck(obj, T::type);
+}
+
+void argument_type_error(const char* expected, PyObject* got);
+
+template <class K> struct Converter;
+
+template <> struct Converter<int> {
+    static bool convert(PyObject* o, int& out) { return to_int(o, out); }
+};
+template <> struct Converter<long long> {
+    static bool convert(PyObject* o, long long& out) { return to_long(o, out); }
+};
+template <> struct Converter<double> {
+    static bool convert(PyObject* o, double& out) { return to_double(o, out); }
+};
+template <> struct Converter<float> {
+    static bool convert(PyObject* o, float& out) { return to_float(o, out); }
+};
+template <> struct Converter<Object> {
+    static bool convert(PyObject* o, Object& out) { out.obj = o; return true; }
+};
+template <> struct Converter<Truth> {
+    static bool convert(PyObject* o, Truth& out) { return to_truth(o, out.value); }
+};
+template <> struct Converter<Str> {
+    static bool convert(PyObject* o, Str& out) {
+        if (!PyUnicode_CheckExact(o) && o != Py_None) return argument_type_error("str", o), false;
+        out.obj = o;
+        return true;
+    }
+};
+template <PyTypeObject* Type> struct Converter<Exact<Type>> {
+    static bool convert(PyObject* o, Exact<Type>& out) {
+        if (!Py_IS_TYPE(o, Type)) return argument_type_error(Type->tp_name, o), false;
+        out.obj = o;
+        return true;
+    }
+};
+template <PyTypeObject* Type> struct Converter<ExactOrNone<Type>> {
+    static bool convert(PyObject* o, ExactOrNone<Type>& out) {
+        if (!Py_IS_TYPE(o, Type) && o != Py_None) return argument_type_error(Type->tp_name, o), false;
+        out.obj = o;
+        return true;
+    }
+};
+template <class T> struct Converter<Inst<T>> {
+    static bool convert(PyObject* o, Inst<T>& out) {
+        if (!is_instance<T>(o)) return argument_type_error(T::type->tp_name, o), false;
+        out.obj = reinterpret_cast<T*>(o);
+        return true;
+    }
+};
+template <class T> struct Converter<InstOrNone<T>> {
+    static bool convert(PyObject* o, InstOrNone<T>& out) {
+        if (o != Py_None && !is_instance<T>(o)) return argument_type_error(T::type->tp_name, o), false;
+        out.obj = o;
+        return true;
+    }
+};
+// The receiver of a method called through the class must be an instance before its
+// storage is read.
+template <class T> struct Converter<T*> {
+    static bool convert(PyObject* o, T*& out) {
+        if (!is_instance<T>(o)) return argument_type_error(T::type->tp_name, o), false;
+        out = reinterpret_cast<T*>(o);
+        return true;
+    }
+};
+
+namespace detail {
+
+template <class F> struct Signature;
+template <class R, class... A> struct Signature<R (*)(A...)> {
+    using result = R;
+    using values = std::tuple<std::remove_cvref_t<A>...>;
+    static constexpr int arity = sizeof...(A);
+    static constexpr bool has_receiver = [] {
+        if constexpr (sizeof...(A) == 0) return false;
+        else return std::is_pointer_v<std::tuple_element_t<0, std::tuple<A...>>>;
+    }();
+};
+
+template <class R>
+inline PyObject* result_to_python(R&& r) {
+    using V = std::remove_cvref_t<R>;
+    if constexpr (std::is_same_v<V, PyObject*>) return r;
+    else if constexpr (std::is_same_v<V, Ref>) return r.release();
+    else if constexpr (std::is_same_v<V, Status>) return r == Status::ok ? Py_NewRef(Py_None) : nullptr;
+    else return to_python(r);
+}
+
+template <auto Body, class Values, size_t... I>
+inline PyObject* convert_and_call(PyObject* const* args, std::index_sequence<I...>) {
+    Values values;
+    if (!(Converter<std::tuple_element_t<I, Values>>::convert(args[I], std::get<I>(values)) && ...))
+        return nullptr;
+    using R = typename Signature<decltype(Body)>::result;
+    if constexpr (std::is_void_v<R>) {
+        Body(std::get<I>(values)...);
+        Py_RETURN_NONE;
+    } else {
+        return result_to_python(Body(std::get<I>(values)...));
+    }
+}
+
+[[gnu::cold]] PyObject* fail(Function* f);
+
+template <auto Body>
+PyObject* impl(Function* f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    using S = Signature<decltype(Body)>;
+    constexpr int n = S::arity;
+    PyObject* bound[n > 0 ? n : 1];
+    if (nargs != n || kwnames != nullptr) [[unlikely]] {
+        if (!bind_arguments(f, args, nargs, kwnames, bound)) return fail(f);
+        args = bound;
+    }
+    PyObject* result = convert_and_call<Body, typename S::values>(args, std::make_index_sequence<n>{});
+    if (result == nullptr) [[unlikely]] return fail(f);
+    return result;
+}
+
+consteval int count_names(const char* params) {
+    if (params[0] == '\0') return 0;
+    int n = 1;
+    for (const char* p = params; *p; ++p) n += *p == ',';
+    return n;
+}
+
+template <auto Body>
+consteval FunctionDef declare(const char* name, const char* params, bool is_static,
+                              const char* annotation, int line) {
+    using S = Signature<decltype(Body)>;
+    if (count_names(params) != S::arity - (S::has_receiver ? 1 : 0))
+        throw "parameter names do not match the body's parameters";
+    return FunctionDef{name, &impl<Body>, params, S::has_receiver, is_static, annotation, line};
+}
+
+}  // namespace detail
+
+// The native entry point of a declared body; the override check compares against it.
+template <auto Body>
+constexpr Impl entry_point = &detail::impl<Body>;
+
+template <auto Body>
+consteval FunctionDef method(const char* name, const char* params = "", const char* annotation = nullptr,
+                             std::source_location where = std::source_location::current()) {
+    return detail::declare<Body>(name, params, false, annotation, static_cast<int>(where.line()));
+}
+
+template <auto Body>
+consteval FunctionDef static_method(const char* name, const char* params, const char* annotation = nullptr,
+                                    std::source_location where = std::source_location::current()) {
+    return detail::declare<Body>(name, params, true, annotation, static_cast<int>(where.line()));
+}
+
+template <auto Body>
+consteval FunctionDef function(const char* name, const char* params,
+                               std::source_location where = std::source_location::current()) {
+    return detail::declare<Body>(name, params, false, nullptr, static_cast<int>(where.line()));
+}
+
+}  // namespace pelkin

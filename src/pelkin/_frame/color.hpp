@@ -1,0 +1,33 @@
+// The color kind: an (r, g, b, a) tuple of ints 0-255, for modules that draw.
+#pragma once
+#include "args.hpp"
+#include <raylib.h>
+
+namespace pelkin {
+
+struct ColorArg { Color value; };
+
+template <> struct Converter<ColorArg> {
+    static bool convert(PyObject* o, ColorArg& out) {
+        if (!PyTuple_Check(o) || PyTuple_GET_SIZE(o) != 4) {
+            PyErr_Format(PyExc_TypeError, "color must be an (r, g, b, a) tuple, not %.200s", Py_TYPE(o)->tp_name);
+            return false;
+        }
+        unsigned char channels[4];
+        for (int i = 0; i < 4; ++i) {
+            int c;
+            if (!to_int(PyTuple_GET_ITEM(o, i), c)) return false;
+            if (c < 0 || c > 255) {
+                PyErr_SetString(PyExc_ValueError, "color channels must be between 0 and 255");
+                return false;
+            }
+            channels[i] = static_cast<unsigned char>(c);
+        }
+        out.value = Color{channels[0], channels[1], channels[2], channels[3]};
+        return true;
+    }
+};
+
+inline PyObject* color_to_python(Color c) { return Py_BuildValue("(iiii)", c.r, c.g, c.b, c.a); }
+
+}  // namespace pelkin

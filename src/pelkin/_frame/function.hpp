@@ -1,0 +1,62 @@
+// The package function object: the callable behind every Python-visible method and
+// module-level function. It calls through vectorcall, binds like a Python function
+// (and carries the method-descriptor flag, so `v.method()` makes no bound method),
+// and answers introspection with a code object that lists its parameter names.
+#pragma once
+#include "ref.hpp"
+
+namespace pelkin {
+
+struct Function;
+
+// The native entry point: arguments as the call delivered them (the receiver first
+// for a method called through an instance).
+using Impl = PyObject* (*)(Function* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
+
+struct Function {
+    PyObject_HEAD
+    vectorcallfunc vectorcall;
+    Impl impl;
+    PyObject* name;          // __name__
+    PyObject* qualname;      // __qualname__
+    PyObject* module;        // __module__
+    PyObject* params;        // tuple of interned parameter names, receiver included
+    PyObject* code;          // __code__
+    PyObject* annotations;   // __annotations__
+    PyObject* dict;          // __dict__
+    const char* dotted_name; // traceback entry: module, class and method name
+    int line;                // traceback line
+};
+
+extern PyTypeObject function_type;
+
+inline bool is_function(PyObject* obj) {
+    return Py_IS_TYPE(obj, &function_type) || PyObject_TypeCheck(obj, &function_type);
+}
+
+// What a module declares for each of its functions.
+struct FunctionDef {
+    const char* name;
+    Impl impl;
+    const char* params;   // parameter names separated by ", ", receiver excluded
+    bool has_receiver;    // a method: "self" comes first
+    bool is_static;       // installed wrapped in staticmethod
+    const char* return_annotation;
+    int line;
+};
+
+// Builds a function object. `owner` is the class name ("Texture"), or nullptr for a
+// module-level function.
+PyObject* new_function(const FunctionDef& def, const char* owner);
+
+// Adds a traceback entry to the pending exception.
+void add_traceback(const char* dotted_name, int line);
+
+// Binds positional and keyword arguments to `out` (nparams slots) with the shared
+// argument errors. Used when a call does not arrive as exactly the positional arguments.
+bool bind_arguments(Function* f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                    PyObject** out);
+
+bool ready_function_type();
+
+}  // namespace pelkin

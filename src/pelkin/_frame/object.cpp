@@ -1,0 +1,16 @@
+#include "object.hpp"
+#include <string>
+
+namespace pelkin {
+
+void report_unraisable_in_dealloc() {
+    PyObject* exc = PyErr_GetRaisedException();
+    if (exc == nullptr) return;
+    PyErr_DisplayException(exc);
+    std::string context = std::string(current_module().type_name) + ".__dealloc__";
+    Ref where = steal(PyUnicode_FromString(context.c_str()));
+    PyErr_SetRaisedException(exc);
+    PyErr_WriteUnraisable(where.get());
+}
+
+}  // namespace pelkin

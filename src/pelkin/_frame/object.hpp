@@ -1,0 +1,95 @@
+// Allocation, garbage-collector support and destruction of the package's objects.
+// A storage struct declares what the frame needs to know:
+//   static inline PyTypeObject* type;           the type (own, or imported from a sibling)
+//   const Table* vtab; static inline const Table* table;    when the type has a table
+//   static constexpr auto object_fields() { return std::array{&T::_a, &T::_b}; }
+//                                                the fields that hold Python objects
+#pragma once
+#include "module.hpp"
+#include <array>
+
+namespace pelkin {
+
+template <class T>
+concept HasTable = requires(T* t) { t->vtab = T::table; };
+
+template <class T>
+concept HasObjectFields = requires { T::object_fields(); };
+
+// Allocation: zeros everywhere, the table pointer set, object fields None.
+template <class T>
+void init_storage(T* self) {
+    if constexpr (HasTable<T>) self->vtab = T::table;
+    if constexpr (HasObjectFields<T>)
+        for (auto field : T::object_fields()) self->*field = Py_NewRef(Py_None);
+}
+
+template <class T>
+PyObject* tp_new(PyTypeObject* type, PyObject*, PyObject*) {
+    PyObject* self = type->tp_alloc(type, 0);
+    if (self != nullptr) init_storage(reinterpret_cast<T*>(self));
+    return self;
+}
+
+// Makes an object of exactly T without running __init__.
+template <class T>
+T* make() {
+    return reinterpret_cast<T*>(tp_new<T>(T::type, nullptr, nullptr));
+}
+
+template <class T>
+int tp_traverse(PyObject* self, visitproc visit, void* arg) {
+    for (auto field : T::object_fields()) Py_VISIT(reinterpret_cast<T*>(self)->*field);
+    return 0;
+}
+
+template <class T>
+int tp_clear(PyObject* self) {
+    for (auto field : T::object_fields()) replace_field(reinterpret_cast<T*>(self)->*field, Py_NewRef(Py_None));
+    return 0;
+}
+
+// Reports the pending exception of destruction logic: printed with its traceback, then
+// passed to the unraisable-exception hook with "<full type name>.__dealloc__" as context.
+void report_unraisable_in_dealloc();
+
+// Destruction. `Release` (void(T*)), when given, runs with any pending exception saved
+// and the object temporarily alive, so that it may look up attributes on it; it reports
+// its own errors through report_unraisable_in_dealloc.
+template <class T, auto Release = nullptr>
+void tp_dealloc(PyObject* self) {
+    PyTypeObject* type = Py_TYPE(self);
+    // A finaliser of a Python subclass runs first; it may resurrect the object.
+    if (type->tp_finalize != nullptr && type->tp_dealloc == &tp_dealloc<T, Release> &&
+        !PyObject_GC_IsFinalized(self)) {
+        if (PyObject_CallFinalizerFromDealloc(self) < 0) return;
+    }
+    if constexpr (HasObjectFields<T>) PyObject_GC_UnTrack(self);
+    if constexpr (Release != nullptr) {
+        PyObject* saved = PyErr_GetRaisedException();
+        Py_SET_REFCNT(self, 1);
+        Release(reinterpret_cast<T*>(self));
+        Py_SET_REFCNT(self, 0);
+        PyErr_SetRaisedException(saved);
+    }
+    if constexpr (HasObjectFields<T>)
+        for (auto field : T::object_fields()) Py_CLEAR(reinterpret_cast<T*>(self)->*field);
+    type->tp_free(self);
+}
+
+// Sets up a static type for storage T: allocation, destruction and, when T holds
+// Python objects, garbage-collector support.
+template <class T, auto Release = nullptr>
+void define_type(PyTypeObject& type, const char* name, unsigned long flags) {
+    if constexpr (HasObjectFields<T>) flags |= Py_TPFLAGS_HAVE_GC;
+    init_static_type(type, name, sizeof(T), flags);
+    type.tp_new = &tp_new<T>;
+    type.tp_dealloc = &tp_dealloc<T, Release>;
+    if constexpr (HasObjectFields<T>) {
+        type.tp_traverse = &tp_traverse<T>;
+        type.tp_clear = &tp_clear<T>;
+    }
+    T::type = &type;
+}
+
+}  // namespace pelkin

@@ -1,0 +1,64 @@
+// Declared properties: a getter body returns a C++ value, a setter body receives the
+// converted value. Deleting a writable property raises NotImplementedError; a property
+// without setter is read-only (CPython's AttributeError).
+//
+//   property<vec_get_x, vec_set_x>("x")
+#pragma once
+#include "args.hpp"
+
+namespace pelkin {
+
+namespace detail {
+
+[[gnu::cold]] void property_traceback(void* closure, const char* accessor);
+[[gnu::cold]] int refuse_delete(void* closure);
+
+template <class F> struct Accessor;
+template <class R, class T> struct Accessor<R (*)(T*)> { using self = T; };
+template <class R, class T, class V> struct Accessor<R (*)(T*, V)> {
+    using self = T;
+    using value = std::remove_cvref_t<V>;
+    using result = R;
+};
+
+template <auto Get>
+PyObject* get(PyObject* self, void* closure) {
+    using T = typename Accessor<decltype(Get)>::self;
+    PyObject* r = result_to_python(Get(reinterpret_cast<T*>(self)));
+    if (r == nullptr) [[unlikely]] property_traceback(closure, "__get__");
+    return r;
+}
+
+template <auto Set>
+int set(PyObject* self, PyObject* value, void* closure) {
+    using A = Accessor<decltype(Set)>;
+    if (value == nullptr) [[unlikely]] return refuse_delete(closure);
+    typename A::value converted;
+    if (!Converter<typename A::value>::convert(value, converted)) [[unlikely]] {
+        property_traceback(closure, "__set__");
+        return -1;
+    }
+    if constexpr (std::is_void_v<typename A::result>) {
+        Set(reinterpret_cast<typename A::self*>(self), converted);
+    } else {
+        if (Set(reinterpret_cast<typename A::self*>(self), converted) != Status::ok) [[unlikely]] {
+            property_traceback(closure, "__set__");
+            return -1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace detail
+
+template <auto Get>
+PyGetSetDef property(const char* name) {
+    return {name, &detail::get<Get>, nullptr, nullptr, const_cast<char*>(name)};
+}
+
+template <auto Get, auto Set>
+PyGetSetDef property(const char* name) {
+    return {name, &detail::get<Get>, &detail::set<Set>, nullptr, const_cast<char*>(name)};
+}
+
+}  // namespace pelkin
