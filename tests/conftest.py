@@ -112,3 +112,14 @@ def run_python():
 @pytest.fixture(scope="session")
 def data_dir():
     return DATA_DIR
+
+
+@pytest.fixture(scope="session")
+def window():
+    """The real raylib window, opened once for the session and closed at its end."""
+    from pelkin.window.window import window as the_window
+
+    the_window.init(320, 240, "pelkin tests")
+    assert the_window.ready
+    yield the_window
+    the_window.close()
