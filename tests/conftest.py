@@ -123,3 +123,14 @@ def window():
     assert the_window.ready
     yield the_window
     the_window.close()
+
+
+@pytest.fixture(scope="session")
+def audio_device():
+    """raylib's audio device (ALSA's null device here), opened for the session."""
+    from pelkin.audio.audio import audio
+
+    audio.init()
+    assert audio.ready
+    yield audio
+    audio.close()
