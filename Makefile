@@ -17,6 +17,7 @@ setup: $(VENV)/.pelkin-stamp
 
 .deps/raylib/.built: tools/fetch-raylib.sh .deps/system-stamp
 	bash tools/fetch-raylib.sh
+	touch $@
 
 $(PY):
 	"$$(bash tools/find-python.sh)" -m venv $(VENV)

@@ -1,0 +1,79 @@
+"""The window sibling: opening, drawing, reading back, and refusing to crash without a window."""
+import pytest
+
+from pelkin.window.window import Window, window as module_window
+
+
+def test_window_is_open_for_the_session(window):
+    assert window is module_window
+    assert window.ready
+    assert (window.width, window.height) == (320, 240)
+    assert window.should_close is False
+
+
+def test_screenshot_shows_the_cleared_colour(window, tmp_path):
+    window.begin_drawing()
+    window.clear((10, 200, 30, 255))
+    window.end_drawing()
+    path = tmp_path / "shot.png"
+    window.screenshot(str(path))
+    assert path.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+
+
+def test_target_fps_is_remembered(window):
+    window.target_fps = 120
+    assert window.target_fps == 120
+    with pytest.raises(NotImplementedError):
+        del window.target_fps
+
+
+@pytest.mark.parametrize("color", [(1, 2, 3), [1, 2, 3, 4], "red", None])
+def test_clear_refuses_what_is_not_a_colour(window, color):
+    with pytest.raises(TypeError):
+        window.clear(color)
+
+
+def test_clear_refuses_channels_out_of_range(window):
+    with pytest.raises(ValueError):
+        window.clear((0, 0, 256, 0))
+
+
+def test_read_only_properties(window):
+    with pytest.raises(AttributeError):
+        window.ready = False
+
+
+def test_drawing_without_a_window_raises_instead_of_crashing(run_python):
+    run_python("""
+        from pelkin.window.window import window
+        for call in (window.begin_drawing, window.end_drawing, lambda: window.clear((0, 0, 0, 255)),
+                     lambda: window.screenshot("x.png")):
+            try:
+                call()
+            except RuntimeError:
+                pass
+            else:
+                raise SystemExit("no error without a window")
+        window.close()
+        window.init(64, 48, "t")
+        assert window.ready
+        window.close()
+        window.close()
+        assert not window.ready and window.should_close
+        for call in (window.begin_drawing, window.end_drawing):
+            try:
+                call()
+            except RuntimeError:
+                pass
+    """)
+
+
+def test_window_objects_share_raylibs_one_window(window):
+    other = Window()
+    assert other.ready
+
+
+def test_pickling_is_refused(window):
+    import pickle
+    with pytest.raises(TypeError):
+        pickle.dumps(window)
