@@ -1,0 +1,242 @@
+"""The package as users get it: its type stubs, its examples, `python -m pelkin`, and
+a wheel that works in a clean virtual environment.
+
+Stubs and examples are checked against the installed package, from a scratch working
+directory, so nothing in the source tree stands in for what was installed.
+"""
+import ast
+import importlib
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import zipfile
+
+import pytest
+
+import pelkin
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+EXAMPLES = sorted((ROOT / "examples").glob("*.py"))
+PACKAGE = pathlib.Path(pelkin.__file__).resolve().parent
+
+# Every module that ships a stub, in import order.
+MODULES = (
+    "pelkin.vector2.vector2",
+    "pelkin.vector3.vector3",
+    "pelkin.window.window",
+    "pelkin.mouse.mouse",
+    "pelkin.audio.audio",
+    "pelkin.audio_stream.audio_stream",
+    "pelkin.sound.sound",
+    "pelkin.music.music",
+    "pelkin.image.image",
+    "pelkin.texture.texture",
+    "pelkin._build_info._build_info",
+)
+
+
+def run(args, cwd, env=None, timeout=240):
+    return subprocess.run(args, cwd=cwd, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                          text=True, timeout=timeout)
+
+
+def explain(result):
+    return f"exit status {result.returncode}\n--- stdout ---\n{result.stdout}\n--- stderr ---\n{result.stderr}"
+
+
+# Type stubs.
+
+def test_stubtest_passes(tmp_path):
+    result = run([sys.executable, "-m", "mypy.stubtest", *MODULES,
+                  "--allowlist", str(ROOT / "tests" / "stubtest_allowlist.txt")], cwd=tmp_path)
+    assert result.returncode == 0, explain(result)
+
+
+def stub_properties(module_name):
+    """{class name: {property: set of "get"/"set"/"delete"}} as the installed stub declares."""
+    stub = PACKAGE.joinpath(*module_name.split(".")[1:]).with_suffix(".pyi")
+    classes = {}
+    for node in ast.parse(stub.read_text()).body:
+        if not isinstance(node, ast.ClassDef) or node.name.startswith("_"):
+            continue
+        props = classes.setdefault(node.name, {})
+        for item in node.body:
+            if not isinstance(item, ast.FunctionDef):
+                continue
+            for decorator in item.decorator_list:
+                if isinstance(decorator, ast.Name) and decorator.id == "property":
+                    props.setdefault(item.name, set()).add("get")
+                elif isinstance(decorator, ast.Attribute) and decorator.attr in ("setter", "deleter"):
+                    props.setdefault(item.name, set()).add("set" if decorator.attr == "setter" else "delete")
+    return classes
+
+
+class NoConversion:
+    """A value that no setter converts: a writable property refuses it with TypeError
+    before doing anything, a read-only one with AttributeError."""
+
+
+def runtime_access(descriptor, instance):
+    access = {"get"}
+    try:
+        descriptor.__set__(instance, NoConversion())
+    except TypeError:
+        access.add("set")
+    except AttributeError:
+        pass
+    try:
+        descriptor.__delete__(instance)
+        access.add("delete")
+    except (NotImplementedError, AttributeError):
+        pass
+    return access
+
+
+# stubtest cannot tell read-only native properties from writable ones; this can.
+@pytest.mark.parametrize("module_name", MODULES)
+def test_stub_properties_are_read_only_or_writable_as_at_run_time(module_name):
+    module = importlib.import_module(module_name)
+    for class_name, declared in stub_properties(module_name).items():
+        cls = getattr(module, class_name)
+        instance = cls.__new__(cls)
+        actual = {name: runtime_access(value, instance) for name, value in vars(cls).items()
+                  if type(value).__name__ == "getset_descriptor" and not name.startswith("__")}
+        assert declared == actual, f"{class_name}: stub {declared} vs run time {actual}"
+
+
+def test_examples_pass_strict_mypy(tmp_path):
+    result = run([sys.executable, "-m", "mypy", "--strict", "--cache-dir", str(tmp_path / "cache"),
+                  *map(str, EXAMPLES)], cwd=tmp_path)
+    assert result.returncode == 0, explain(result)
+
+
+def test_strict_mypy_catches_misuse(tmp_path):
+    # The stubs must be strict enough to flag what raises at run time.
+    misuse = tmp_path / "misuse.py"
+    misuse.write_text(
+        "from pelkin.vector3.vector3 import Vector3\n"
+        "from pelkin.texture.texture import Texture\n"
+        "v = Vector3(1, 2, 3)\n"
+        "v *= 2\n"                      # no in-place scaling
+        "w = 2 * v\n"                   # no reflected operators
+        "v.xyz = Vector3()\n"           # swizzles are read-only
+        "Texture().width = 3\n"         # read-only property
+        "Texture.load(b'x.png')\n"      # file names are str
+        "Vector3(1, 2)\n")              # 0, 1 or 3 arguments
+    result = run([sys.executable, "-m", "mypy", "--strict", "--cache-dir", str(tmp_path / "cache"),
+                  str(misuse)], cwd=tmp_path)
+    flagged = {int(line.split(":")[1]) for line in result.stdout.splitlines() if ": error:" in line}
+    assert flagged == {4, 5, 6, 7, 8, 9}, explain(result)
+
+
+# Examples.
+
+@pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.stem)
+def test_example_runs_headless(example, tmp_path):
+    env = dict(os.environ, PELKIN_EXAMPLE_FRAMES="10", PYTHONFAULTHANDLER="1")
+    result = run([sys.executable, str(example)], cwd=tmp_path, env=env, timeout=60)
+    assert result.returncode == 0, explain(result)
+    assert "could not load" not in result.stdout, explain(result)
+
+
+# python -m pelkin.
+
+def test_python_m_pelkin_reports_versions_and_modules(tmp_path):
+    result = run([sys.executable, "-m", "pelkin"], cwd=tmp_path)
+    assert result.returncode == 0, explain(result)
+    lines = result.stdout.splitlines()
+    assert lines[0] == f"pelkin {pelkin.__version__}"
+    assert lines[1] == "raylib built against: 6.0"
+    runtime = re.fullmatch(r"raylib at run time: 6\.0 \(libraylib\.so\.600, (.+)\)", lines[2])
+    assert runtime and os.path.isfile(runtime.group(1)), lines[2]
+    assert lines[3].startswith(f"Python {sys.version.split()[0]} ")
+    reported = dict(line.split(None, 1) for line in lines[5:])
+    assert set(reported) >= set(MODULES) - {"pelkin._build_info._build_info"} | {"pelkin.enums"}
+    assert set(reported.values()) == {"ok"}
+
+
+def test_python_m_pelkin_names_a_module_that_fails(tmp_path):
+    code = ("import runpy, sys\n"
+            "sys.modules['pelkin.music.music'] = None\n"
+            "runpy.run_module('pelkin', run_name='__main__')\n")
+    result = run([sys.executable, "-c", code], cwd=tmp_path)
+    assert result.returncode == 1, explain(result)
+    line = next(line for line in result.stdout.splitlines() if "pelkin.music.music" in line)
+    assert "failed: ModuleNotFoundError" in line
+    assert re.search(r"pelkin\.sound\.sound +ok", result.stdout)
+
+
+# The wheel.
+
+WHEEL_SMOKE = """
+import os, sys, tempfile
+import pelkin
+from pelkin.vector3.vector3 import Vector3
+from pelkin.window.window import window
+from pelkin.image.image import Image
+from pelkin.texture.texture import Texture
+from pelkin.audio.audio import audio
+from pelkin.sound.sound import Sound
+from pelkin.music.music import Music
+from pelkin.mouse.mouse import mouse
+
+venv = sys.argv[1]
+assert pelkin.__file__.startswith(venv), pelkin.__file__
+assert (Vector3(1, 2, 3) + Vector3(1, 1, 1)) * 2 == Vector3(4, 6, 8)
+window.init(64, 48, "wheel")
+texture = Texture.load_from_image(Image.gen_color(4, 4, (255, 0, 0, 255)))
+assert texture.valid and texture.width == 4
+window.begin_drawing()
+window.draw_texture(texture, 0, 0)
+window.end_drawing()
+print("mouse at", mouse.x, mouse.y)
+texture.unload()
+window.close()
+data = os.path.join(os.path.dirname(pelkin.__file__), "data")
+audio.init()
+for name in sorted(os.listdir(data)):
+    path = os.path.join(data, name)
+    if name.endswith(".wav"):
+        assert Sound.load(path).valid, name
+    if name.endswith(".ogg"):
+        assert Music.load(path).valid, name
+audio.close()
+for line in open("/proc/self/maps"):
+    if "libraylib" in line:
+        assert line.split()[-1].startswith(venv), line
+print("wheel works")
+"""
+
+
+def test_wheel_installs_and_works_in_a_clean_venv(tmp_path):
+    wheels = tmp_path / "wheels"
+    result = run([sys.executable, "-m", "pip", "wheel", "-q", "--no-build-isolation", "--no-deps",
+                  "-w", str(wheels), str(ROOT)], cwd=tmp_path, timeout=540)
+    assert result.returncode == 0, explain(result)
+    wheel, = wheels.glob("pelkin-*.whl")
+    names = set(zipfile.ZipFile(wheel).namelist())
+    assert {"pelkin/py.typed", "pelkin/_lib/libraylib.so.600"} <= names
+    for module in MODULES:
+        base = module.replace(".", "/")
+        assert base + ".pyi" in names
+        assert any(n.startswith(base + ".cpython-313") and n.endswith(".so") for n in names), module
+    assert not [n for n in names if n.endswith((".cpp", ".hpp"))]
+
+    venv = tmp_path / "venv"
+    base_python = getattr(sys, "_base_executable", sys.executable)
+    result = run([base_python, "-m", "venv", "--without-pip", str(venv)], cwd=tmp_path)
+    assert result.returncode == 0, explain(result)
+    python = venv / "bin" / "python"
+    # This interpreter's pip installs into the new environment; no index is consulted.
+    result = run([sys.executable, "-m", "pip", "--python", str(python), "install", "-q", "--no-index",
+                  "--no-deps", str(wheel)], cwd=tmp_path)
+    assert result.returncode == 0, explain(result)
+
+    env = {k: v for k, v in os.environ.items() if k not in ("PYTHONPATH", "LD_LIBRARY_PATH", "PYTHONHOME")}
+    result = run([str(python), "-c", WHEEL_SMOKE, os.path.realpath(venv)], cwd=tmp_path, env=env, timeout=60)
+    assert result.returncode == 0 and "wheel works" in result.stdout, explain(result)
+    result = run([str(python), "-m", "pelkin"], cwd=tmp_path, env=env, timeout=60)
+    assert result.returncode == 0, explain(result)
+    assert "_lib/libraylib.so.600" in result.stdout and str(venv) in result.stdout, explain(result)
