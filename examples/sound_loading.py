@@ -44,6 +44,9 @@ def main(frames: int | None = None) -> None:
     sound = Sound.load(SOUND_FILE)
     if not sound.valid:
         print(f"could not load {SOUND_FILE}")
+        audio.close()
+        window.close()
+        return
     # The alias must not outlive the sound it was made from: it is unloaded first below.
     alias = Sound.load_alias(sound)
     alias.pitch = 1.5  # a fifth higher
