@@ -4,6 +4,7 @@
 #include "_frame/color.hpp"
 #include "texture/texture.hpp"
 #include "window/window.hpp"
+#include <dlfcn.h>
 
 namespace pelkin {
 namespace {
@@ -24,6 +25,17 @@ unsigned gl_context = 0;  // published through the _gl_context capsule
     return nullptr;
 }
 
+// RGFW unloads the X extension libraries it opened when a window closes, yet keeps the
+// function pointers it read from them for the next window; holding the libraries for
+// the process keeps those pointers valid, so a window can be opened again.
+void pin_x11_libraries() {
+    static bool pinned = false;
+    if (pinned) return;
+    pinned = true;
+    for (const char* lib : {"libXcursor.so.1", "libXi.so.6", "libXext.so.6"})
+        dlopen(lib, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+}
+
 // Opening a second window is not supported by raylib; an open window is kept.
 PyObject* win_init(WindowObject*, int width, int height, Str title) {
     if (title.obj == Py_None) return argument_type_error("str", title.obj), nullptr;
@@ -31,6 +43,7 @@ PyObject* win_init(WindowObject*, int width, int height, Str title) {
     Ref encoded = encode_file_name(title.obj);
     if (!encoded) return nullptr;
     SetTraceLogLevel(LOG_WARNING);
+    pin_x11_libraries();
     InitWindow(width, height, PyBytes_AS_STRING(encoded.get()));
     if (IsWindowReady()) gl_context = ++sessions_opened;
     Py_RETURN_NONE;
