@@ -8,12 +8,12 @@ What raylib did to the GPU is checked through GL itself (glIsTexture,
 glGetTexParameteriv) on the window's current context.
 """
 import copy
-import ctypes
 import gc
 import inspect
 import pathlib
 import pickle
 import sys
+import weakref
 
 import pytest
 from hypothesis import given, settings, strategies as st
@@ -230,7 +230,7 @@ def test_destruction_releases_the_gpu_texture(window, data_dir):
     assert not gl_is_texture(name)
 
 
-def test_subclass_valid_is_asked_at_destruction(monkeypatch):
+def test_subclass_valid_is_asked_at_destruction():
     asked = []
 
     class Watched(Texture):
@@ -341,8 +341,6 @@ def test_module_names_and_function_objects():
 
 
 def test_instances_have_no_dict_or_weakref():
-    import weakref
-
     tex = Texture()
     with pytest.raises(TypeError):
         weakref.ref(tex)
