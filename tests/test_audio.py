@@ -73,6 +73,8 @@ def test_master_volume_is_asked_of_raylib(device):
     device.master_volume = 0.1  # narrowed to single precision on the way in
     assert device.master_volume == 0.10000000149011612
     assert Audio().master_volume == device.master_volume
+    device.master_volume = -1  # refused by raylib's device, so the last volume stays
+    assert device.master_volume == 0.10000000149011612
 
 
 @pytest.mark.parametrize("value, error", [("0.5", TypeError), (None, TypeError), (2**1024, OverflowError)])
