@@ -295,12 +295,9 @@ bool mou_exec(PyObject*) {
     mouse_table.set_offset = mou_set_slot<OffsetSetting>;
     mouse_table.set_scale = mou_set_slot<ScaleSetting>;
     MouseObject::table = &mouse_table;
-    // A retried initialisation finds the type already readied and keeps it.
-    if (!PyType_HasFeature(&mouse_type, Py_TPFLAGS_READY)) {
-        define_type<MouseObject>(mouse_type, "pelkin.mouse.mouse.Mouse", Py_TPFLAGS_BASETYPE);
-        mouse_type.tp_init = mou_init;
-        mouse_type.tp_getset = mou_properties;
-    }
+    define_type<MouseObject>(mouse_type, "pelkin.mouse.mouse.Mouse", Py_TPFLAGS_BASETYPE);
+    mouse_type.tp_init = mou_init;
+    mouse_type.tp_getset = mou_properties;
     if (!ready_and_bind_type(mouse_type, "Mouse", &mouse_table) || !install_pickle_form(mou_pickle) ||
         !mou_import_vector2() || !install_methods(mouse_type, "Mouse", mou_methods))
         return false;
