@@ -54,11 +54,41 @@ def tour_vectors():
 
 
 def tour_mouse(window):
-    pass
+    from pelkin.mouse.mouse import mouse
+    from pelkin.vector2.vector2 import Vector2
+
+    print("\n== Mouse ==")
+    mouse.position = Vector2(10, 20)
+    print("pointer put at (10, 20): position =", mouse.position, " x, y =", mouse.x, mouse.y)
+    mouse.set_offset(3, -4)
+    print("offset", mouse.offset, "-> raylib reports", (mouse.x, mouse.y))
+    mouse.set_scale(2, 0.5)
+    print("scale", mouse.scale, "-> raylib reports", (mouse.x, mouse.y), "= (raw + offset) * scale")
+    window.begin_drawing()
+    window.end_drawing()
+    print("after a frame: delta =", mouse.delta, " wheel =", mouse.wheel_move)
+    names = ("left", "right", "middle")
+    print("buttons down:", {name: mouse.down(b) for b, name in enumerate(names)},
+          " up:", {name: mouse.up(b) for b, name in enumerate(names)})
+    mouse.cursor = 2
+    print("cursor set to", mouse.cursor, "(remembered, not asked of raylib)")
+    mouse.set_offset(0, 0)
+    mouse.set_scale(1, 1)
+    mouse.cursor = 0
 
 
 def tour_audio():
-    pass
+    from pelkin.audio.audio import audio
+
+    print("\n== Audio device ==")
+    print("before init: ready =", audio.ready)
+    audio.init()
+    print("after init: ready =", audio.ready, " master volume =", audio.master_volume)
+    audio.master_volume = 0.5
+    print("master volume set to 0.5, raylib reports", audio.master_volume)
+    audio.master_volume = 1.0
+    audio.close()
+    print("after close: ready =", audio.ready)
 
 
 def tour_sound_and_music(data):

@@ -79,8 +79,11 @@ void tp_dealloc(PyObject* self) {
 
 // Sets up a static type for storage T: allocation, destruction and, when T holds
 // Python objects, garbage-collector support.
+// A retried module initialisation finds the type already readied and keeps it as it is.
 template <class T, auto Release = nullptr>
 void define_type(PyTypeObject& type, const char* name, unsigned long flags) {
+    T::type = &type;
+    if (PyType_HasFeature(&type, Py_TPFLAGS_READY)) return;
     if constexpr (HasObjectFields<T>) flags |= Py_TPFLAGS_HAVE_GC;
     init_static_type(type, name, sizeof(T), flags);
     type.tp_new = &tp_new<T>;
@@ -89,7 +92,6 @@ void define_type(PyTypeObject& type, const char* name, unsigned long flags) {
         type.tp_traverse = &tp_traverse<T>;
         type.tp_clear = &tp_clear<T>;
     }
-    T::type = &type;
 }
 
 }  // namespace pelkin
