@@ -10,13 +10,13 @@ namespace {
 
 PyTypeObject vector3_type{};
 Vector3Table vector3_table{};
-PyObject* notimplemented_builtin = nullptr;
+PyObject* v3_notimplemented_builtin = nullptr;
 
 // ---- record helpers: plain arithmetic on raylib records --------------------------
 // Single-precision operations stay in float; the scalar forms widen to double, compute
 // there and narrow once at the end.
 
-constexpr float Vector3::*components[] = {&Vector3::x, &Vector3::y, &Vector3::z};
+constexpr float Vector3::*vector3_components[] = {&Vector3::x, &Vector3::y, &Vector3::z};
 
 Vector3 vector3_new(double x, double y, double z) {
     return {narrow_to_float(x), narrow_to_float(y), narrow_to_float(z)};
@@ -67,11 +67,11 @@ double vector3_distance_to(Vector3 a, Vector3 b) { return std::sqrt(vector3_dist
 
 // Half away from zero: 0.49999997 is the largest float below 0.5, so exact halves reach
 // the next integer while the float sum of anything smaller stays below it.
-float round_half_away(float c) { return std::trunc(c + std::copysign(0.49999997f, c)); }
+float vector3_round_component(float c) { return std::trunc(c + std::copysign(0.49999997f, c)); }
 
 // Truncation toward zero; values beyond the 32-bit range saturate and NaN gives 0
 // instead of the undefined behaviour of a plain cast.
-int truncate_to_int(float c) {
+int vector3_truncate_component(float c) {
     double d = c;
     if (!(d == d)) return 0;
     if (d >= 2147483647.0) return INT_MAX;
@@ -80,32 +80,32 @@ int truncate_to_int(float c) {
 }
 
 template <float (*Op)(float)>
-Vector3 per_component(Vector3 v) { return {Op(v.x), Op(v.y), Op(v.z)}; }
-float abs_component(float c) { return std::fabs(c); }
-float neg_component(float c) { return -c; }
+Vector3 vector3_per_component(Vector3 v) { return {Op(v.x), Op(v.y), Op(v.z)}; }
+float vector3_abs_component(float c) { return std::fabs(c); }
+float vector3_neg_component(float c) { return -c; }
 
-constexpr auto vector3_abs = per_component<abs_component>;
-constexpr auto vector3_neg = per_component<neg_component>;
-constexpr auto vector3_round = per_component<round_half_away>;
+constexpr auto vector3_abs = vector3_per_component<vector3_abs_component>;
+constexpr auto vector3_neg = vector3_per_component<vector3_neg_component>;
+constexpr auto vector3_round = vector3_per_component<vector3_round_component>;
 
 // ---- allocation: a free list of released objects ----------------------------------
 
-constexpr int freelist_capacity = 1000;
-Vector3Object* freelist[freelist_capacity];
-int freelist_size = 0;
+constexpr int v3_freelist_capacity = 1000;
+Vector3Object* v3_freelist[v3_freelist_capacity];
+int v3_freelist_size = 0;
 
-Vector3Object* as_vector(PyObject* obj) { return reinterpret_cast<Vector3Object*>(obj); }
+Vector3Object* v3_of(PyObject* obj) { return reinterpret_cast<Vector3Object*>(obj); }
 // Vector3 cannot be subclassed, so the exact type test is the whole instance test.
-bool is_vector(PyObject* obj) { return Py_IS_TYPE(obj, &vector3_type); }
+bool v3_check(PyObject* obj) { return Py_IS_TYPE(obj, &vector3_type); }
 
 Vector3Object* v3_alloc() {
     Vector3Object* self;
-    if (freelist_size > 0) [[likely]] {
-        self = freelist[--freelist_size];
+    if (v3_freelist_size > 0) [[likely]] {
+        self = v3_freelist[--v3_freelist_size];
         std::memset(static_cast<void*>(self), 0, sizeof(Vector3Object));
         PyObject_Init(reinterpret_cast<PyObject*>(self), &vector3_type);
     } else {
-        self = as_vector(vector3_type.tp_alloc(&vector3_type, 0));
+        self = v3_of(vector3_type.tp_alloc(&vector3_type, 0));
         if (self == nullptr) return nullptr;
     }
     self->vtab = &vector3_table;
@@ -122,8 +122,8 @@ PyObject* v3_make(Vector3 value) {
 PyObject* v3_tp_new(PyTypeObject*, PyObject*, PyObject*) { return reinterpret_cast<PyObject*>(v3_alloc()); }
 
 void v3_dealloc(PyObject* self) {
-    if (Py_TYPE(self)->tp_basicsize == sizeof(Vector3Object) && freelist_size < freelist_capacity) {
-        freelist[freelist_size++] = as_vector(self);
+    if (Py_TYPE(self)->tp_basicsize == sizeof(Vector3Object) && v3_freelist_size < v3_freelist_capacity) {
+        v3_freelist[v3_freelist_size++] = v3_of(self);
         return;
     }
     Py_TYPE(self)->tp_free(self);
@@ -134,7 +134,7 @@ void v3_dealloc(PyObject* self) {
 // never changes what a slot does.
 
 template <class Item>
-PyObject* tuple_of(Item a, Item b, Item c) {
+PyObject* v3_tuple_of(Item a, Item b, Item c) {
     Ref items[] = {steal(to_python(a)), steal(to_python(b)), steal(to_python(c))};
     if (!items[0] || !items[1] || !items[2]) return nullptr;
     PyObject* tuple = PyTuple_New(3);
@@ -182,15 +182,15 @@ void v3_sadd(Vector3Object* self, Vector3Object* new_vec, Vector3Object* old_vec
     v3_sadd_native(self, new_vec, old_vec);
 }
 
-PyObject* v3_c_get_tuple(Vector3Object* self) { return tuple_of(self->data.x, self->data.y, self->data.z); }
+PyObject* v3_c_get_tuple(Vector3Object* self) { return v3_tuple_of(self->data.x, self->data.y, self->data.z); }
 PyObject* v3_get_tuple(Vector3Object* self, int) { return v3_c_get_tuple(self); }
 PyObject* v3_get_int_tuple(Vector3Object* self, int) {
     const Vector3& v = self->data;
-    return tuple_of(truncate_to_int(v.x), truncate_to_int(v.y), truncate_to_int(v.z));
+    return v3_tuple_of(vector3_truncate_component(v.x), vector3_truncate_component(v.y), vector3_truncate_component(v.z));
 }
 PyObject* v3_get_rounded_tuple(Vector3Object* self, int) {
     Vector3 r = vector3_round(self->data);
-    return tuple_of(truncate_to_int(r.x), truncate_to_int(r.y), truncate_to_int(r.z));
+    return v3_tuple_of(vector3_truncate_component(r.x), vector3_truncate_component(r.y), vector3_truncate_component(r.z));
 }
 
 // The get_/to_ pairs: a new vector, or the receiver changed in place and returned.
@@ -236,27 +236,27 @@ auto v3_py_other(Vector3Object* self, Inst<Vector3Object> other) { return Slot(s
 // ---- properties --------------------------------------------------------------------------
 
 template <int C>
-float v3_get_component(Vector3Object* self) { return self->data.*components[C]; }
+float v3_get_component(Vector3Object* self) { return self->data.*vector3_components[C]; }
 template <int C>
-void v3_set_component(Vector3Object* self, float value) { self->data.*components[C] = value; }
+void v3_set_component(Vector3Object* self, float value) { self->data.*vector3_components[C] = value; }
 
 double v3_get_length(Vector3Object* self) { return vector3_length(self->data); }
 
 // The 27 swizzles in the order the type declares them.
-constexpr const char* swizzle_names[] = {
+constexpr const char* v3_swizzle_names[] = {
     "xxx", "xxy", "xxz", "xyx", "xyy", "xyz", "xzy", "xzx", "xzz",
     "yxx", "yxy", "yxz", "yyx", "yyy", "yyz", "yzx", "yzy", "yzz",
     "zxx", "zxy", "zxz", "zyx", "zyy", "zyz", "zzx", "zzy", "zzz",
 };
-static_assert(std::size(swizzle_names) == 27);
+static_assert(std::size(v3_swizzle_names) == 27);
 
-constexpr float Vector3::*component_named(char letter) { return components[letter - 'x']; }
+constexpr float Vector3::*vector3_component_named(char letter) { return vector3_components[letter - 'x']; }
 
 template <size_t N>
 PyObject* v3_swizzle(Vector3Object* self) {
-    constexpr const char* name = swizzle_names[N];
+    constexpr const char* name = v3_swizzle_names[N];
     const Vector3& v = self->data;
-    return v3_make({v.*component_named(name[0]), v.*component_named(name[1]), v.*component_named(name[2])});
+    return v3_make({v.*vector3_component_named(name[0]), v.*vector3_component_named(name[1]), v.*vector3_component_named(name[2])});
 }
 
 template <size_t... N>
@@ -266,41 +266,41 @@ auto v3_make_properties(std::index_sequence<N...>) {
         property<v3_get_component<1>, v3_set_component<1>>("y"),
         property<v3_get_component<2>, v3_set_component<2>>("z"),
         property<v3_get_length>("length"),
-        property<v3_swizzle<N>>(swizzle_names[N])...,
+        property<v3_swizzle<N>>(v3_swizzle_names[N])...,
         PyGetSetDef{},
     };
 }
-auto v3_properties = v3_make_properties(std::make_index_sequence<std::size(swizzle_names)>{});
+auto v3_properties = v3_make_properties(std::make_index_sequence<std::size(v3_swizzle_names)>{});
 
 // ---- type slots: construction, printed form, comparison, numbers, sequence ---------------
 
-constexpr char init_name[] = "pelkin.vector3.vector3.Vector3.__init__";
+constexpr char v3_init_name[] = "pelkin.vector3.vector3.Vector3.__init__";
 
 [[gnu::cold]] int v3_init_failed(int line) {
-    add_traceback(init_name, line);
+    add_traceback(v3_init_name, line);
     return -1;
 }
 
-PyObject* name_x = nullptr;
-PyObject* name_y = nullptr;
-PyObject* name_z = nullptr;
-PyObject* name_clamp_magnitude_ip = nullptr;
+PyObject* v3_name_x = nullptr;
+PyObject* v3_name_y = nullptr;
+PyObject* v3_name_z = nullptr;
+PyObject* v3_name_clamp_magnitude_ip = nullptr;
 
 // Each component is stored as soon as it converts: a later failure leaves it changed.
 int v3_init_one(Vector3Object* self, PyObject* arg) {
-    if (is_vector(arg)) {
-        self->data = as_vector(arg)->data;
+    if (v3_check(arg)) {
+        self->data = v3_of(arg)->data;
         return 0;
     }
     PyObject* probe;
-    int has = PyObject_GetOptionalAttr(arg, name_clamp_magnitude_ip, &probe);
+    int has = PyObject_GetOptionalAttr(arg, v3_name_clamp_magnitude_ip, &probe);
     if (has < 0) return v3_init_failed(__LINE__);
     if (has) {
         Py_DECREF(probe);
-        PyObject* names[] = {name_x, name_y, name_z};
+        PyObject* names[] = {v3_name_x, v3_name_y, v3_name_z};
         for (int c = 0; c < 3; ++c) {
             Ref value = steal(PyObject_GetAttr(arg, names[c]));
-            if (!value || !to_float(value.get(), self->data.*components[c])) return v3_init_failed(__LINE__);
+            if (!value || !to_float(value.get(), self->data.*vector3_components[c])) return v3_init_failed(__LINE__);
         }
         return 0;
     }
@@ -315,7 +315,7 @@ int v3_init_one(Vector3Object* self, PyObject* arg) {
         // shrank while an earlier item converted.
         for (int c = 0; c < 3; ++c) {
             Ref item = steal(PySequence_GetItem(arg, c));
-            if (!item || !to_float(item.get(), self->data.*components[c])) return v3_init_failed(__LINE__);
+            if (!item || !to_float(item.get(), self->data.*vector3_components[c])) return v3_init_failed(__LINE__);
         }
         return 0;
     }
@@ -353,7 +353,7 @@ int v3_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) {
         PyDict_Next(kwargs, &pos, &key, &value);
         return v3_keyword_error(key);
     }
-    return v3_init_from(as_vector(self), PySequence_Fast_ITEMS(args), PyTuple_GET_SIZE(args));
+    return v3_init_from(v3_of(self), PySequence_Fast_ITEMS(args), PyTuple_GET_SIZE(args));
 }
 
 // Calling the type: the same allocation and __init__ as the generic path, without
@@ -372,7 +372,7 @@ PyObject* v3_vectorcall(PyObject*, PyObject* const* args, size_t nargsf, PyObjec
 }
 
 PyObject* v3_repr(PyObject* self) {
-    const Vector3& v = as_vector(self)->data;
+    const Vector3& v = v3_of(self)->data;
     Ref x = steal(to_python(v.x)), y = steal(to_python(v.y)), z = steal(to_python(v.z));
     if (!x || !y || !z) return nullptr;
     return PyUnicode_FromFormat("Vector3(%R, %R, %R)", x.get(), y.get(), z.get());
@@ -381,16 +381,17 @@ PyObject* v3_repr(PyObject* self) {
 // Equality never answers NotImplemented: anything but a vector is simply unequal.
 PyObject* v3_richcompare(PyObject* self, PyObject* other, int op) {
     if (op != Py_EQ && op != Py_NE) Py_RETURN_NOTIMPLEMENTED;
-    bool equal = is_vector(other) && vector3_equal(as_vector(self)->data, as_vector(other)->data);
+    bool equal = v3_check(other) && vector3_equal(v3_of(self)->data, v3_of(other)->data);
     return Py_NewRef(equal == (op == Py_EQ) ? Py_True : Py_False);
 }
 
 // hash((x, y, z)) by CPython's tuple hash (xxHash lanes over the float hashes), without
-// making the tuple or the floats.
+// making the tuple or the floats. A NaN component hashes by the vector's identity, as a
+// NaN float hashes by its own.
 Py_hash_t v3_hash(PyObject* self) {
     constexpr Py_uhash_t prime1 = 11400714785074694791ULL, prime2 = 14029467366897019727ULL,
                          prime5 = 2870177450012600261ULL;
-    const Vector3& v = as_vector(self)->data;
+    const Vector3& v = v3_of(self)->data;
     Py_uhash_t acc = prime5;
     for (float c : {v.x, v.y, v.z}) {
         Py_uhash_t lane = static_cast<Py_uhash_t>(_Py_HashDouble(self, c));
@@ -405,11 +406,11 @@ Py_hash_t v3_hash(PyObject* self) {
 
 // Binary operators: the left operand decides, and a vector on the right alone is never
 // enough (no reflected operations).
-constexpr char add_name[] = "pelkin.vector3.vector3.Vector3.__add__";
-constexpr char sub_name[] = "pelkin.vector3.vector3.Vector3.__sub__";
-constexpr char iadd_name[] = "pelkin.vector3.vector3.Vector3.__iadd__";
-constexpr char isub_name[] = "pelkin.vector3.vector3.Vector3.__isub__";
-constexpr char imul_name[] = "pelkin.vector3.vector3.Vector3.__imul__";
+constexpr char v3_add_name[] = "pelkin.vector3.vector3.Vector3.__add__";
+constexpr char v3_sub_name[] = "pelkin.vector3.vector3.Vector3.__sub__";
+constexpr char v3_iadd_name[] = "pelkin.vector3.vector3.Vector3.__iadd__";
+constexpr char v3_isub_name[] = "pelkin.vector3.vector3.Vector3.__isub__";
+constexpr char v3_imul_name[] = "pelkin.vector3.vector3.Vector3.__imul__";
 
 [[gnu::cold]] PyObject* v3_operand_error(PyObject* got, const char* method_name, int line) {
     argument_type_error(vector3_type.tp_name, got);
@@ -420,18 +421,18 @@ constexpr char imul_name[] = "pelkin.vector3.vector3.Vector3.__imul__";
 // + and -: a non-vector right operand fails the argument check of __add__/__sub__.
 template <Vector3 (*Op)(Vector3, Vector3), const char* Name>
 PyObject* v3_nb_vector(PyObject* a, PyObject* b) {
-    if (!is_vector(a)) [[unlikely]] Py_RETURN_NOTIMPLEMENTED;
-    if (!is_vector(b)) [[unlikely]] return v3_operand_error(b, Name, __LINE__);
-    return v3_make(Op(as_vector(a)->data, as_vector(b)->data));
+    if (!v3_check(a)) [[unlikely]] Py_RETURN_NOTIMPLEMENTED;
+    if (!v3_check(b)) [[unlikely]] return v3_operand_error(b, Name, __LINE__);
+    return v3_make(Op(v3_of(a)->data, v3_of(b)->data));
 }
 
 // *, / and //: a vector, or an int or float (subclasses included) as a scalar;
 // anything else is left to the other operand.
 template <Vector3 (*VectorOp)(Vector3, Vector3), Vector3 (*ScalarOp)(Vector3, double)>
 PyObject* v3_nb_scaled(PyObject* a, PyObject* b) {
-    if (!is_vector(a)) [[unlikely]] Py_RETURN_NOTIMPLEMENTED;
-    const Vector3& v = as_vector(a)->data;
-    if (is_vector(b)) return v3_make(VectorOp(v, as_vector(b)->data));
+    if (!v3_check(a)) [[unlikely]] Py_RETURN_NOTIMPLEMENTED;
+    const Vector3& v = v3_of(a)->data;
+    if (v3_check(b)) return v3_make(VectorOp(v, v3_of(b)->data));
     if (PyFloat_CheckExact(b)) [[likely]] return v3_make(ScalarOp(v, PyFloat_AS_DOUBLE(b)));
     if (!PyLong_Check(b) && !PyFloat_Check(b)) Py_RETURN_NOTIMPLEMENTED;
     double scalar;
@@ -441,19 +442,19 @@ PyObject* v3_nb_scaled(PyObject* a, PyObject* b) {
 
 template <void (*Op)(Vector3*, Vector3), const char* Name>
 PyObject* v3_nb_inplace(PyObject* a, PyObject* b) {
-    if (!is_vector(a)) [[unlikely]] Py_RETURN_NOTIMPLEMENTED;
-    if (!is_vector(b)) [[unlikely]] return v3_operand_error(b, Name, __LINE__);
-    Op(&as_vector(a)->data, as_vector(b)->data);
+    if (!v3_check(a)) [[unlikely]] Py_RETURN_NOTIMPLEMENTED;
+    if (!v3_check(b)) [[unlikely]] return v3_operand_error(b, Name, __LINE__);
+    Op(&v3_of(a)->data, v3_of(b)->data);
     return Py_NewRef(a);
 }
 
-PyObject* v3_nb_negative(PyObject* self) { return v3_make(vector3_neg(as_vector(self)->data)); }
+PyObject* v3_nb_negative(PyObject* self) { return v3_make(vector3_neg(v3_of(self)->data)); }
 
-// Sequence access. The index is a native int (so 1.7 reads position 1); the sequence
-// protocol (iteration, reversed) hands its numbers to the same item reading.
-PyObject* index_error_message = nullptr;
+// Sequence access. The index is a native int (so 1.7 reads position 1); reversed() and
+// C callers of the sequence protocol hand their numbers to the same item reading.
+PyObject* v3_index_error_message = nullptr;
 
-[[gnu::cold]] void v3_index_error() { PyErr_SetObject(PyExc_IndexError, index_error_message); }
+[[gnu::cold]] void v3_index_error() { PyErr_SetObject(PyExc_IndexError, v3_index_error_message); }
 
 Py_ssize_t v3_sq_length(PyObject*) { return 3; }
 
@@ -462,7 +463,7 @@ PyObject* v3_sq_item(PyObject* self, Py_ssize_t index) {
         v3_index_error();
         return nullptr;
     }
-    return to_python(as_vector(self)->data.*components[index]);
+    return to_python(v3_of(self)->data.*vector3_components[index]);
 }
 
 PyObject* v3_mp_subscript(PyObject* self, PyObject* key) {
@@ -484,7 +485,7 @@ int v3_mp_ass_subscript(PyObject* self, PyObject* key, PyObject* value) {
         v3_index_error();
         return -1;
     }
-    as_vector(self)->data.*components[index] = narrow_to_float(converted);
+    v3_of(self)->data.*vector3_components[index] = narrow_to_float(converted);
     return 0;
 }
 
@@ -500,20 +501,20 @@ struct Vector3Iterator {
 PyTypeObject v3_iterator_type{};
 
 // Iterators rarely overlap, so a few recycled ones serve nearly every iteration.
-constexpr int iterator_cache_capacity = 8;
-Vector3Iterator* iterator_cache[iterator_cache_capacity];
-int iterator_cache_size = 0;
+constexpr int v3_iterator_cache_capacity = 8;
+Vector3Iterator* v3_iterator_cache[v3_iterator_cache_capacity];
+int v3_iterator_cache_size = 0;
 
 PyObject* v3_iter(PyObject* self) {
     Vector3Iterator* it;
-    if (iterator_cache_size > 0) [[likely]] {
-        it = iterator_cache[--iterator_cache_size];
+    if (v3_iterator_cache_size > 0) [[likely]] {
+        it = v3_iterator_cache[--v3_iterator_cache_size];
         PyObject_Init(reinterpret_cast<PyObject*>(it), &v3_iterator_type);
     } else {
         it = PyObject_New(Vector3Iterator, &v3_iterator_type);
         if (it == nullptr) [[unlikely]] return nullptr;
     }
-    it->vector = as_vector(Py_NewRef(self));
+    it->vector = v3_of(Py_NewRef(self));
     it->index = 0;
     return reinterpret_cast<PyObject*>(it);
 }
@@ -521,7 +522,7 @@ PyObject* v3_iter(PyObject* self) {
 PyObject* v3_iter_next(PyObject* obj) {
     auto* it = reinterpret_cast<Vector3Iterator*>(obj);
     if (it->vector == nullptr) return nullptr;
-    if (it->index < 3) return to_python(it->vector->data.*components[it->index++]);
+    if (it->index < 3) return to_python(it->vector->data.*vector3_components[it->index++]);
     Py_CLEAR(it->vector);
     return nullptr;
 }
@@ -534,8 +535,8 @@ PyObject* v3_iter_length_hint(PyObject* obj, PyObject*) {
 void v3_iter_dealloc(PyObject* obj) {
     auto* it = reinterpret_cast<Vector3Iterator*>(obj);
     Py_XDECREF(it->vector);
-    if (iterator_cache_size < iterator_cache_capacity) {
-        iterator_cache[iterator_cache_size++] = it;
+    if (v3_iterator_cache_size < v3_iterator_cache_capacity) {
+        v3_iterator_cache[v3_iterator_cache_size++] = it;
         return;
     }
     PyObject_Free(obj);
@@ -548,15 +549,15 @@ PyMethodDef v3_iterator_methods[] = {
 
 PyNumberMethods v3_number = [] {
     PyNumberMethods n{};
-    n.nb_add = v3_nb_vector<vector3_add, add_name>;
-    n.nb_subtract = v3_nb_vector<vector3_sub, sub_name>;
+    n.nb_add = v3_nb_vector<vector3_add, v3_add_name>;
+    n.nb_subtract = v3_nb_vector<vector3_sub, v3_sub_name>;
     n.nb_multiply = v3_nb_scaled<vector3_mul_vector, vector3_mul_scalar>;
     n.nb_true_divide = v3_nb_scaled<vector3_div_vector, vector3_div_scalar>;
     n.nb_floor_divide = v3_nb_scaled<vector3_floordiv_vector, vector3_floordiv_scalar>;
     n.nb_negative = v3_nb_negative;
-    n.nb_inplace_add = v3_nb_inplace<vector3_iadd, iadd_name>;
-    n.nb_inplace_subtract = v3_nb_inplace<vector3_isub, isub_name>;
-    n.nb_inplace_multiply = v3_nb_inplace<vector3_imul, imul_name>;
+    n.nb_inplace_add = v3_nb_inplace<vector3_iadd, v3_iadd_name>;
+    n.nb_inplace_subtract = v3_nb_inplace<vector3_isub, v3_isub_name>;
+    n.nb_inplace_multiply = v3_nb_inplace<vector3_imul, v3_imul_name>;
     return n;
 }();
 
@@ -606,9 +607,9 @@ constexpr FunctionDef v3_methods[] = {
 // ---- module initialisation -------------------------------------------------------------------
 
 bool v3_make_constants() {
-    for (auto [target, text] : {std::pair{&name_x, "x"}, {&name_y, "y"}, {&name_z, "z"},
-                                {&name_clamp_magnitude_ip, "clamp_magnitude_ip"},
-                                {&index_error_message, "Vector index out of range"}}) {
+    for (auto [target, text] : {std::pair{&v3_name_x, "x"}, {&v3_name_y, "y"}, {&v3_name_z, "z"},
+                                {&v3_name_clamp_magnitude_ip, "clamp_magnitude_ip"},
+                                {&v3_index_error_message, "Vector index out of range"}}) {
         if (*target == nullptr && (*target = PyUnicode_InternFromString(text)) == nullptr) return false;
     }
     return true;
@@ -681,7 +682,7 @@ bool v3_exec(PyObject*) {
 
 const Builtin v3_builtins[] = {
     {"staticmethod", &staticmethod_builtin},
-    {"NotImplemented", &notimplemented_builtin},
+    {"NotImplemented", &v3_notimplemented_builtin},
 };
 
 const ModuleDef v3_module = {
