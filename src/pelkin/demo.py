@@ -50,7 +50,25 @@ def tour_vectors():
     b = Vector3.from_xyz(4, 5, 6)
     print("a =", a, " b =", b)
     print("Vector3(0.1, 0, 0).x =", Vector3(0.1, 0, 0).x, "(single precision)")
-    print("copy of a:", a.copy())
+    print("a + b =", a + b, " a - b =", a - b, " a * 2 =", a * 2, " a / 2 =", a / 2)
+    print("a * b =", a * b, " Vector3(-7, 7, 7.5) // 2 =", Vector3(-7, 7, 7.5) // 2)
+    print("Vector3(1, -1, 0) / 0 =", Vector3(1, -1, 0) / 0, "(IEEE division, nothing raised)")
+    print("a.dot(b) =", a.dot(b), " a.cross(b) =", a.cross(b))
+    print("Vector3(3, 4, 0).length =", Vector3(3, 4, 0).length,
+          " normalised:", Vector3(3, 4, 0).get_normalized())
+    print("distance a to b =", a.distance_to(b))
+    print("Vector3(0.5, 1.5, -2.5).get_round() =", Vector3(0.5, 1.5, -2.5).get_round(),
+          "(halves away from zero)")
+    print("a.zyx =", a.zyx, " a.xxz =", a.xxz, " a[1] =", a[1], " tuple(a) =", tuple(a))
+    x, y, z = a
+    print("unpacked:", x, y, z, " hash(a) == hash((1.0, 2.0, 3.0)):", hash(a) == hash((1.0, 2.0, 3.0)))
+    c = a.copy()
+    c += b
+    print("c = a.copy(); c += b ->", c, " a unchanged:", a)
+    position, velocity = Vector3(), Vector3(1, 0.5, 0)
+    for _ in range(60):
+        position += velocity * (1 / 60)
+    print("after 60 steps of 1/60 s at", velocity, "position is", position)
 
 
 def tour_mouse(window):
