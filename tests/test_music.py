@@ -44,10 +44,42 @@ def test_empty_music(audio_device):
     assert (m.volume, m.pitch, m.pan) == (0.0, 0.0, 0.0)
     assert (m.length, m.time_played, len(m), bool(m)) == (0.0, 0.0, 0, False)
     m.unload()
-    for name in ("play", "pause", "resume", "update", "stop"):
-        getattr(m, name)()
-    m.seek(1.0)
-    assert m.time_played == 0.0
+
+
+@pytest.mark.parametrize("state", ["empty", "unloaded", "missing file", "loaded with the device closed"])
+def test_calls_on_music_in_every_state(run_python, data_dir, state):
+    # raylib's seek writes through the stream's buffer pointer unchecked, and its length
+    # of a stream without sample rate is 0/0.
+    run_python(f"""
+        from pelkin.audio.audio import audio
+        from pelkin.music.music import Music
+        TONE = {str(data_dir / "tone.ogg")!r}
+        audio.init()
+        state = {state!r}
+        if state == "empty":
+            m = Music()
+        elif state == "missing file":
+            m = Music.load(TONE + ".missing")
+        else:
+            if state.endswith("closed"):
+                audio.close()
+            m = Music.load(TONE)
+            if state == "unloaded":
+                m.unload()
+        m.looping = True
+        m.volume = m.pitch = m.pan = 0.5
+        for name in ("play", "pause", "resume", "update", "stop", "play", "update"):
+            getattr(m, name)()
+        for position in (0.1, 10.0, -1.0):
+            m.seek(position)
+        assert m.time_played == 0.0
+        assert (len(m), bool(m)) == (0, False)
+        assert m.length == (0.5 if state.endswith("closed") else 0.0)
+        m.unload()
+        m.unload()
+        del m
+        audio.init()
+    """)
 
 
 @pytest.mark.parametrize("ext, sample_size", FORMATS)
@@ -125,9 +157,6 @@ def test_unload_resets_the_record(tone):
     m.unload()
     assert (m.valid, m.looping, m.length, m.time_played, len(m)) == (False, False, 0.0, 0.0, 0)
     assert m.stream is stream and stream.sample_rate == 22050
-    m.seek(0.1)
-    m.play()
-    m.update()
 
 
 def test_destruction_closes_the_file_once(tone):
@@ -322,11 +351,24 @@ def test_len_uses_the_round_found_at_initialisation(run_python, data_dir):
 # The device
 
 def test_releases_after_the_device_closed(run_python, data_dir):
+    # raylib's release functions take the device's lock, which closing destroys: a
+    # release waits for the device (its file stays open until then).
     run_python(f"""
-        import gc, time
+        import gc, os, time
         from pelkin.audio.audio import audio
         from pelkin.music.music import Music
+        fds = lambda: len(os.listdir("/proc/self/fd"))
         audio.init()
+        waiting = Music.load({str(data_dir / "tone.wav")!r})
+        audio.close()
+        closed = fds()
+        del waiting
+        assert fds() == closed
+        audio.init()
+        reopened = fds()
+        Music.load({str(data_dir / "tone.wav")!r} + ".missing")
+        assert fds() == reopened - 1
+
         kept = Music.load({str(data_dir / "tone_2500ms.wav")!r})
         dropped = Music.load({str(data_dir / "tone.ogg")!r})
         for m in (kept, dropped):

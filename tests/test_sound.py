@@ -199,16 +199,24 @@ def test_load_alias_refuses_non_sounds(audio_device, source):
         Sound.load_alias(source)
 
 
-@pytest.mark.parametrize("state", ["empty", "unloaded", "missing file", "unloaded alias"])
-def test_load_alias_refuses_a_source_that_is_not_loaded(tone, state):
-    source = {"empty": lambda: Sound(),
-              "unloaded": lambda: Sound.load(tone),
-              "missing file": lambda: Sound.load(tone + ".missing"),
-              "unloaded alias": lambda: Sound.load_alias(Sound.load(tone))}[state]()
-    if state.startswith("unloaded"):
-        source.unload()
-    with pytest.raises(ValueError, match="not loaded"):
-        Sound.load_alias(source)
+def test_load_alias_refuses_a_source_that_is_not_loaded(run_python, data_dir):
+    # LoadSoundAlias reads through the source's buffer pointer unchecked.
+    result = run_python(f"""
+        from pelkin.audio.audio import audio
+        from pelkin.sound.sound import Sound
+        TONE = {str(data_dir / "tone.wav")!r}
+        audio.init()
+        unloaded, unloaded_alias = Sound.load(TONE), Sound.load_alias(Sound.load(TONE))
+        unloaded.unload()
+        unloaded_alias.unload()
+        for source in (Sound(), unloaded, unloaded_alias, Sound.load(TONE + ".missing")):
+            try:
+                Sound.load_alias(source)
+            except ValueError as e:
+                print("refused:", e)
+    """)
+    refusals = [line for line in result.stdout.splitlines() if line.startswith("refused:")]
+    assert len(refusals) == 4 and all("not loaded" in line for line in refusals)
 
 
 def test_alias_keeps_playing_the_samples_of_a_released_source(run_python, data_dir):
