@@ -239,8 +239,8 @@ constexpr FunctionDef mus_methods[] = {
     static_method<mus_load>("load", "filename", "Music"),
 };
 
-PySequenceMethods mus_as_sequence = {.sq_length = mus_len};
-PyMappingMethods mus_as_mapping = {.mp_length = mus_len};
+PySequenceMethods mus_as_sequence{};
+PyMappingMethods mus_as_mapping{};
 
 bool mus_exec(PyObject*) {
     if (mus_str_valid == nullptr && (mus_str_valid = PyUnicode_InternFromString("valid")) == nullptr) return false;
@@ -259,6 +259,8 @@ bool mus_exec(PyObject*) {
     MusicObject::table = &music_table;
     define_type<MusicObject, mus_release_object>(music_type, "pelkin.music.music.Music", Py_TPFLAGS_BASETYPE);
     music_type.tp_getset = mus_properties;
+    mus_as_sequence.sq_length = mus_len;
+    mus_as_mapping.mp_length = mus_len;
     music_type.tp_as_sequence = &mus_as_sequence;
     music_type.tp_as_mapping = &mus_as_mapping;
     if (!ready_and_bind_type(music_type, "Music", &music_table) ||
