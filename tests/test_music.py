@@ -128,6 +128,8 @@ def test_load_argument_handling(tone):
     assert str(inspect.signature(Music.load)) == "(filename) -> 'Music'"
     assert list(inspect.signature(Music.seek).parameters) == ["self", "position"]
     assert Music.seek.__qualname__ == "Music.seek" and Music.seek.__module__ == "pelkin.music.music"
+    with pytest.raises(TypeError):
+        Music.seek(AudioStream(), 0.5)
 
 
 def test_objects_have_no_dict_and_no_weak_references(tone):

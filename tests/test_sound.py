@@ -85,6 +85,8 @@ def test_introspection():
     assert Sound.load_alias.__qualname__ == "Sound.load_alias"
     assert Sound.load.__module__ == "pelkin.sound.sound"
     assert Sound.play.__annotations__ == {}
+    with pytest.raises(TypeError):
+        Sound.play(5)  # a receiver of another type is refused before its storage is read
 
 
 def test_objects_have_no_dict_and_no_weak_references(tone):
