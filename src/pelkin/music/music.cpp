@@ -43,8 +43,8 @@ PyObject* mus_str_valid = nullptr;
 PyObject* mus_str_length = nullptr;
 DeviceReleases<Music> mus_releases;
 
-// raylib decodes at update() time; a stream whose decoder or playback buffer is missing
-// cannot be positioned (SeekMusicStream writes through the buffer pointer).
+// SeekMusicStream writes through the playback buffer pointer unchecked: an empty music, and
+// one loaded while the device was closed (valid, but without a buffer), is not positioned.
 bool mus_can_seek(const Music& music) { return IsMusicValid(music) && music.stream.buffer != nullptr; }
 
 // A record that raylib reports invalid can still hold a decoder and a playback buffer (a

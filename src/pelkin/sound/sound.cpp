@@ -39,7 +39,8 @@ SoundTable sound_table{};
 // Samples shared by a sound and its aliases. raylib frees them with whichever holder goes
 // through UnloadSound, and an alias made by LoadSoundAlias keeps no link to its source. So
 // every holder's playback buffer maps to the count of holders left, and only the holder
-// released last frees the samples; the others release just their own playback buffer.
+// released last frees the samples; the others release just their own playback buffer
+// (UnloadSoundAlias, which leaves raylib's small resampling cache of that buffer behind).
 struct SampleShare {
     int holders;
 };
