@@ -39,7 +39,6 @@ def _headless_setup():
             f.write("pcm.!default { type null }\n")
         os.environ["XDG_CONFIG_HOME"] = scratch
         print("no sound card: audio goes to ALSA's null device")
-    return scratch
 
 
 def tour_vectors():
@@ -195,7 +194,10 @@ def tour_textures(window, data, out_dir):
 
 
 def main():
-    out_dir = _headless_setup()
+    _headless_setup()
+    # The screenshot outlives the demo, next to where it was started.
+    out_dir = os.path.abspath("screenshots")
+    os.makedirs(out_dir, exist_ok=True)
     data = os.path.join(os.path.dirname(__file__), "data")
     tour_vectors()
 
