@@ -204,24 +204,12 @@ int mus_set_stream(PyObject* obj, PyObject* value, void* closure) {
     return 0;
 }
 
-// volume, pitch and pan: remembered here, then passed to raylib.
-template <float MusicObject::*Field>
-float mus_get_cached(MusicObject* self) {
-    return self->*Field;
-}
-
-template <float MusicObject::*Field, void (*Apply)(Music, float)>
-void mus_set_cached(MusicObject* self, float value) {
-    self->*Field = value;
-    Apply(self->raw, value);
-}
-
 PyGetSetDef mus_properties[] = {
     property<mus_get_valid>("valid"),
     property<mus_get_looping, mus_set_looping>("looping"),
-    property<mus_get_cached<&MusicObject::_volume>, mus_set_cached<&MusicObject::_volume, SetMusicVolume>>("volume"),
-    property<mus_get_cached<&MusicObject::_pitch>, mus_set_cached<&MusicObject::_pitch, SetMusicPitch>>("pitch"),
-    property<mus_get_cached<&MusicObject::_pan>, mus_set_cached<&MusicObject::_pan, SetMusicPan>>("pan"),
+    remembered<&MusicObject::_volume, &MusicObject::raw, SetMusicVolume>("volume"),
+    remembered<&MusicObject::_pitch, &MusicObject::raw, SetMusicPitch>("pitch"),
+    remembered<&MusicObject::_pan, &MusicObject::raw, SetMusicPan>("pan"),
     property<mus_get_length>("length"),
     property<mus_get_time_played>("time_played"),
     {"stream", &detail::get<mus_get_stream>, mus_set_stream, nullptr, const_cast<char*>("stream")},

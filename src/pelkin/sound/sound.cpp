@@ -168,27 +168,15 @@ unsigned snd_get_frame_count(SoundObject* self) { return self->_raw.frameCount; 
 PyObject* snd_get_stream(SoundObject* self) { return Py_NewRef(self->_stream); }
 bool snd_get_playing(SoundObject* self) { return IsSoundPlaying(self->_raw); }
 
-// volume, pitch and pan: remembered here, then passed to raylib.
-template <float SoundObject::*Field>
-float snd_get_cached(SoundObject* self) {
-    return self->*Field;
-}
-
-template <float SoundObject::*Field, void (*Apply)(Sound, float)>
-void snd_set_cached(SoundObject* self, float value) {
-    self->*Field = value;
-    Apply(self->_raw, value);
-}
-
 PyGetSetDef snd_properties[] = {
     property<snd_get_valid>("valid"),
     property<snd_get_is_alias>("is_alias"),
     property<snd_get_frame_count>("frame_count"),
     property<snd_get_stream>("stream"),
     property<snd_get_playing>("playing"),
-    property<snd_get_cached<&SoundObject::_volume>, snd_set_cached<&SoundObject::_volume, SetSoundVolume>>("volume"),
-    property<snd_get_cached<&SoundObject::_pitch>, snd_set_cached<&SoundObject::_pitch, SetSoundPitch>>("pitch"),
-    property<snd_get_cached<&SoundObject::_pan>, snd_set_cached<&SoundObject::_pan, SetSoundPan>>("pan"),
+    remembered<&SoundObject::_volume, &SoundObject::_raw, SetSoundVolume>("volume"),
+    remembered<&SoundObject::_pitch, &SoundObject::_raw, SetSoundPitch>("pitch"),
+    remembered<&SoundObject::_pan, &SoundObject::_raw, SetSoundPan>("pan"),
     {},
 };
 
