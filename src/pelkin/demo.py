@@ -39,7 +39,6 @@ def _headless_setup():
             f.write("pcm.!default { type null }\n")
         os.environ["XDG_CONFIG_HOME"] = scratch
         print("no sound card: audio goes to ALSA's null device")
-    return scratch
 
 
 def tour_vectors():
@@ -110,7 +109,53 @@ def tour_audio():
 
 
 def tour_sound_and_music(data):
-    pass
+    import time
+
+    from pelkin.audio.audio import audio
+    from pelkin.music.music import Music
+    from pelkin.sound.sound import Sound
+
+    print("\n== Sound and Music ==")
+    audio.init()
+    print("audio device ready:", audio.ready)
+
+    sound = Sound.load(os.path.join(data, "tone.wav"))
+    stream = sound.stream
+    print(f"tone.wav as a Sound: valid {sound.valid}, {sound.frame_count} frames of "
+          f"{stream.sample_rate} Hz, {stream.sample_size}-bit, {stream.channels} channels")
+    sound.play()
+    print("  playing right after play():", sound.playing)
+    alias = Sound.load_alias(sound)
+    alias.pitch = 1.5
+    alias.pan = 0.25
+    alias.play()
+    print(f"an alias: is_alias {alias.is_alias}, {alias.frame_count} frames, pitch {alias.pitch}, "
+          f"pan {alias.pan}, playing {alias.playing}")
+    sound.unload()
+    print(f"source unloaded: source valid {sound.valid}, alias valid {alias.valid} (the alias keeps the samples)")
+    alias.play()
+    time.sleep(0.3)
+
+    music = Music.load(os.path.join(data, "tone.ogg"))
+    print(f"tone.ogg as Music: valid {music.valid}, length {music.length:.2f} s, len() {len(music)}, "
+          f"{music.stream.sample_rate} Hz, {music.stream.sample_size}-bit")
+    music.looping = True
+    music.volume = 0.8
+    music.play()
+    start = time.monotonic()
+    next_report = 0.0
+    while (elapsed := time.monotonic() - start) < 3.0:
+        music.update()
+        if elapsed >= next_report:
+            print(f"  after {elapsed:3.1f} s of update() calls: time played {music.time_played:.3f} s")
+            next_report += 0.5
+        time.sleep(1 / 60)
+    music.stop()
+
+    alias.unload()
+    music.unload()
+    audio.close()
+    print("audio device closed:", not audio.ready)
 
 
 def tour_textures(window, data, out_dir):
@@ -149,7 +194,10 @@ def tour_textures(window, data, out_dir):
 
 
 def main():
-    out_dir = _headless_setup()
+    _headless_setup()
+    # The screenshot outlives the demo, next to where it was started.
+    out_dir = os.path.abspath("screenshots")
+    os.makedirs(out_dir, exist_ok=True)
     data = os.path.join(os.path.dirname(__file__), "data")
     tour_vectors()
 

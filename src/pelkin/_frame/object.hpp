@@ -69,8 +69,17 @@ void tp_dealloc(PyObject* self) {
         PyObject* saved = PyErr_GetRaisedException();
         Py_SET_REFCNT(self, 1);
         Release(reinterpret_cast<T*>(self));
-        Py_SET_REFCNT(self, 0);
         PyErr_SetRaisedException(saved);
+        // Python code that the release ran may have kept a reference (a traceback kept by
+        // an unraisable hook holds the frame of a `valid` property): the object lives on.
+        if (Py_REFCNT(self) > 1) {
+            Py_SET_REFCNT(self, Py_REFCNT(self) - 1);
+            // subtype_dealloc drops a reference to a heap type once this returns.
+            if (type->tp_flags & Py_TPFLAGS_HEAPTYPE) Py_INCREF(type);
+            if constexpr (HasObjectFields<T>) PyObject_GC_Track(self);
+            return;
+        }
+        Py_SET_REFCNT(self, 0);
     }
     if constexpr (HasObjectFields<T>)
         for (auto field : T::object_fields()) Py_CLEAR(reinterpret_cast<T*>(self)->*field);
