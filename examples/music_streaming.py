@@ -23,7 +23,7 @@ from pelkin.texture.texture import Texture
 from pelkin.window.window import window
 
 WIDTH, HEIGHT = 800, 450
-MUSIC_FILE = os.path.join(os.path.dirname(pelkin.__file__), "data", "music.ogg")
+MUSIC_FILE = os.path.join(os.path.dirname(pelkin.__file__), "data", "tone.ogg")
 BACKGROUND = (245, 245, 245, 255)
 SEGMENTS, SEGMENT_W, SEGMENT_H, GAP = 40, 14, 24, 4
 

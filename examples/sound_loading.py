@@ -23,7 +23,7 @@ from pelkin.texture.texture import Texture
 from pelkin.window.window import window
 
 WIDTH, HEIGHT = 800, 450
-SOUND_FILE = os.path.join(os.path.dirname(pelkin.__file__), "data", "sound.wav")
+SOUND_FILE = os.path.join(os.path.dirname(pelkin.__file__), "data", "tone.wav")
 BACKGROUND = (245, 245, 245, 255)
 IDLE = (200, 200, 200, 255)
 LIT = (255, 161, 0, 255)
