@@ -676,7 +676,8 @@ bool v3_exec(PyObject*) {
     vector3_type.tp_getset = v3_properties.data();
     return ready_and_bind_type(vector3_type, "Vector3", &vector3_table) &&
            install_pickle_refusal(vector3_type, "Vector3",
-                                  "self.data cannot be converted to a Python object for pickling") &&
+                                  "Vector3 objects cannot be pickled: pickling of record members such as self.data "
+                                  "must be requested explicitly") &&
            install_methods(vector3_type, "Vector3", v3_methods);
 }
 
