@@ -20,9 +20,17 @@ PyTypeObject window_type{};
     return nullptr;
 }
 
+// raylib waits forever to map a window with a zero side, and drawing or a screenshot
+// of a window beyond the graphics device's limits overflows its size arithmetic.
+constexpr int max_window_side = 16384;
+
 // Opening a second window is not supported by raylib; an open window is kept.
 PyObject* win_init(WindowObject*, int width, int height, Str title) {
     if (title.obj == Py_None) return argument_type_error("str", title.obj), nullptr;
+    if (width < 1 || width > max_window_side || height < 1 || height > max_window_side) {
+        PyErr_Format(PyExc_ValueError, "width and height must be between 1 and %d", max_window_side);
+        return nullptr;
+    }
     if (IsWindowReady()) Py_RETURN_NONE;
     Ref encoded = encode_file_name(title.obj);
     if (!encoded) return nullptr;
