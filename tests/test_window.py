@@ -86,6 +86,33 @@ def test_sizes_raylib_cannot_handle_are_refused(run_python, size):
     """, timeout=30)
 
 
+def test_window_can_be_closed_and_reopened(run_python):
+    # raylib unloads libXi when a window closes but keeps calling into the first load.
+    run_python("""
+        from pelkin.window.window import window
+        for _ in range(4):
+            window.init(64, 48, "t")
+            window.begin_drawing()
+            window.end_drawing()
+            window.close()
+    """)
+
+
+def test_no_display_raises_instead_of_crashing(run_python):
+    run_python("""
+        import os
+        os.environ["DISPLAY"] = ":65000"
+        from pelkin.window.window import window
+        try:
+            window.init(64, 48, "t")
+        except RuntimeError:
+            pass
+        else:
+            raise SystemExit("no error without a display")
+        assert not window.ready
+    """)
+
+
 def test_window_objects_share_raylibs_one_window(window):
     other = Window()
     assert other.ready

@@ -2,6 +2,9 @@
 // closing without a window, so every such call first asks whether one is open.
 #include "_frame/frame.hpp"
 #include "_frame/color.hpp"
+#include <chrono>
+#include <dlfcn.h>
+#include <thread>
 
 namespace pelkin {
 namespace {
@@ -24,6 +27,27 @@ PyTypeObject window_type{};
 // of a window beyond the graphics device's limits overflows its size arithmetic.
 constexpr int max_window_side = 16384;
 
+// raylib's X11 platform dereferences a display it could not open (no server, or one that
+// refuses a connection for a moment after a window closed), and after closing a window it
+// unloads libXi but keeps calling it through pointers from the first load. libXi is kept
+// loaded here, and the display must answer before raylib is asked.
+bool display_answers() {
+    dlopen("libXi.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    static void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (x11 == nullptr) return true;
+    auto open_display = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+    auto close_display = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
+    if (open_display == nullptr || close_display == nullptr) return true;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (void* display = open_display(nullptr)) {
+            close_display(display);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 // Opening a second window is not supported by raylib; an open window is kept.
 PyObject* win_init(WindowObject*, int width, int height, Str title) {
     if (title.obj == Py_None) return argument_type_error("str", title.obj), nullptr;
@@ -34,6 +58,10 @@ PyObject* win_init(WindowObject*, int width, int height, Str title) {
     if (IsWindowReady()) Py_RETURN_NONE;
     Ref encoded = encode_file_name(title.obj);
     if (!encoded) return nullptr;
+    if (!display_answers()) {
+        PyErr_SetString(PyExc_RuntimeError, "the display cannot be opened");
+        return nullptr;
+    }
     SetTraceLogLevel(LOG_WARNING);
     InitWindow(width, height, PyBytes_AS_STRING(encoded.get()));
     Py_RETURN_NONE;
