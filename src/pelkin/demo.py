@@ -66,7 +66,38 @@ def tour_sound_and_music(data):
 
 
 def tour_textures(window, data, out_dir):
-    pass
+    from pelkin.enums import TextureFilter
+    from pelkin.image.image import Image
+    from pelkin.texture.texture import Texture
+    from pelkin.vector3.vector3 import Vector3
+
+    print("\n== Textures ==")
+    sun = Texture.load(os.path.join(data, "sun_48x48.png"))
+    print(f"sun_48x48.png: {sun.width}x{sun.height}, format {sun.format}, valid {sun.valid}")
+    tile = Texture.load_from_image(Image.gen_color(96, 48, (40, 120, 220, 255)))
+    tile.filter = TextureFilter.Point
+    print(f"tile from Image.gen_color: {tile.width}x{tile.height}, filter {tile.filter}")
+
+    # The sun crosses the window along a straight line, one velocity step per frame.
+    position = Vector3(24, 40, 0)
+    velocity = Vector3(4, 1.5, 0)
+    window.target_fps = 60
+    for _ in range(90):
+        window.begin_drawing()
+        window.clear((245, 240, 230, 255))
+        window.draw_texture(tile, 272, 156)
+        window.draw_texture(tile, 368, 204, (255, 255, 255, 128))
+        window.draw_texture(sun, int(position.x), int(position.y))
+        window.end_drawing()
+        position = position + velocity * 1.0
+    print("sun ended at", position)
+
+    # The frame just shown is still in the back buffer, which the screenshot reads.
+    path = os.path.join(out_dir, "textures.png")
+    window.screenshot(path)
+    print("screenshot:", path)
+    sun.unload()
+    tile.unload()
 
 
 def main():

@@ -35,6 +35,10 @@ template <class T> struct InstOrNone {         // the same, or None
     T* get() const { return obj == Py_None ? nullptr : reinterpret_cast<T*>(obj); }
 };
 
+// A trailing parameter that may be left out; it then takes `Default` (a value of kind K,
+// which also needs a to_python overload: introspection shows it in __defaults__).
+template <class K, auto Default> struct Optional { K value; };
+
 template <class T>
 inline bool is_instance(PyObject* obj) {
     return Py_IS_TYPE(obj, T::type) || PyObject_TypeCheck(obj, T::type);
@@ -95,6 +99,15 @@ template <class T> struct Converter<InstOrNone<T>> {
         if (o != Py_None && !is_instance<T>(o)) return argument_type_error(T::type->tp_name, o), false;
         out.obj = o;
         return true;
+    }
+};
+template <class K, auto Default> struct Converter<Optional<K, Default>> {
+    static bool convert(PyObject* o, Optional<K, Default>& out) {
+        if (o == nullptr) {
+            out.value = Default;
+            return true;
+        }
+        return Converter<K>::convert(o, out.value);
     }
 };
 // The receiver of a method called through the class must be an instance before its
@@ -159,6 +172,42 @@ PyObject* impl(Function* f, PyObject* const* args, Py_ssize_t nargs, PyObject* k
     return result;
 }
 
+template <class K> struct OptionalDefault { static constexpr bool is_optional = false; };
+template <class K, auto Default> struct OptionalDefault<Optional<K, Default>> {
+    static constexpr bool is_optional = true;
+    static PyObject* make() { return to_python(Default); }
+};
+
+// Index of the first optional parameter; only a trailing run may be optional.
+template <class Values>
+consteval size_t first_optional() {
+    return []<size_t... I>(std::index_sequence<I...>) {
+        constexpr bool flags[] = {false, OptionalDefault<std::tuple_element_t<I, Values>>::is_optional...};
+        size_t first = sizeof...(I);
+        while (first > 0 && flags[first]) --first;
+        for (size_t i = 1; i <= first; ++i)
+            if (flags[i]) throw "only trailing parameters may be optional";
+        return first;
+    }(std::make_index_sequence<std::tuple_size_v<Values>>{});
+}
+
+template <class Values>
+PyObject* make_defaults() {
+    constexpr size_t first = first_optional<Values>();
+    constexpr size_t n = std::tuple_size_v<Values> - first;
+    Ref defaults = steal(PyTuple_New(n));
+    if (!defaults) return nullptr;
+    bool ok = [&]<size_t... I>(std::index_sequence<I...>) {
+        return ([&] {
+            PyObject* value = OptionalDefault<std::tuple_element_t<first + I, Values>>::make();
+            if (value == nullptr) return false;
+            PyTuple_SET_ITEM(defaults.get(), I, value);
+            return true;
+        }() && ...);
+    }(std::make_index_sequence<n>{});
+    return ok ? defaults.release() : nullptr;
+}
+
 consteval int count_names(const char* params) {
     if (params[0] == '\0') return 0;
     int n = 1;
@@ -172,7 +221,10 @@ consteval FunctionDef declare(const char* name, const char* params, bool is_stat
     using S = Signature<decltype(Body)>;
     if (count_names(params) != S::arity - (S::has_receiver ? 1 : 0))
         throw "parameter names do not match the body's parameters";
-    return FunctionDef{name, &impl<Body>, params, S::has_receiver, is_static, annotation, line};
+    using Values = typename S::values;
+    constexpr bool has_optional = first_optional<Values>() < std::tuple_size_v<Values>;
+    return FunctionDef{name, &impl<Body>, params, S::has_receiver, is_static, annotation, line,
+                       has_optional ? &make_defaults<Values> : nullptr};
 }
 
 }  // namespace detail

@@ -29,5 +29,6 @@ template <> struct Converter<ColorArg> {
 };
 
 inline PyObject* color_to_python(Color c) { return Py_BuildValue("(iiii)", c.r, c.g, c.b, c.a); }
+inline PyObject* to_python(ColorArg c) { return color_to_python(c.value); }
 
 }  // namespace pelkin

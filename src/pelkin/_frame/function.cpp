@@ -21,6 +21,7 @@ static PyObject* function_descr_get(PyObject* self, PyObject* obj, PyObject*) {
 static int function_traverse(PyObject* self, visitproc visit, void* arg) {
     auto* f = reinterpret_cast<Function*>(self);
     Py_VISIT(f->annotations);
+    Py_VISIT(f->defaults);
     Py_VISIT(f->dict);
     return 0;
 }
@@ -28,6 +29,7 @@ static int function_traverse(PyObject* self, visitproc visit, void* arg) {
 static int function_clear(PyObject* self) {
     auto* f = reinterpret_cast<Function*>(self);
     Py_CLEAR(f->annotations);
+    Py_CLEAR(f->defaults);
     Py_CLEAR(f->dict);
     return 0;
 }
@@ -55,6 +57,11 @@ static PyObject* function_reduce(PyObject* self, PyObject*) {
 }
 
 static PyObject* get_none(PyObject*, void*) { Py_RETURN_NONE; }
+
+static PyObject* get_defaults(PyObject* self, void*) {
+    PyObject* defaults = reinterpret_cast<Function*>(self)->defaults;
+    return Py_NewRef(defaults ? defaults : Py_None);
+}
 
 static PyObject* get_dict(PyObject* self, void*) {
     auto* f = reinterpret_cast<Function*>(self);
@@ -92,7 +99,7 @@ static PyMemberDef function_members[] = {
 
 static PyGetSetDef function_getset[] = {
     {"__doc__", get_none, nullptr, nullptr, nullptr},
-    {"__defaults__", get_none, nullptr, nullptr, nullptr},
+    {"__defaults__", get_defaults, nullptr, nullptr, nullptr},
     {"__kwdefaults__", get_none, nullptr, nullptr, nullptr},
     {"__dict__", get_dict, nullptr, nullptr, nullptr},
     {"__annotations__", get_annotations, set_annotations, nullptr, nullptr},
@@ -171,6 +178,8 @@ PyObject* new_function(const FunctionDef& def, const char* owner) {
     if (!code) return nullptr;
     Ref annotations = steal(PyDict_New());
     if (!annotations) return nullptr;
+    Ref defaults = def.defaults ? steal(def.defaults()) : Ref();
+    if (def.defaults && !defaults) return nullptr;
     if (def.return_annotation != nullptr) {
         Ref value = steal(PyUnicode_FromString(def.return_annotation));
         if (!value || PyDict_SetItemString(annotations.get(), "return", value.get()) < 0) return nullptr;
@@ -187,6 +196,7 @@ PyObject* new_function(const FunctionDef& def, const char* owner) {
     f->params = params.release();
     f->code = code.release();
     f->annotations = annotations.release();
+    f->defaults = defaults.release();
     f->dict = nullptr;
     f->dotted_name = strdup(dotted.c_str());  // lives as long as the process, like the function
     f->line = def.line;
@@ -232,7 +242,9 @@ bool bind_arguments(Function* f, PyObject* const* args, Py_ssize_t nargs, PyObje
         }
         out[slot] = args[nargs + k];
     }
-    for (Py_ssize_t i = 0; i < nparams; ++i) {
+    // Optional parameters stay null when left out; their converters supply the default.
+    Py_ssize_t required = nparams - (f->defaults ? PyTuple_GET_SIZE(f->defaults) : 0);
+    for (Py_ssize_t i = 0; i < required; ++i) {
         if (out[i] == nullptr) {
             PyErr_Format(PyExc_TypeError, "%U() missing required argument '%U' (pos %zd)", name_of(f),
                          PyTuple_GET_ITEM(f->params, i), i + 1);

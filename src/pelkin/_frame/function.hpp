@@ -23,6 +23,7 @@ struct Function {
     PyObject* params;        // tuple of interned parameter names, receiver included
     PyObject* code;          // __code__
     PyObject* annotations;   // __annotations__
+    PyObject* defaults;      // __defaults__: values of the trailing optional parameters, or null
     PyObject* dict;          // __dict__
     const char* dotted_name; // traceback entry: module, class and method name
     int line;                // traceback line
@@ -43,6 +44,7 @@ struct FunctionDef {
     bool is_static;       // installed wrapped in staticmethod
     const char* return_annotation;
     int line;
+    PyObject* (*defaults)() = nullptr;  // builds __defaults__ when trailing parameters are optional
 };
 
 // Builds a function object. `owner` is the class name ("Texture"), or nullptr for a

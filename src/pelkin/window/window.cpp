@@ -2,6 +2,8 @@
 // closing without a window, so every such call first asks whether one is open.
 #include "_frame/frame.hpp"
 #include "_frame/color.hpp"
+#include "texture/texture.hpp"
+#include "window/window.hpp"
 #include <chrono>
 #include <dlfcn.h>
 #include <thread>
@@ -17,6 +19,8 @@ struct WindowObject {
 };
 
 PyTypeObject window_type{};
+unsigned sessions_opened = 0;
+unsigned gl_context = 0;  // published through the _gl_context capsule
 
 [[gnu::cold]] PyObject* no_window() {
     PyErr_SetString(PyExc_RuntimeError, "no window is open");
@@ -28,11 +32,8 @@ PyTypeObject window_type{};
 constexpr int max_window_side = 16384;
 
 // raylib's X11 platform dereferences a display it could not open (no server, or one that
-// refuses a connection for a moment after a window closed), and after closing a window it
-// unloads libXi but keeps calling it through pointers from the first load. libXi is kept
-// loaded here, and the display must answer before raylib is asked.
+// refuses a connection for a moment), so the display must answer before raylib is asked.
 bool display_answers() {
-    dlopen("libXi.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     static void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
     if (x11 == nullptr) return true;
     auto open_display = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
@@ -46,6 +47,17 @@ bool display_answers() {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+// RGFW unloads the X extension libraries it opened when a window closes, yet keeps the
+// function pointers it read from them for the next window; holding the libraries for
+// the process keeps those pointers valid, so a window can be opened again.
+void pin_x11_libraries() {
+    static bool pinned = false;
+    if (pinned) return;
+    pinned = true;
+    for (const char* lib : {"libXcursor.so.1", "libXi.so.6", "libXext.so.6"})
+        dlopen(lib, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
 }
 
 // Opening a second window is not supported by raylib; an open window is kept.
@@ -63,12 +75,15 @@ PyObject* win_init(WindowObject*, int width, int height, Str title) {
         return nullptr;
     }
     SetTraceLogLevel(LOG_WARNING);
+    pin_x11_libraries();
     InitWindow(width, height, PyBytes_AS_STRING(encoded.get()));
+    if (IsWindowReady()) gl_context = ++sessions_opened;
     Py_RETURN_NONE;
 }
 
 void win_close(WindowObject*) {
     if (IsWindowReady()) CloseWindow();
+    gl_context = 0;
 }
 
 PyObject* win_begin_drawing(WindowObject*) {
@@ -86,6 +101,25 @@ PyObject* win_end_drawing(WindowObject*) {
 PyObject* win_clear(WindowObject*, ColorArg color) {
     if (!IsWindowReady()) return no_window();
     ClearBackground(color.value);
+    Py_RETURN_NONE;
+}
+
+// Texture is imported on first use, so this module imports without it; the import's
+// size check guards the record read below.
+bool texture_type_ready() {
+    if (TextureObject::type == nullptr)
+        TextureObject::type = import_type("pelkin.texture.texture", "Texture", sizeof(TextureObject), nullptr);
+    return TextureObject::type != nullptr;
+}
+
+PyObject* win_draw_texture(WindowObject*, Object texture, int x, int y,
+                           Optional<ColorArg, ColorArg{WHITE}> tint) {
+    if (!texture_type_ready()) return nullptr;
+    if (!is_instance<TextureObject>(texture.obj)) return argument_type_error("Texture", texture.obj), nullptr;
+    if (!IsWindowReady()) return no_window();
+    const TextureObject* tex = reinterpret_cast<TextureObject*>(texture.obj);
+    // A texture of an earlier window names nothing, or another texture, in this context.
+    if (tex->_context == gl_context) DrawTexture(tex->_raw, x, y, tint.value.value);
     Py_RETURN_NONE;
 }
 
@@ -132,6 +166,7 @@ constexpr FunctionDef win_methods[] = {
     method<win_end_drawing>("end_drawing"),
     method<win_clear>("clear", "color"),
     method<win_screenshot>("screenshot", "file_name"),
+    method<win_draw_texture>("draw_texture", "texture, x, y, tint"),
 };
 
 bool win_exec(PyObject*) {
@@ -141,6 +176,8 @@ bool win_exec(PyObject*) {
         !install_pickle_refusal(window_type, "Window", "a Window cannot be pickled") ||
         !install_methods(window_type, "Window", win_methods))
         return false;
+    Ref context = steal(PyCapsule_New(&gl_context, gl_context_capsule, nullptr));
+    if (!context || !bind("_gl_context", context.get())) return false;
     Ref window = steal(PyObject_CallNoArgs(reinterpret_cast<PyObject*>(&window_type)));
     return window && bind("window", window.get());
 }

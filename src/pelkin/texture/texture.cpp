@@ -1,0 +1,215 @@
+// Texture: an image held by the graphics device. A Texture owns the GPU texture that its
+// record names and releases it on unload() and at destruction. GL calls need the
+// context of the window that made the texture: without an open window none is made
+// (raylib would call through GL entry points not loaded yet, or into a destroyed
+// context), nor for a texture of an earlier window, whose name may now belong to
+// another texture.
+#include "texture/texture.hpp"
+#include "image/image.hpp"
+#include "window/window.hpp"
+
+namespace pelkin {
+namespace {
+
+PyTypeObject texture_type{};
+TextureTable texture_table{};
+
+// Names read at each creation, interned once.
+PyObject* str_TextureFilter = nullptr;
+PyObject* str_TextureWrap = nullptr;
+PyObject* str_Bilinear = nullptr;
+PyObject* str_Repeat = nullptr;
+PyObject* str_valid = nullptr;
+
+const unsigned* window_session = nullptr;
+bool window_session_sought = false;
+
+// Record helpers.
+
+// The session number of the open window, 0 without one. A window opened by other means
+// than the window module counts as one session.
+unsigned current_context() {
+    if (!IsWindowReady()) return 0;
+    if (!window_session_sought) {
+        window_session_sought = true;
+        PyObject* pending = PyErr_GetRaisedException();
+        window_session = static_cast<const unsigned*>(PyCapsule_Import(gl_context_capsule, 0));
+        PyErr_Clear();
+        PyErr_SetRaisedException(pending);
+    }
+    return window_session ? *window_session : 1;
+}
+
+// An empty texture is harmless to pass on: raylib ignores name 0.
+bool in_current_context(const TextureObject* self) {
+    unsigned now = current_context();
+    return now != 0 && (self->_context == 0 || self->_context == now);
+}
+
+// raylib leaves the record valid after UnloadTexture, and the device may hand the name
+// to another texture afterwards; zeroing the record makes the release happen once.
+void release_once(TextureObject* self) {
+    if (in_current_context(self)) UnloadTexture(self->_raw);
+    self->_raw = Texture2D{};
+    self->_context = 0;
+}
+
+// Native slots.
+
+// The initial modes come from whatever the module's names are bound to right now.
+bool read_mode(PyObject* class_name, PyObject* member, int& out) {
+    Ref cls = steal(lookup_global(class_name));
+    if (!cls) return false;
+    Ref value = steal(PyObject_GetAttr(cls.get(), member));
+    return value && to_int(value.get(), out);
+}
+
+// Takes ownership of the GPU texture, also when the object cannot be made: a failure
+// after the record is stored releases it with the discarded object.
+PyObject* tex_new(Texture2D record) {
+    TextureObject* self = make<TextureObject>();
+    if (self == nullptr) {
+        if (current_context() != 0) UnloadTexture(record);
+        return nullptr;
+    }
+    self->_raw = record;
+    self->_context = current_context();
+    Ref owner = steal(reinterpret_cast<PyObject*>(self));
+    if (!read_mode(str_TextureFilter, str_Bilinear, self->_filter) ||
+        !read_mode(str_TextureWrap, str_Repeat, self->_wrap))
+        return nullptr;
+    return owner.release();
+}
+
+PyObject* tex_c_load(PyObject* file_name) {
+    if (file_name == Py_None) {
+        PyErr_SetString(PyExc_AttributeError, "'NoneType' object has no attribute 'encode'");
+        return nullptr;
+    }
+    Ref encoded = encode_file_name(file_name);
+    if (!encoded) return nullptr;
+    return tex_new(LoadTexture(PyBytes_AS_STRING(encoded.get())));
+}
+
+PyObject* tex_c_load_from_image(PyObject* image) {
+    return tex_new(LoadTextureFromImage(reinterpret_cast<ImageObject*>(image)->_raw));
+}
+
+void tex_c_unload(TextureObject* self) { release_once(self); }
+
+// Destruction asks `valid` by ordinary lookup, so a subclass can keep its texture alive.
+void tex_dealloc_release(TextureObject* self) {
+    Ref valid = steal(PyObject_GetAttr(reinterpret_cast<PyObject*>(self), str_valid));
+    bool loaded = false;
+    if (!valid || !to_truth(valid.get(), loaded)) {
+        report_unraisable_in_dealloc();
+        return;
+    }
+    if (loaded) release_once(self);
+}
+
+// Python-visible methods.
+
+void tex_unload(TextureObject* self) { tex_c_unload(self); }
+
+PyObject* tex_load(Str file_name) { return tex_c_load(file_name.obj); }
+
+PyObject* tex_load_from_image(Inst<ImageObject> image) {
+    return tex_c_load_from_image(reinterpret_cast<PyObject*>(image.obj));
+}
+
+// Properties.
+
+// A texture of a closed window is gone with its context, whatever the record says.
+bool tex_get_valid(TextureObject* self) {
+    return IsTextureValid(self->_raw) && self->_context != 0 && self->_context == current_context();
+}
+
+template <auto Field>
+auto tex_get_record(TextureObject* self) { return self->_raw.*Field; }
+
+// Filter and wrap are remembered here; raylib is told only in the texture's context.
+template <int TextureObject::*Field>
+int tex_get_mode(TextureObject* self) { return self->*Field; }
+
+template <int TextureObject::*Field, void (*Apply)(Texture2D, int)>
+void tex_set_mode(TextureObject* self, int value) {
+    self->*Field = value;
+    if (in_current_context(self)) Apply(self->_raw, value);
+}
+
+// The type object and its tables.
+
+PyGetSetDef tex_properties[] = {
+    property<tex_get_valid>("valid"),
+    property<tex_get_mode<&TextureObject::_filter>, tex_set_mode<&TextureObject::_filter, SetTextureFilter>>(
+        "filter"),
+    property<tex_get_mode<&TextureObject::_wrap>, tex_set_mode<&TextureObject::_wrap, SetTextureWrap>>("wrap"),
+    property<tex_get_record<&Texture2D::id>>("id"),
+    property<tex_get_record<&Texture2D::width>>("width"),
+    property<tex_get_record<&Texture2D::height>>("height"),
+    property<tex_get_record<&Texture2D::mipmaps>>("mipmaps"),
+    property<tex_get_record<&Texture2D::format>>("format"),
+    {},
+};
+
+constexpr FunctionDef tex_methods[] = {
+    method<tex_unload>("unload"),
+    static_method<tex_load>("load", "file_name", "Texture"),
+    static_method<tex_load_from_image>("load_from_image", "image", "Texture"),
+};
+
+// Module initialisation.
+
+bool intern_names() {
+    struct Name {
+        PyObject** slot;
+        const char* text;
+    };
+    for (Name n : {Name{&str_TextureFilter, "TextureFilter"}, Name{&str_TextureWrap, "TextureWrap"},
+                   Name{&str_Bilinear, "Bilinear"}, Name{&str_Repeat, "Repeat"}, Name{&str_valid, "valid"}}) {
+        if (*n.slot == nullptr && (*n.slot = PyUnicode_InternFromString(n.text)) == nullptr) return false;
+    }
+    return true;
+}
+
+bool tex_exec(PyObject*) {
+    if (!intern_names()) return false;
+
+    texture_table.new_ = tex_new;
+    texture_table.c_load = tex_c_load;
+    texture_table.c_load_from_image = tex_c_load_from_image;
+    texture_table.c_unload = tex_c_unload;
+    TextureObject::table = &texture_table;
+    define_type<TextureObject, tex_dealloc_release>(texture_type, "pelkin.texture.texture.Texture",
+                                                    Py_TPFLAGS_BASETYPE);
+    texture_type.tp_getset = tex_properties;
+    if (!ready_and_bind_type(texture_type, "Texture", &texture_table) ||
+        !install_pickle_refusal(texture_type, "Texture",
+                                "Texture objects cannot be pickled: pickling of record members such as "
+                                "self._raw must be requested explicitly"))
+        return false;
+
+    // Image's table is checked on import but never called.
+    ImageObject::type = import_type("pelkin.image.image", "Image", sizeof(ImageObject), nullptr);
+    if (ImageObject::type == nullptr) return false;
+
+    return import_from("pelkin.enums", {"TextureFilter", "TextureWrap"}) &&
+           install_methods(texture_type, "Texture", tex_methods);
+}
+
+const Builtin tex_builtins[] = {{"staticmethod", &staticmethod_builtin}};
+
+const ModuleDef tex_module = {
+    .short_name = "texture",
+    .full_name = "pelkin.texture.texture",
+    .type_name = "pelkin.texture.texture.Texture",
+    .source_file = __FILE__,
+    .builtins = tex_builtins,
+    .exec = tex_exec,
+};
+
+}  // namespace
+}  // namespace pelkin
+
+PyMODINIT_FUNC PyInit_texture() { return pelkin::module_init(pelkin::tex_module); }
