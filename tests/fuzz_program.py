@@ -140,7 +140,8 @@ VALUES = {"int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": S
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
           "frames": FRAME_COUNTS, "seek": SEEK}
 
-NUM = ("TypeError", "OverflowError")                   # native int, long, float, double
+NUM = ("TypeError", "OverflowError")                   # native float and double
+INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
 FILE = ("TypeError", "AttributeError", "UnicodeEncodeError")
 
 
@@ -266,7 +267,7 @@ def catalogue():
         add("Vector3(seq)", None, "P.setdefault('vector3', []).append(Vector3({a0}))", ["any"],
             allowed=NUM + ("AttributeError",), effect=made(V), weight=2)
         for f, kinds, allowed in (("from_xyz", ["float"] * 3, NUM), ("from_floats", ["float"] * 3, NUM),
-                                  ("from_ints", ["int"] * 3, NUM), ("from_tuple", ["any"], NUM + ("ValueError", "IndexError")),
+                                  ("from_ints", ["int"] * 3, INT), ("from_tuple", ["any"], NUM + ("ValueError", "IndexError")),
                                   ("from_list", ["any"], NUM + ("ValueError", "IndexError")),
                                   ("from_vector3", ["obj:vector3"], ("TypeError",))):
             args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
@@ -291,9 +292,9 @@ def catalogue():
         add("vector3.sadd", V, "{t}.sadd({a0}, {a1})", ["obj:vector3", "obj:vector3"], allowed=("TypeError",),
             threads=True)
         add("vector3.__deepcopy__", V, "{t}.__deepcopy__({a0})", ["any"])
-        add("vector3[i]", V, "{t}[{a0}]", ["int"], allowed=NUM + ("IndexError",), threads=True)
-        add("vector3[i]=", V, "{t}[{a0}] = {a1}", ["int", "float"], allowed=NUM + ("IndexError",), threads=True)
-        add("del vector3[i]", V, "del {t}[{a0}]", ["int"], allowed=NUM + ("IndexError", "NotImplementedError"))
+        add("vector3[i]", V, "{t}[{a0}]", ["int"], allowed=INT + ("IndexError",), threads=True)
+        add("vector3[i]=", V, "{t}[{a0}] = {a1}", ["int", "float"], allowed=INT + ("IndexError",), threads=True)
+        add("del vector3[i]", V, "del {t}[{a0}]", ["int"], allowed=INT + ("IndexError", "NotImplementedError"))
         add("vector3 swizzles", V, "{t}.zyx, {t}.xxz, {t}.length, len({t}), list({t}), hash({t}), repr({t})",
             threads=True)
         add("vector3 mul methods", V, "{t}.__mul__({a0}), {t}.__truediv__({a0}), {t}.__floordiv__({a0})",
@@ -303,21 +304,27 @@ def catalogue():
 
     if have["window"]:
         add("window.init", None, "window.init({a0}, {a1}, {a2})", ["side", "side", "any"],
-            allowed=NUM + ("ValueError", "UnicodeEncodeError", "RuntimeError"), effect=window_open, weight=2)
+            allowed=INT + ("ValueError", "UnicodeEncodeError", "RuntimeError"), effect=window_open, weight=2)
         add("window.open", None, "window.init(64, 48, 'fuzz')", allowed=("RuntimeError",),
             effect=window_open, weight=3)
         add("window.close", None, "window.close()", effect=window_close, weight=2)
+
+        def window_cycle(model, target, result):
+            window_close(model, target, result)
+            window_open(model, target, True)
+        add("window.reopen", None, "window.close(); window.init(64, 48, 'fuzz')", allowed=("RuntimeError",),
+            effect=window_cycle, weight=6)
         add("window.frame", None, "window.begin_drawing(); window.clear({a0}); window.end_drawing()", ["color"],
-            allowed=NUM + ("ValueError", "RuntimeError"))
+            allowed=INT + ("RuntimeError",))
         add("window.screenshot", None, "window.screenshot({a0})", ["save"],
             allowed=("TypeError", "RuntimeError", "OSError", "UnicodeEncodeError"))
         add("window.props", None, "window.ready, window.should_close, window.width, window.height, window.target_fps")
-        add("window.target_fps=", None, "window.target_fps = {a0}", ["int"], allowed=NUM)
+        add("window.target_fps=", None, "window.target_fps = {a0}", ["int"], allowed=INT)
         if have["texture"]:
             add("window.draw_texture", "texture", "window.draw_texture({t}, {a0}, {a1}, {a2})",
-                ["int", "int", "color"], allowed=NUM + ("ValueError", "RuntimeError"), weight=2)
+                ["int", "int", "color"], allowed=INT + ("RuntimeError",), weight=2)
             add("window.draw_texture(any)", None, "window.draw_texture({a0}, 0, 0)", ["any"],
-                allowed=NUM + ("RuntimeError",))
+                allowed=INT + ("RuntimeError",))
 
     if have["audio"]:
         add("audio.init", None, "audio.init()", effect=audio_open, weight=3)
@@ -327,21 +334,22 @@ def catalogue():
         add("Audio()", None, "P.setdefault('audio', []).append(Audio({a0}, k={a1}))", ["any", "any"],
             effect=made("audio", "object"))
         add("__pyx_unpickle_Audio", None, "audio_module.__pyx_unpickle_Audio({a0}, {a1}, {a2})",
-            ["any", "int", "any"], allowed=NUM + ("pickle.PickleError", "AttributeError", "ValueError"))
+            ["any", "int", "any"], allowed=INT + ("pickle.PickleError", "AttributeError"))
+        # The instance dictionary pickles with the object; what it holds may refuse.
         add("AudioSub state", None, "a = AudioSub(); a.k = {a0}; pickle.loads(pickle.dumps(a)); copy.copy(a)",
-            ["int"])
+            ["int"], allowed=("TypeError", "pickle.PicklingError", "AttributeError"))
         generic("audio", "Audio", refuses_pickle=False)
 
     if have["image"]:
         add("Image.load", None, "P.setdefault('image', []).append(Image.load({a0}))", ["file"],
             allowed=FILE, effect=made("image"), weight=3)
         add("Image.gen_color", None, "P.setdefault('image', []).append(Image.gen_color({a0}, {a1}, {a2}))",
-            ["image_side", "image_side", "color"], allowed=NUM + ("ValueError", "MemoryError"),
+            ["image_side", "image_side", "color"], allowed=INT + ("MemoryError",),
             effect=made("image"), weight=2)
         add("Image.from_screen", None, "P.setdefault('image', []).append(Image.from_screen())",
             allowed=("RuntimeError",), effect=made("image"))
         add("image.get_pixel", "image", "{t}.get_pixel({a0}, {a1})", ["int", "int"],
-            allowed=NUM + ("IndexError", "ValueError"))
+            allowed=INT + ("IndexError",))
         add("image.unload", "image", "{t}.unload()", effect=set_state("unloaded"))
         add("image.props", "image", "{t}.valid, {t}.width, {t}.height, {t}.mipmaps, {t}.format")
         generic("image", "Image")
@@ -364,7 +372,7 @@ def catalogue():
             effect=made(T, "empty"))
         add("texture.unload", T, "{t}.unload()", effect=set_state("unloaded"), weight=2)
         for m in ("filter", "wrap"):
-            add(f"texture.{m}=", T, f"{{t}}.{m} = {{a0}}", ["int"], allowed=NUM)
+            add(f"texture.{m}=", T, f"{{t}}.{m} = {{a0}}", ["int"], allowed=INT)
             add(f"del texture.{m}", T, f"del {{t}}.{m}", allowed=("NotImplementedError",))
         add("texture.props", T, "{t}.valid, {t}.filter, {t}.wrap, {t}.id, {t}.width, {t}.height, {t}.mipmaps, "
             "{t}.format")
@@ -379,19 +387,19 @@ def catalogue():
         add("Mouse.__new__", None, "P.setdefault('mouse', []).append(Mouse.__new__(Mouse))",
             effect=made(M, "uninitialised"))
         for m in ("pressed", "released", "down", "up"):
-            add(f"mouse.{m}", M, f"{{t}}.{m}({{a0}})", ["int"], allowed=NUM)
-        add("mouse.set_offset", M, "{t}.set_offset({a0}, {a1})", ["int", "int"], allowed=NUM)
+            add(f"mouse.{m}", M, f"{{t}}.{m}({{a0}})", ["int"], allowed=INT)
+        add("mouse.set_offset", M, "{t}.set_offset({a0}, {a1})", ["int", "int"], allowed=INT)
         add("mouse.set_scale", M, "{t}.set_scale({a0}, {a1})", ["float", "float"], allowed=NUM)
         for p in ("offset", "scale", "position"):
-            add(f"mouse.{p}=", M, f"{{t}}.{p} = {{a0}}", ["obj:vector2"], allowed=NUM + ("AttributeError",))
-            add(f"mouse.{p}=any", M, f"{{t}}.{p} = {{a0}}", ["any"], allowed=NUM + ("AttributeError",))
-        add("mouse.cursor=", M, "{t}.cursor = {a0}", ["int"], allowed=NUM)
+            add(f"mouse.{p}=", M, f"{{t}}.{p} = {{a0}}", ["obj:vector2"], allowed=INT + ("AttributeError",))
+            add(f"mouse.{p}=any", M, f"{{t}}.{p} = {{a0}}", ["any"], allowed=INT + ("AttributeError",))
+        add("mouse.cursor=", M, "{t}.cursor = {a0}", ["int"], allowed=INT)
         add("mouse.props", M, "{t}.offset, {t}.scale, {t}.wheel_move, {t}.wheel_move_vec, {t}.cursor, {t}.x, "
             "{t}.y, {t}.position, {t}.delta")
         add("__pyx_unpickle_Mouse", None, "mouse_module.__pyx_unpickle_Mouse({a0}, {a1}, {a2})",
-            ["any", "int", "any"], allowed=NUM + ("pickle.PickleError", "AttributeError", "ValueError"))
+            ["any", "int", "any"], allowed=INT + ("pickle.PickleError", "AttributeError"))
         add("mouse.setstate", M, "{t}.__setstate__(({a0}, {a1}, {a2}))", ["int", "any", "any"],
-            allowed=NUM + ("AttributeError", "ValueError"))
+            allowed=INT + ("AttributeError",))
         generic(M, "Mouse", refuses_pickle=False)
 
     if have["sound"]:
@@ -414,7 +422,7 @@ def catalogue():
         for m in ("play", "stop", "pause", "resume"):
             add(f"sound.{m}", S, f"{{t}}.{m}()", allowed=("RuntimeError",), threads=True, weight=2)
         add("sound.update", S, "{t}.update({a0}, {a1})", ["buffer", "frames"],
-            allowed=NUM + ("ValueError", "BufferError", "RuntimeError"), weight=3)
+            allowed=INT + ("BufferError", "RuntimeError"), weight=3)
         for m in ("volume", "pitch", "pan"):
             add(f"sound.{m}=", S, f"{{t}}.{m} = {{a0}}", ["float"], allowed=NUM, threads=True)
             add(f"del sound.{m}", S, f"del {{t}}.{m}", allowed=("NotImplementedError",))
@@ -541,9 +549,11 @@ class Fuzzer:
     def applicable(self, model):
         # raylib's X11 platform fails, now and then, to reconnect after a few closed windows
         # (it dereferences the display it could not open); each process closes a few only.
-        closing = self.window_closes < 3
+        # The one close is kept for a moment when a texture would outlive its window.
+        closing = self.window_closes < 1 and (
+            not self.have["texture"] or any(t["state"] == "loaded" for t in model.objects("texture")))
         return [op for op in self.ops if (op.target is None or model.objects(op.target)) and
-                (closing or op.name != "window.close")]
+                (closing or op.name not in ("window.close", "window.reopen"))]
 
     def step(self, ns, model, rng):
         if rng.random() < 0.04:
@@ -560,7 +570,7 @@ class Fuzzer:
         self.write(code + "\n")
         ns["_outcome"] = None
         exec(compile(code, "<fuzz>", "exec"), ns)
-        if op.name == "window.close" and model.window in ("open", "reopened"):
+        if op.name in ("window.close", "window.reopen") and model.window in ("open", "reopened"):
             self.window_closes += 1
         if op.effect and ns.get("_outcome") is not None:
             if op.name.startswith("window.init") or op.name == "window.open":

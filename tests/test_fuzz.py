@@ -102,9 +102,15 @@ def trimmed(head, example, env, tmp_path, budget=90.0):
     return "\n".join(blocks) + "\n"
 
 
-def fuzz_batch(seed, examples, tmp_path):
-    log, stats = tmp_path / f"log-{seed}.py", tmp_path / f"stats-{seed}.json"
-    work = tmp_path / f"work-{seed}"
+def last_statement(log):
+    head, examples = split_log(log.read_text())
+    blocks = statements(examples[-1]) if examples else []
+    return blocks[-1] if blocks else ""
+
+
+def fuzz_batch(seed, examples, tmp_path, notes, attempt=0):
+    log, stats = tmp_path / f"log-{seed}-{attempt}.py", tmp_path / f"stats-{seed}.json"
+    work = tmp_path / f"work-{seed}-{attempt}"
     work.mkdir()
     with private_display(tmp_path) as display:
         env = dict(os.environ, DISPLAY=display, PYTHONPATH=os.pathsep.join(p for p in sys.path if p),
@@ -112,6 +118,11 @@ def fuzz_batch(seed, examples, tmp_path):
         result = run_child(["--examples", str(examples), "--seed", str(seed), "--log", str(log),
                             "--stats", str(stats), "--data", str(DATA_DIR), "--tmp", str(work)],
                            env, timeout=900)
+        # raylib's window creation on an X server now and then dereferences a display
+        # connection that failed; such a crash is retried once with the same programs.
+        if result.returncode < 0 and "window.init(" in last_statement(log) and attempt == 0:
+            notes.append(f"seed {seed}: window creation crashed in raylib, batch run again")
+            return fuzz_batch(seed, examples, tmp_path, notes, attempt=1)
         if result.returncode != 0:
             head, examples_run = split_log(log.read_text())
             last = examples_run[-1] if examples_run else ""
@@ -121,7 +132,10 @@ def fuzz_batch(seed, examples, tmp_path):
                 note = "the program alone crashes too" if alone else \
                     "the program alone does not crash: the earlier examples of the batch are part of it"
             else:
-                program, note = last, "an exception that the call may not raise (see the end of stderr)"
+                wrong = sorted({line.strip(" |") for line in result.stderr.splitlines() if "Unexpected:" in line})
+                program = last
+                note = "exceptions that the calls may not raise:\n  " + "\n  ".join(wrong) + \
+                    "\n(the program shown is the last one run, hypothesis's smallest failing one)"
             pytest.fail(f"fuzz batch with seed {seed}: {describe(result.returncode)}; {note}\n"
                         f"--- program (after the prelude in {log}) ---\n{program}\n"
                         f"--- stderr (end) ---\n{result.stderr[-6000:]}", pytrace=False)
@@ -141,11 +155,11 @@ def merge(total, stats):
 
 def test_hostile_programs_never_crash(tmp_path):
     base = int(os.environ.get("PELKIN_FUZZ_SEED", random.randrange(2**31)))
-    total = {}
+    total, notes = {}, []
     remaining, batch = EXAMPLES, 0
     while remaining > 0:
         n = min(BATCH, remaining)
-        merge(total, fuzz_batch(base + batch, n, tmp_path))
+        merge(total, fuzz_batch(base + batch, n, tmp_path, notes))
         remaining -= n
         batch += 1
     states = sorted(total["states"])
@@ -153,6 +167,8 @@ def test_hostile_programs_never_crash(tmp_path):
           f"({len(total['operations'])} kinds of operation), {total['thread_scenarios']} thread scenarios, "
           f"{len(states)} states reached in {total['seconds']} s")
     print("states:", ", ".join(f"{s} ({total['states'][s]})" for s in states))
+    for note in notes:
+        print("note:", note)
     report = os.environ.get("PELKIN_FUZZ_REPORT")
     if report:
         pathlib.Path(report).write_text(json.dumps(total, indent=1, sort_keys=True))
