@@ -39,7 +39,6 @@ def _headless_setup():
             f.write("pcm.!default { type null }\n")
         os.environ["XDG_CONFIG_HOME"] = scratch
         print("no sound card: audio goes to ALSA's null device")
-    return scratch
 
 
 def tour_vectors():
@@ -50,19 +49,113 @@ def tour_vectors():
     b = Vector3.from_xyz(4, 5, 6)
     print("a =", a, " b =", b)
     print("Vector3(0.1, 0, 0).x =", Vector3(0.1, 0, 0).x, "(single precision)")
-    print("copy of a:", a.copy())
+    print("a + b =", a + b, " a - b =", a - b, " a * 2 =", a * 2, " a / 2 =", a / 2)
+    print("a * b =", a * b, " Vector3(-7, 7, 7.5) // 2 =", Vector3(-7, 7, 7.5) // 2)
+    print("Vector3(1, -1, 0) / 0 =", Vector3(1, -1, 0) / 0, "(IEEE division, nothing raised)")
+    print("a.dot(b) =", a.dot(b), " a.cross(b) =", a.cross(b))
+    print("Vector3(3, 4, 0).length =", Vector3(3, 4, 0).length,
+          " normalised:", Vector3(3, 4, 0).get_normalized())
+    print("distance a to b =", a.distance_to(b))
+    print("Vector3(0.5, 1.5, -2.5).get_round() =", Vector3(0.5, 1.5, -2.5).get_round(),
+          "(halves away from zero)")
+    print("a.zyx =", a.zyx, " a.xxz =", a.xxz, " a[1] =", a[1], " tuple(a) =", tuple(a))
+    x, y, z = a
+    print("unpacked:", x, y, z, " hash(a) == hash((1.0, 2.0, 3.0)):", hash(a) == hash((1.0, 2.0, 3.0)))
+    c = a.copy()
+    c += b
+    print("c = a.copy(); c += b ->", c, " a unchanged:", a)
+    position, velocity = Vector3(), Vector3(1, 0.5, 0)
+    for _ in range(60):
+        position += velocity * (1 / 60)
+    print("after 60 steps of 1/60 s at", velocity, "position is", position)
 
 
 def tour_mouse(window):
-    pass
+    from pelkin.mouse.mouse import mouse
+    from pelkin.vector2.vector2 import Vector2
+
+    print("\n== Mouse ==")
+    mouse.position = Vector2(10, 20)
+    print("pointer put at (10, 20): position =", mouse.position, " x, y =", mouse.x, mouse.y)
+    mouse.set_offset(3, -4)
+    print("offset", mouse.offset, "-> raylib reports", (mouse.x, mouse.y))
+    mouse.set_scale(2, 0.5)
+    print("scale", mouse.scale, "-> raylib reports", (mouse.x, mouse.y), "= (raw + offset) * scale")
+    window.begin_drawing()
+    window.end_drawing()
+    print("after a frame: delta =", mouse.delta, " wheel =", mouse.wheel_move)
+    names = ("left", "right", "middle")
+    print("buttons down:", {name: mouse.down(b) for b, name in enumerate(names)},
+          " up:", {name: mouse.up(b) for b, name in enumerate(names)})
+    mouse.cursor = 2
+    print("cursor set to", mouse.cursor, "(remembered, not asked of raylib)")
+    mouse.set_offset(0, 0)
+    mouse.set_scale(1, 1)
+    mouse.cursor = 0
 
 
 def tour_audio():
-    pass
+    from pelkin.audio.audio import audio
+
+    print("\n== Audio device ==")
+    print("before init: ready =", audio.ready)
+    audio.init()
+    print("after init: ready =", audio.ready, " master volume =", audio.master_volume)
+    audio.master_volume = 0.5
+    print("master volume set to 0.5, raylib reports", audio.master_volume)
+    audio.master_volume = 1.0
+    audio.close()
+    print("after close: ready =", audio.ready)
 
 
 def tour_sound_and_music(data):
-    pass
+    import time
+
+    from pelkin.audio.audio import audio
+    from pelkin.music.music import Music
+    from pelkin.sound.sound import Sound
+
+    print("\n== Sound and Music ==")
+    audio.init()
+    print("audio device ready:", audio.ready)
+
+    sound = Sound.load(os.path.join(data, "tone.wav"))
+    stream = sound.stream
+    print(f"tone.wav as a Sound: valid {sound.valid}, {sound.frame_count} frames of "
+          f"{stream.sample_rate} Hz, {stream.sample_size}-bit, {stream.channels} channels")
+    sound.play()
+    print("  playing right after play():", sound.playing)
+    alias = Sound.load_alias(sound)
+    alias.pitch = 1.5
+    alias.pan = 0.25
+    alias.play()
+    print(f"an alias: is_alias {alias.is_alias}, {alias.frame_count} frames, pitch {alias.pitch}, "
+          f"pan {alias.pan}, playing {alias.playing}")
+    sound.unload()
+    print(f"source unloaded: source valid {sound.valid}, alias valid {alias.valid} (the alias keeps the samples)")
+    alias.play()
+    time.sleep(0.3)
+
+    music = Music.load(os.path.join(data, "tone.ogg"))
+    print(f"tone.ogg as Music: valid {music.valid}, length {music.length:.2f} s, len() {len(music)}, "
+          f"{music.stream.sample_rate} Hz, {music.stream.sample_size}-bit")
+    music.looping = True
+    music.volume = 0.8
+    music.play()
+    start = time.monotonic()
+    next_report = 0.0
+    while (elapsed := time.monotonic() - start) < 3.0:
+        music.update()
+        if elapsed >= next_report:
+            print(f"  after {elapsed:3.1f} s of update() calls: time played {music.time_played:.3f} s")
+            next_report += 0.5
+        time.sleep(1 / 60)
+    music.stop()
+
+    alias.unload()
+    music.unload()
+    audio.close()
+    print("audio device closed:", not audio.ready)
 
 
 def tour_textures(window, data, out_dir):
@@ -101,7 +194,10 @@ def tour_textures(window, data, out_dir):
 
 
 def main():
-    out_dir = _headless_setup()
+    _headless_setup()
+    # The screenshot outlives the demo, next to where it was started.
+    out_dir = os.path.abspath("screenshots")
+    os.makedirs(out_dir, exist_ok=True)
     data = os.path.join(os.path.dirname(__file__), "data")
     tour_vectors()
 

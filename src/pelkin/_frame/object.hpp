@@ -69,8 +69,17 @@ void tp_dealloc(PyObject* self) {
         PyObject* saved = PyErr_GetRaisedException();
         Py_SET_REFCNT(self, 1);
         Release(reinterpret_cast<T*>(self));
-        Py_SET_REFCNT(self, 0);
         PyErr_SetRaisedException(saved);
+        // Python code that the release ran may have kept a reference (a traceback kept by
+        // an unraisable hook holds the frame of a `valid` property): the object lives on.
+        if (Py_REFCNT(self) > 1) {
+            Py_SET_REFCNT(self, Py_REFCNT(self) - 1);
+            // subtype_dealloc drops a reference to a heap type once this returns.
+            if (type->tp_flags & Py_TPFLAGS_HEAPTYPE) Py_INCREF(type);
+            if constexpr (HasObjectFields<T>) PyObject_GC_Track(self);
+            return;
+        }
+        Py_SET_REFCNT(self, 0);
     }
     if constexpr (HasObjectFields<T>)
         for (auto field : T::object_fields()) Py_CLEAR(reinterpret_cast<T*>(self)->*field);
@@ -79,8 +88,11 @@ void tp_dealloc(PyObject* self) {
 
 // Sets up a static type for storage T: allocation, destruction and, when T holds
 // Python objects, garbage-collector support.
+// A retried module initialisation finds the type already readied and keeps it as it is.
 template <class T, auto Release = nullptr>
 void define_type(PyTypeObject& type, const char* name, unsigned long flags) {
+    T::type = &type;
+    if (PyType_HasFeature(&type, Py_TPFLAGS_READY)) return;
     if constexpr (HasObjectFields<T>) flags |= Py_TPFLAGS_HAVE_GC;
     init_static_type(type, name, sizeof(T), flags);
     type.tp_new = &tp_new<T>;
@@ -89,7 +101,6 @@ void define_type(PyTypeObject& type, const char* name, unsigned long flags) {
         type.tp_traverse = &tp_traverse<T>;
         type.tp_clear = &tp_clear<T>;
     }
-    T::type = &type;
 }
 
 }  // namespace pelkin

@@ -141,18 +141,23 @@ bool install_pickle_form(const PickleForm& form) {
     g_form = &form;
     g_unpickle_name = std::string("__pyx_unpickle_") + form.class_name;
     g_field_list = form.field_names;
-    for (size_t at; (at = g_field_list.find(' ')) != std::string::npos;) g_field_list.replace(at, 1, ", ");
+    // The replacement holds a space itself, so the search resumes after it.
+    for (size_t at = 0; (at = g_field_list.find(' ', at)) != std::string::npos; at += 2)
+        g_field_list.replace(at, 1, ", ");
     Ref hashlib = steal(PyImport_ImportModule("hashlib"));
     if (!hashlib || !layout_checksum(hashlib.get(), "sha256", g_checksums[0]) ||
         !layout_checksum(hashlib.get(), "sha1", g_checksums[1]) ||
         !layout_checksum(hashlib.get(), "md5", g_checksums[2]))
         return false;
-    return install_pickling(*form.type, form.class_name, form_reduce_def, form_setstate_def);
+    FunctionDef reduce = form_reduce_def, setstate = form_setstate_def;
+    reduce.line = setstate.line = form.line;
+    return install_pickling(*form.type, form.class_name, reduce, setstate);
 }
 
 bool install_unpickle_function() {
     FunctionDef def = form_unpickle_def;
     def.name = g_unpickle_name.c_str();
+    def.line = g_form->line;
     return install_module_functions({&def, 1});
 }
 

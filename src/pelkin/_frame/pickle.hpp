@@ -21,6 +21,8 @@ struct PickleForm {
     bool (*has_object_fields)(PyObject* self);
     // Stores items 0 .. nfields-1 of a state tuple that has at least nfields items.
     bool (*set_fields)(PyObject* self, PyObject* state);
+    // Traceback line of the pickling functions: where the module declares its form.
+    int line = static_cast<int>(std::source_location::current().line());
 };
 
 // Installs __reduce__ and __setstate__ for the form (computing its layout checksums).

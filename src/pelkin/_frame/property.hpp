@@ -61,4 +61,34 @@ PyGetSetDef property(const char* name) {
     return {name, &detail::get<Get>, &detail::set<Set>, nullptr, const_cast<char*>(name)};
 }
 
+namespace detail {
+
+template <class M> struct MemberOf;
+template <class C, class V> struct MemberOf<V C::*> {
+    using owner = C;
+    using value = V;
+};
+
+template <auto Field>
+typename MemberOf<decltype(Field)>::value stored(typename MemberOf<decltype(Field)>::owner* self) {
+    return self->*Field;
+}
+
+template <auto Field, auto Record, auto Apply>
+void store_then_apply(typename MemberOf<decltype(Field)>::owner* self, typename MemberOf<decltype(Field)>::value value) {
+    self->*Field = value;
+    Apply(self->*Record, value);
+}
+
+}  // namespace detail
+
+// A setting remembered by the object: a write stores the value in `Field` and then passes
+// the record and the value to raylib (`Apply`); a read returns the stored value and never
+// asks raylib.
+//   remembered<&SoundObject::_volume, &SoundObject::_raw, SetSoundVolume>("volume")
+template <auto Field, auto Record, auto Apply>
+PyGetSetDef remembered(const char* name) {
+    return property<detail::stored<Field>, detail::store_then_apply<Field, Record, Apply>>(name);
+}
+
 }  // namespace pelkin

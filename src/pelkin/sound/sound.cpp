@@ -1,0 +1,226 @@
+// Sound: a sound effect whose samples raylib holds in memory, or an alias that plays the
+// samples of another sound through a playback buffer of its own. Owns its raylib sound
+// (an alias: its playback buffer, and a share of the samples) and an AudioStream object
+// that describes the stream without owning it.
+#include "audio_stream/audio_stream.hpp"
+#include <unordered_map>
+
+namespace pelkin {
+namespace {
+
+struct SoundObject;
+
+struct SoundTable {
+    // is_alias (default 0): the record came from LoadSoundAlias.
+    PyObject* (*new_)(Sound record, const OptArgs<int>* optional);
+    void (*c_unload)(SoundObject* self);
+};
+
+struct SoundObject {
+    PyObject_HEAD
+    const SoundTable* vtab;
+    Sound _raw;
+    int _is_alias;
+    float _volume;
+    float _pitch;
+    float _pan;
+    PyObject* _stream;
+
+    static inline PyTypeObject* type = nullptr;
+    static inline const SoundTable* table = nullptr;
+    static constexpr auto object_fields() { return std::array{&SoundObject::_stream}; }
+};
+
+static_assert(sizeof(SoundObject) == 88);
+
+PyTypeObject sound_type{};
+SoundTable sound_table{};
+
+// Samples shared by a sound and its aliases. raylib frees them with whichever holder goes
+// through UnloadSound, and an alias made by LoadSoundAlias keeps no link to its source. So
+// every holder's playback buffer maps to the count of holders left, and only the holder
+// released last frees the samples; the others release just their own playback buffer
+// (UnloadSoundAlias, which leaves raylib's small resampling cache of that buffer behind).
+struct SampleShare {
+    int holders;
+};
+std::unordered_map<const rAudioBuffer*, SampleShare*> snd_shares;
+DeviceReleases<Sound> snd_releases;
+
+void snd_share_samples(const Sound& source, const Sound& alias) {
+    SampleShare*& entry = snd_shares[source.stream.buffer];
+    if (entry == nullptr) entry = new SampleShare{1};
+    SampleShare* share = entry;
+    ++share->holders;
+    snd_shares[alias.stream.buffer] = share;
+}
+
+void snd_release(Sound record, bool is_alias) {
+    bool frees_samples = !is_alias;
+    if (auto found = snd_shares.find(record.stream.buffer); found != snd_shares.end()) {
+        SampleShare* share = found->second;
+        snd_shares.erase(found);
+        frees_samples = --share->holders == 0;
+        if (frees_samples) delete share;
+    }
+    snd_releases.release(record, frees_samples ? UnloadSound : UnloadSoundAlias);
+}
+
+// UpdateSound copies frames of the sound's own format.
+long long snd_frame_bytes(const Sound& sound) {
+    return static_cast<long long>(sound.stream.channels) * (sound.stream.sampleSize / 8);
+}
+
+[[gnu::cold]] PyObject* snd_value_error(const char* message) {
+    PyErr_SetString(PyExc_ValueError, message);
+    return nullptr;
+}
+
+[[gnu::cold]] PyObject* snd_no_file_name() {
+    PyErr_SetString(PyExc_AttributeError, "'NoneType' object has no attribute 'encode'");
+    return nullptr;
+}
+
+PyObject* snd_new(Sound record, const OptArgs<int>* optional) {
+    int is_alias = optional_arg<0>(optional, 0);
+    snd_releases.flush();
+    SoundObject* self = make<SoundObject>();
+    if (self == nullptr) {
+        if (record.stream.buffer != nullptr) snd_release(record, is_alias != 0);
+        return nullptr;
+    }
+    Ref owner = steal(reinterpret_cast<PyObject*>(self));
+    self->_is_alias = is_alias;
+    self->_pan = 0.5f;
+    self->_raw = record;
+    self->_volume = 1.0f;
+    self->_pitch = 1.0f;
+    // On failure the half-built sound's destruction releases the record.
+    PyObject* stream = AudioStreamObject::table->cfrom_struct(record.stream, nullptr);
+    if (stream == nullptr) return nullptr;
+    replace_field(self->_stream, stream);
+    return owner.release();
+}
+
+void snd_c_unload(SoundObject* self) {
+    if (self->_raw.stream.buffer == nullptr) return;
+    snd_release(self->_raw, self->_is_alias != 0);
+    self->_raw.stream.buffer = nullptr;
+}
+
+void snd_unload(SoundObject* self) { snd_c_unload(self); }
+
+PyObject* snd_load(Str file_name) {
+    if (file_name.obj == Py_None) return snd_no_file_name();
+    Ref encoded = encode_file_name(file_name.obj);
+    if (!encoded) return nullptr;
+    return snd_new(LoadSound(PyBytes_AS_STRING(encoded.get())), nullptr);
+}
+
+// LoadSoundAlias reads the source's buffer unchecked, so only a loaded source gets there.
+PyObject* snd_load_alias(Inst<SoundObject> source) {
+    const Sound& raw = source.obj->_raw;
+    if (!IsSoundValid(raw)) return snd_value_error("cannot make an alias of a sound that is not loaded");
+    Sound alias = LoadSoundAlias(raw);
+    if (alias.stream.buffer != nullptr) snd_share_samples(raw, alias);
+    OptArgs<int> is_alias{1, 1};
+    return snd_new(alias, &is_alias);
+}
+
+// UpdateSound copies frame_count frames into the sound's sample memory without bounds, so
+// the count is checked against both that memory and the data given.
+PyObject* snd_update(SoundObject* self, Object data, int frame_count) {
+    BufferView view;
+    int got = PyObject_GetBuffer(data.obj, view.get(), PyBUF_SIMPLE);
+    if (got == -1) return nullptr;
+    if (got != 0) {
+        PyErr_SetString(PyExc_TypeError, "Object does not support the Python buffer protocol");
+        return nullptr;
+    }
+    const Sound& raw = self->_raw;
+    if (raw.stream.buffer == nullptr) return snd_value_error("cannot update a sound that is not loaded");
+    if (frame_count < 0) {
+        PyErr_Format(PyExc_ValueError, "frame_count must not be negative, got %d", frame_count);
+        return nullptr;
+    }
+    if (static_cast<unsigned>(frame_count) > raw.frameCount) {
+        PyErr_Format(PyExc_ValueError, "frame_count %d exceeds the sound's %u frames", frame_count, raw.frameCount);
+        return nullptr;
+    }
+    long long needed = frame_count * snd_frame_bytes(raw);
+    if (view.size() < needed) {
+        PyErr_Format(PyExc_ValueError, "data holds %zd bytes, %d frames need %lld", view.size(), frame_count,
+                     needed);
+        return nullptr;
+    }
+    UpdateSound(raw, view.data(), frame_count);
+    Py_RETURN_NONE;
+}
+
+template <void (*Call)(Sound)>
+void snd_call(SoundObject* self) {
+    Call(self->_raw);
+}
+
+bool snd_get_valid(SoundObject* self) { return IsSoundValid(self->_raw); }
+bool snd_get_is_alias(SoundObject* self) { return self->_is_alias != 0; }
+unsigned snd_get_frame_count(SoundObject* self) { return self->_raw.frameCount; }
+PyObject* snd_get_stream(SoundObject* self) { return Py_NewRef(self->_stream); }
+bool snd_get_playing(SoundObject* self) { return IsSoundPlaying(self->_raw); }
+
+PyGetSetDef snd_properties[] = {
+    property<snd_get_valid>("valid"),
+    property<snd_get_is_alias>("is_alias"),
+    property<snd_get_frame_count>("frame_count"),
+    property<snd_get_stream>("stream"),
+    property<snd_get_playing>("playing"),
+    remembered<&SoundObject::_volume, &SoundObject::_raw, SetSoundVolume>("volume"),
+    remembered<&SoundObject::_pitch, &SoundObject::_raw, SetSoundPitch>("pitch"),
+    remembered<&SoundObject::_pan, &SoundObject::_raw, SetSoundPan>("pan"),
+    {},
+};
+
+constexpr FunctionDef snd_methods[] = {
+    method<snd_unload>("unload"),
+    static_method<snd_load>("load", "file_name", "Sound"),
+    static_method<snd_load_alias>("load_alias", "source", "Sound"),
+    method<snd_update>("update", "data, frame_count"),
+    method<snd_call<PlaySound>>("play"),
+    method<snd_call<StopSound>>("stop"),
+    method<snd_call<PauseSound>>("pause"),
+    method<snd_call<ResumeSound>>("resume"),
+};
+
+bool snd_exec(PyObject*) {
+    sound_table.new_ = snd_new;
+    sound_table.c_unload = snd_c_unload;
+    SoundObject::table = &sound_table;
+    define_type<SoundObject, snd_c_unload>(sound_type, "pelkin.sound.sound.Sound", Py_TPFLAGS_BASETYPE);
+    sound_type.tp_getset = snd_properties;
+    if (!ready_and_bind_type(sound_type, "Sound", &sound_table) ||
+        !install_pickle_refusal(sound_type, "Sound", "self._raw cannot be converted to a Python object for pickling"))
+        return false;
+    const void* stream_table = nullptr;
+    PyTypeObject* stream_type = import_type("pelkin.audio_stream.audio_stream", "AudioStream",
+                                            sizeof(AudioStreamObject), &stream_table);
+    if (stream_type == nullptr) return false;
+    AudioStreamObject::type = stream_type;
+    AudioStreamObject::table = static_cast<const AudioStreamTable*>(stream_table);
+    return install_methods(sound_type, "Sound", snd_methods);
+}
+
+const Builtin snd_builtins[] = {{"staticmethod", &staticmethod_builtin}};
+
+const ModuleDef snd_module = {
+    .short_name = "sound",
+    .full_name = "pelkin.sound.sound",
+    .type_name = "pelkin.sound.sound.Sound",
+    .source_file = __FILE__,
+    .builtins = snd_builtins,
+    .exec = snd_exec,
+};
+
+}  // namespace
+}  // namespace pelkin
+
+PyMODINIT_FUNC PyInit_sound() { return pelkin::module_init(pelkin::snd_module); }

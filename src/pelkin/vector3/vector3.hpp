@@ -1,0 +1,62 @@
+// Vector3: storage and native operations table, shared by the module that defines the
+// type and the sibling modules that create and drive vectors through the table.
+#pragma once
+#include "_frame/frame.hpp"
+#include <raylib.h>
+
+namespace pelkin {
+
+struct Vector3Object;
+
+// Slot order is part of the package's binary interface: siblings call by position.
+// Slots taking `skip_dispatch` are also visible to Python; the rest are native only.
+struct Vector3Table {
+    PyObject* (*new_)(double x, double y, double z);
+    PyObject* (*cfrom_list)(PyObject* other);
+    PyObject* (*cfrom_ints)(int x, int y, int z);
+    PyObject* (*cfrom_floats)(float x, float y, float z);
+    PyObject* (*cfrom_tuple)(PyObject* other);
+    PyObject* (*cfrom_vector3)(Vector3Object* other);
+    PyObject* (*cfrom_xyz)(double x, double y, double z);
+    PyObject* (*_add)(Vector3Object* self, Vector3Object* other);
+    PyObject* (*_sub)(Vector3Object* self, Vector3Object* other);
+    void (*_iadd)(Vector3Object* self, Vector3Object* other);
+    void (*_isub)(Vector3Object* self, Vector3Object* other);
+    void (*_imul)(Vector3Object* self, Vector3Object* other);
+    void (*_sadd)(Vector3Object* self, Vector3Object* new_vec, Vector3Object* old_vec);
+    void (*sadd)(Vector3Object* self, Vector3Object* new_vec, Vector3Object* old_vec, int skip_dispatch);
+    PyObject* (*get_tuple)(Vector3Object* self, int skip_dispatch);
+    PyObject* (*c_get_tuple)(Vector3Object* self);
+    PyObject* (*to_round)(Vector3Object* self, int skip_dispatch);
+    PyObject* (*get_round)(Vector3Object* self, int skip_dispatch);
+    PyObject* (*to_abs)(Vector3Object* self, int skip_dispatch);
+    PyObject* (*get_abs)(Vector3Object* self, int skip_dispatch);
+    PyObject* (*to_neg)(Vector3Object* self, int skip_dispatch);
+    PyObject* (*get_neg)(Vector3Object* self, int skip_dispatch);
+    PyObject* (*get_int_tuple)(Vector3Object* self, int skip_dispatch);
+    PyObject* (*get_rounded_tuple)(Vector3Object* self, int skip_dispatch);
+    PyObject* (*copy)(Vector3Object* self, int skip_dispatch);
+    PyObject* (*to_normalized)(Vector3Object* self, int skip_dispatch);
+    PyObject* (*get_normalized)(Vector3Object* self, int skip_dispatch);
+    double (*distance_to)(Vector3Object* self, Vector3Object* other, int skip_dispatch);
+    double (*distance_squared_to)(Vector3Object* self, Vector3Object* other, int skip_dispatch);
+    double (*dot)(Vector3Object* self, Vector3Object* other, int skip_dispatch);
+    PyObject* (*cross)(Vector3Object* self, Vector3Object* other, int skip_dispatch);
+};
+static_assert(sizeof(Vector3Table) == 31 * sizeof(void*), "Vector3's table has 31 slots");
+
+struct Vector3Object {
+    PyObject_HEAD
+    const Vector3Table* vtab;
+    Vector3 data;
+
+    static inline PyTypeObject* type = nullptr;
+    static inline const Vector3Table* table = nullptr;
+};
+// Siblings import the type with this instance size.
+static_assert(sizeof(Vector3) == 3 * sizeof(float));
+static_assert(offsetof(Vector3Object, vtab) == sizeof(PyObject) &&
+              offsetof(Vector3Object, data) == sizeof(PyObject) + sizeof(void*) &&
+              sizeof(Vector3Object) == 40, "Vector3's storage layout");
+
+}  // namespace pelkin

@@ -1,0 +1,331 @@
+"""The shared frame as Python code meets it, shown through the mouse and audio
+modules: module loading, the sibling type import, function objects, tracebacks,
+argument handling and the conversions of argument kinds."""
+import enum
+import importlib
+import inspect
+import pathlib
+import struct
+import sys
+import traceback
+import warnings
+import weakref
+
+import pytest
+
+from pelkin.audio import audio as audio_module
+from pelkin.audio.audio import Audio, audio
+from pelkin.mouse import mouse as mouse_module
+from pelkin.mouse.mouse import Mouse, mouse
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+# ---- loading
+
+
+@pytest.mark.parametrize("name", ["pelkin.mouse.mouse", "pelkin.audio.audio"])
+def test_second_interpreter_is_refused(run_python, name):
+    out = run_python(f"""
+        import _interpreters
+        import {name}
+        for config in ("legacy", "isolated"):
+            interp = _interpreters.create(config)
+            failure = _interpreters.exec(interp, "import {name}")
+            _interpreters.destroy(interp)
+            print(config, failure.type.__name__, failure.msg)
+    """).stdout.splitlines()
+    assert out[-2] == ("legacy ImportError Interpreter change detected - this module can only be "
+                       "loaded into one interpreter per process.")
+    # An isolated interpreter is refused by CPython before the module is asked.
+    assert out[-1].startswith("isolated ImportError ")
+
+
+@pytest.mark.parametrize("name, type_name", [("pelkin.mouse.mouse", "Mouse"), ("pelkin.audio.audio", "Audio")])
+def test_reimport_gives_the_same_module_and_types(name, type_name):
+    module = importlib.import_module(name)
+    cls = getattr(module, type_name)
+    del sys.modules[name]
+    again = importlib.import_module(name)
+    assert again is module and sys.modules[name] is module
+    assert getattr(again, type_name) is cls
+    assert module.__test__ == {} and module.__doc__ is None
+    assert module.__package__ == name.rpartition(".")[0]
+    assert module.__builtins__ is __builtins__ or module.__builtins__.__name__ == "builtins"
+
+
+SIBLING = """
+    import sys, traceback, types, warnings
+    import pelkin.vector2.vector2 as real
+    fake = types.ModuleType("pelkin.vector2.vector2")
+    {setup}
+    sys.modules["pelkin.vector2.vector2"] = fake
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("{action}")
+        try:
+            import pelkin.mouse.mouse
+        except BaseException as e:
+            names = [entry.name for entry in traceback.extract_tb(e.__traceback__)]
+            print("init pelkin.mouse.mouse" in names)
+            print(type(e).__name__, e)
+        else:
+            print("imported")
+    for w in caught:
+        print(w.category.__name__, w.message)
+    if "pelkin.mouse.mouse" not in sys.modules:
+        # A failed initialisation can be retried once the sibling is sound again.
+        sys.modules["pelkin.vector2.vector2"] = real
+        from pelkin.mouse.mouse import Mouse, mouse
+        assert type(mouse.offset) is real.Vector2 and mouse.scale == real.Vector2(1, 1)
+        mouse.offset = real.Vector2(1, 2)
+    print("done")
+"""
+
+SIZE_MESSAGE = ("pelkin.vector2.vector2.Vector2 size changed, may indicate binary incompatibility. "
+                "Expected 32 from C header, got {} from PyObject")
+BIGGER = """
+class Vector2(real.Vector2):
+    __slots__ = ("extra",)
+    __pyx_vtable__ = real.Vector2.__dict__["__pyx_vtable__"]
+fake.Vector2 = Vector2
+"""
+
+
+@pytest.mark.parametrize("setup, action, expected", [
+    ("class Vector2: pass\nfake.Vector2 = Vector2", "always",
+     ["True", "ValueError " + SIZE_MESSAGE.format(16)]),
+    (BIGGER, "always", ["imported", "RuntimeWarning " + SIZE_MESSAGE.format(40)]),
+    (BIGGER, "error", ["True", "RuntimeWarning " + SIZE_MESSAGE.format(40)]),
+    ("class Vector2:\n    __slots__ = ('a', 'b')\nfake.Vector2 = Vector2", "always",
+     ["True", "KeyError '__pyx_vtable__'"]),
+    ("fake.Vector2 = 1", "always", ["True", "TypeError pelkin.vector2.vector2.Vector2 is not a type object"]),
+    ("", "always", ["True", "AttributeError module 'pelkin.vector2.vector2' has no attribute 'Vector2'"]),
+    ("import types\nclass Vector2:\n    __slots__ = ('a', 'b')\n    __pyx_vtable__ = 1\nfake.Vector2 = Vector2",
+     "always", ["True", "ValueError PyCapsule_GetPointer called with invalid PyCapsule object"]),
+    ("fake = None", "always", ["True", "ModuleNotFoundError import of pelkin.vector2.vector2 halted; "
+                                       "None in sys.modules"]),
+], ids=["smaller", "bigger", "bigger-as-error", "no-table", "not-a-type", "missing", "not-a-capsule",
+        "no-module"])
+def test_sibling_import(run_python, setup, action, expected):
+    code = SIBLING.format(setup=setup.replace("\n", "\n    "), action=action)
+    out = run_python(code).stdout.splitlines()
+    assert out[-1] == "done"
+    assert out[-1 - len(expected):-1] == expected
+
+
+# ---- function objects
+
+
+@pytest.mark.parametrize("func, signature, qualname, annotations", [
+    (Mouse.pressed, "(self, button)", "Mouse.pressed", {}),
+    (Mouse.set_scale, "(self, x, y)", "Mouse.set_scale", {}),
+    (Mouse.__reduce__, "(self)", "Mouse.__reduce__", {}),
+    (Mouse.__setstate__, "(self, __pyx_state)", "Mouse.__setstate__", {}),
+    (Audio.init, "(self) -> 'None'", "Audio.init", {"return": "None"}),
+    (Audio.close, "(self) -> 'None'", "Audio.close", {"return": "None"}),
+    (mouse_module.__pyx_unpickle_Mouse, "(__pyx_type, __pyx_checksum, __pyx_state)",
+     "__pyx_unpickle_Mouse", {}),
+    (audio_module.__pyx_unpickle_Audio, "(__pyx_type, __pyx_checksum, __pyx_state)",
+     "__pyx_unpickle_Audio", {}),
+])
+def test_introspection(func, signature, qualname, annotations):
+    assert str(inspect.signature(func)) == signature
+    assert func.__qualname__ == qualname
+    assert func.__name__ == qualname.rpartition(".")[2]
+    assert func.__module__ == ("pelkin.audio.audio" if "Audio" in qualname else "pelkin.mouse.mouse")
+    assert func.__doc__ is None
+    assert func.__annotations__ == annotations
+
+
+def test_binding():
+    assert str(inspect.signature(mouse.set_offset)) == "(x, y)"
+    assert mouse.pressed.__self__ is mouse and mouse.pressed.__func__ is Mouse.pressed
+    assert Mouse.__doc__ is None and Audio.__doc__ is None and Mouse.offset.__doc__ is None
+
+
+def last_entry(action):
+    with pytest.raises(Exception) as info:
+        action()
+    return traceback.extract_tb(info.value.__traceback__)[-1]
+
+
+def set_cursor():
+    mouse.cursor = "1"
+
+
+@pytest.mark.parametrize("action, name, source", [
+    (lambda: mouse.pressed("1"), "pelkin.mouse.mouse.Mouse.pressed", "mouse"),
+    (lambda: mouse.set_offset(1), "pelkin.mouse.mouse.Mouse.set_offset", "mouse"),
+    (set_cursor, "pelkin.mouse.mouse.Mouse.cursor.__set__", "mouse"),
+    (lambda: Mouse(1), "pelkin.mouse.mouse.Mouse.__init__", "mouse"),
+    (lambda: mouse_module.__pyx_unpickle_Mouse(Mouse, 1, None), "pelkin.mouse.mouse.__pyx_unpickle_Mouse",
+     "mouse"),
+    (lambda: audio.init(1), "pelkin.audio.audio.Audio.init", "audio"),
+    (lambda: Audio.__setstate__(audio, None), "pelkin.audio.audio.Audio.__setstate__", "audio"),
+])
+def test_traceback_entries(action, name, source):
+    entry = last_entry(action)
+    assert entry.name == name
+    path = pathlib.PurePosixPath(entry.filename)
+    assert path.parts[-4:] == ("src", "pelkin", source, f"{source}.cpp")
+    assert 0 < entry.lineno <= len((ROOT / entry.filename).read_text().splitlines())
+
+
+def test_method_entry_points_at_its_declaration():
+    entry = last_entry(lambda: mouse.pressed("1"))
+    line = (ROOT / entry.filename).read_text().splitlines()[entry.lineno - 1]
+    assert '"pressed"' in line
+
+
+# ---- arguments
+
+
+@pytest.mark.parametrize("call", [
+    lambda: mouse.pressed(1, 2),
+    lambda: mouse.pressed(),
+    lambda: mouse.pressed(b=1),
+    lambda: mouse.pressed(1, button=1),
+    lambda: mouse.set_offset(1, x=1),
+    lambda: mouse.set_offset(1),
+    lambda: mouse.__reduce__(1),
+    lambda: audio.close(x=1),
+    lambda: Mouse.pressed(),
+    lambda: Mouse.pressed(audio, 1),
+    lambda: Mouse.__reduce__(audio),
+    lambda: Audio.__reduce__(mouse),
+    lambda: mouse.pressed(**{"button": 1, "other": 2}),
+], ids=["too-many", "too-few", "unknown-keyword", "duplicate", "duplicate-2", "missing", "no-args",
+        "no-keywords", "no-receiver", "wrong-receiver", "wrong-receiver-2", "wrong-receiver-3", "extra"])
+def test_argument_errors(call):
+    with pytest.raises(TypeError):
+        call()
+
+
+def test_keywords_in_any_order():
+    m = Mouse()
+    m.set_scale(y=3, x=2)
+    assert (m.scale.x, m.scale.y) == (2, 3)
+    assert m.up(button=0) is Mouse.up(m, 0)
+
+
+# ---- conversions (native int through the stored cursor, native float through the
+# stored scale, which both read back without asking raylib)
+
+
+class Color(enum.IntEnum):
+    RED = 7
+
+
+class IntSub(int):
+    pass
+
+
+class HasInt:
+    def __init__(self, value):
+        self.value = value
+
+    def __int__(self):
+        return self.value
+
+
+class HasFloat:
+    def __float__(self):
+        return 2.5
+
+
+class OnlyIndex:
+    def __index__(self):
+        return 3
+
+
+def store_cursor(value):
+    m = Mouse()
+    m.cursor = value
+    return m.cursor
+
+
+@pytest.mark.parametrize("value, stored", [
+    (True, 1), (False, 0), (2.9, 2), (-2.9, -2), (Color.RED, 7), (IntSub(5), 5), (HasInt(9), 9),
+    (2**31 - 1, 2**31 - 1), (-(2**31), -(2**31)),
+])
+def test_native_int(value, stored):
+    assert store_cursor(value) == stored
+    m = Mouse()
+    try:
+        m.set_offset(value, 0)
+        assert m.offset.x == struct.unpack("f", struct.pack("f", stored))[0]
+    finally:
+        m.set_offset(0, 0)
+
+
+@pytest.mark.parametrize("value, error", [
+    (2**31, OverflowError), (-(2**31) - 1, OverflowError), (2**64, OverflowError), (1e300, OverflowError),
+    ("1", TypeError), (None, TypeError), (OnlyIndex(), TypeError), (HasInt(1.5), TypeError),
+    (HasInt("1"), TypeError), (float("nan"), ValueError),
+])
+def test_native_int_refusals(value, error):
+    m = Mouse()
+    m.cursor = 4
+    with pytest.raises(error):
+        m.cursor = value
+    assert m.cursor == 4
+
+
+def test_int_returning_an_int_subclass_is_deprecated():
+    with pytest.warns(DeprecationWarning):
+        assert store_cursor(HasInt(True)) == 1
+    m = Mouse()
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(DeprecationWarning):
+            m.cursor = HasInt(IntSub(3))
+    assert m.cursor == 0
+
+
+def scaled(value):
+    m = Mouse()
+    m.set_scale(value, 1)
+    return m.scale.x
+
+
+@pytest.mark.parametrize("value, stored", [
+    (1, 1.0), (1e39, float("inf")), (-1e39, float("-inf")), (0.1, 0.10000000149011612),
+    (HasFloat(), 2.5), (OnlyIndex(), 3.0), (True, 1.0), (2**100, 2.0**100),
+])
+def test_native_float(value, stored):
+    try:
+        assert scaled(value) == stored
+    finally:
+        Mouse().set_scale(1, 1)
+
+
+@pytest.mark.parametrize("value, error", [("1", TypeError), (None, TypeError), (2**1024, OverflowError)])
+def test_native_float_refusals(value, error):
+    with pytest.raises(error):
+        scaled(value)
+
+
+# ---- instances and subclasses
+
+
+@pytest.mark.parametrize("obj", [mouse, Mouse(), audio, Audio()], ids=["mouse", "Mouse()", "audio", "Audio()"])
+def test_instances_have_no_dictionary_or_weak_references(obj):
+    with pytest.raises(TypeError):
+        weakref.ref(obj)
+    with pytest.raises(AttributeError):
+        obj.anything = 1
+    assert not hasattr(obj, "__dict__")
+
+
+def test_types_can_be_subclassed():
+    class MyMouse(Mouse):
+        def __init__(self, tag):
+            super().__init__()
+            self.tag = tag
+
+    class MyAudio(Audio):
+        pass
+
+    m, a = MyMouse("t"), MyAudio()
+    assert m.tag == "t" and m.scale.x == 1.0 and weakref.ref(m)() is m
+    assert isinstance(a, Audio) and weakref.ref(a)() is a
+    assert Mouse.__base__ is object and Audio.__base__ is object

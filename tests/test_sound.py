@@ -1,0 +1,492 @@
+"""Sound: loading, aliases sharing samples, replacing samples, playback and the cached
+volume/pitch/pan, through raylib and ALSA's null device. The null device runs far faster
+than real time, so playback tests slow a long sound down with its pitch instead of waiting."""
+import array
+import copy
+import ctypes
+import gc
+import inspect
+import pathlib
+import pickle
+import weakref
+
+import pytest
+
+from pelkin.audio_stream.audio_stream import AudioStream
+from pelkin.sound.sound import Sound
+
+REFUSAL = "self._raw cannot be converted to a Python object for pickling"
+FRAME_BYTES = 8  # raylib's device format: stereo 32-bit float
+
+
+@pytest.fixture
+def tone(audio_device, data_dir):
+    return str(data_dir / "tone.wav")
+
+
+@pytest.fixture
+def slow_sound(audio_device, data_dir):
+    """3.5 s at a hundredth of its pitch: still playing long after the assertions."""
+    s = Sound.load(str(data_dir / "tone_3500ms.wav"))
+    s.pitch = 0.01
+    return s
+
+
+def test_empty_sound(audio_device):
+    s = Sound("anything", 2, key=3)
+    assert (s.valid, s.is_alias, s.frame_count, s.stream, s.playing) == (False, False, 0, None, False)
+    assert (s.volume, s.pitch, s.pan) == (0.0, 0.0, 0.0)
+    s.unload()
+    for name in ("play", "pause", "resume", "stop"):
+        getattr(s, name)()
+    s.volume = 0.5
+    assert s.volume == 0.5 and not s.playing
+
+
+@pytest.mark.parametrize("name, frames", [("tone.wav", 24000), ("tone.ogg", 24000), ("tone.mp3", 24000),
+                                          ("tone.qoa", 24000), ("stereo_400ms.wav", 19200),
+                                          ("tone_2500ms.wav", 120000)])
+def test_load_converts_to_the_device_format(audio_device, data_dir, name, frames):
+    s = Sound.load(str(data_dir / name))
+    assert s.valid and not s.is_alias
+    assert s.frame_count == frames
+    assert (s.volume, s.pitch, s.pan) == (1.0, 1.0, 0.5)
+    assert isinstance(s.stream, AudioStream) and s.stream is s.stream
+    assert (s.stream.sample_rate, s.stream.sample_size, s.stream.channels) == (48000, 32, 2)
+
+
+def test_load_of_a_missing_file_raises_nothing(audio_device, tmp_path):
+    s = Sound.load(str(tmp_path / "missing.wav"))
+    assert not s.valid and s.frame_count == 0
+    assert isinstance(s.stream, AudioStream)
+
+
+def test_load_argument_handling(tone):
+    class Name(str):
+        pass
+
+    for bad in (tone.encode(), Name(tone), pathlib.Path(tone), 5):
+        with pytest.raises(TypeError):
+            Sound.load(bad)
+    with pytest.raises(AttributeError):
+        Sound.load(None)
+    with pytest.raises(UnicodeEncodeError):
+        Sound.load("\udcff.wav")
+    assert Sound.load(file_name=tone).valid
+    assert Sound().load(tone).valid  # static: no binding through an instance
+    # raylib reads the name up to the first NUL.
+    assert Sound.load(tone + "\0.missing").valid
+
+
+def test_introspection():
+    assert str(inspect.signature(Sound.load)) == "(file_name) -> 'Sound'"
+    assert list(inspect.signature(Sound.load_alias).parameters) == ["source"]
+    assert list(inspect.signature(Sound.update).parameters) == ["self", "data", "frame_count"]
+    assert Sound.load_alias.__qualname__ == "Sound.load_alias"
+    assert Sound.load.__module__ == "pelkin.sound.sound"
+    assert Sound.play.__annotations__ == {}
+    with pytest.raises(TypeError):
+        Sound.play(5)  # a receiver of another type is refused before its storage is read
+
+
+def test_objects_have_no_dict_and_no_weak_references(tone):
+    s = Sound.load(tone)
+    with pytest.raises(AttributeError):
+        s.extra = 1
+    with pytest.raises(TypeError):
+        weakref.ref(s)
+    with pytest.raises(AttributeError):
+        s.frame_count = 3
+    with pytest.raises(AttributeError):
+        s.stream = None
+
+
+@pytest.mark.parametrize("action", [pickle.dumps, copy.copy, copy.deepcopy, lambda s: s.__reduce__(),
+                                    lambda s: s.__setstate__(None)])
+def test_pickling_is_refused(tone, action):
+    with pytest.raises(TypeError, match=f"^{REFUSAL}$"):
+        action(Sound.load(tone))
+
+
+@pytest.mark.parametrize("name, value, stored", [("volume", 0.1, 0.10000000149011612), ("volume", 2, 2.0),
+                                                 ("pitch", 1e39, float("inf")), ("pan", True, 1.0),
+                                                 ("pan", -0.25, -0.25)])
+def test_cached_properties_store_single_precision(tone, name, value, stored):
+    s = Sound.load(tone)
+    setattr(s, name, value)
+    assert getattr(s, name) == stored
+
+
+@pytest.mark.parametrize("name", ["volume", "pitch", "pan"])
+def test_cached_property_errors_leave_the_cache(tone, name):
+    s = Sound.load(tone)
+    before = getattr(s, name)
+    with pytest.raises(TypeError):
+        setattr(s, name, "1")
+    with pytest.raises(NotImplementedError):
+        delattr(s, name)
+    assert getattr(s, name) == before
+
+
+def test_play_pause_resume_stop(slow_sound):
+    s = slow_sound
+    assert not s.playing
+    s.play()
+    assert s.playing
+    s.pause()
+    assert not s.playing
+    s.resume()
+    assert s.playing
+    s.stop()
+    assert not s.playing
+
+
+def test_unload_twice_keeps_frame_count_and_stream(tone):
+    s = Sound.load(tone)
+    stream = s.stream
+    s.unload()
+    s.unload()
+    assert not s.valid and s.frame_count == 24000
+    assert s.stream is stream and stream.sample_rate == 48000
+    s.play()
+    assert not s.playing
+
+
+def test_stream_outlives_its_sound(tone):
+    s = Sound.load(tone)
+    stream = s.stream
+    del s
+    gc.collect()
+    assert (stream.sample_rate, stream.sample_size, stream.channels) == (48000, 32, 2)
+
+
+def test_subclass_loads_plain_sounds_and_is_collected_in_cycles(tone):
+    class Effect(Sound):
+        pass
+
+    e = Effect.load(tone)
+    assert type(e) is Sound
+    cyclic = Effect()
+    cyclic.me = cyclic
+    watch = weakref.ref(cyclic)
+    del cyclic
+    gc.collect()
+    assert watch() is None
+
+
+# Aliases
+
+def test_alias_shares_the_source(tone):
+    s = Sound.load(tone)
+    a = Sound.load_alias(s)
+    assert a.valid and a.is_alias and not s.is_alias
+    assert a.frame_count == s.frame_count
+    assert (a.volume, a.pitch, a.pan) == (1.0, 1.0, 0.5)
+    assert a.stream is not s.stream and a.stream.sample_rate == 48000
+    b = Sound.load_alias(source=a)
+    assert b.is_alias and b.frame_count == 24000
+
+
+def test_destroying_an_alias_leaves_the_source_playable(slow_sound):
+    a = Sound.load_alias(slow_sound)
+    del a
+    gc.collect()
+    slow_sound.play()
+    assert slow_sound.playing
+
+
+@pytest.mark.parametrize("source", [None, 5, "tone.wav"])
+def test_load_alias_refuses_non_sounds(audio_device, source):
+    with pytest.raises(TypeError):
+        Sound.load_alias(source)
+
+
+def test_load_alias_refuses_a_source_that_is_not_loaded(run_python, data_dir):
+    # LoadSoundAlias reads through the source's buffer pointer unchecked.
+    result = run_python(f"""
+        from pelkin.audio.audio import audio
+        from pelkin.sound.sound import Sound
+        TONE = {str(data_dir / "tone.wav")!r}
+        audio.init()
+        unloaded, unloaded_alias = Sound.load(TONE), Sound.load_alias(Sound.load(TONE))
+        unloaded.unload()
+        unloaded_alias.unload()
+        for source in (Sound(), unloaded, unloaded_alias, Sound.load(TONE + ".missing")):
+            try:
+                Sound.load_alias(source)
+            except ValueError as e:
+                print("refused:", e)
+    """)
+    refusals = [line for line in result.stdout.splitlines() if line.startswith("refused:")]
+    assert len(refusals) == 4 and all("not loaded" in line for line in refusals)
+
+
+def test_alias_keeps_playing_the_samples_of_a_released_source(run_python, data_dir):
+    # The samples stay until the last sound sharing them is released; the source itself
+    # stops counting as loaded at once.
+    run_python(f"""
+        import gc, time
+        from pelkin.audio.audio import audio
+        from pelkin.sound.sound import Sound
+        audio.init()
+        s = Sound.load({str(data_dir / "tone_3500ms.wav")!r})
+        a, b = Sound.load_alias(s), Sound.load_alias(s)
+        s.unload()
+        assert not s.valid and a.valid and b.valid
+        a.pitch = 0.01
+        a.play()
+        assert a.playing
+        del s
+        gc.collect()
+        a.update(bytes(8 * 1000), 1000)
+        b.play()
+        time.sleep(0.05)
+        b.unload()
+        c = Sound.load_alias(a)
+        a.play()
+        del a
+        c.play()
+        time.sleep(0.05)
+        del c
+        audio.close()
+    """)
+
+
+def test_any_order_of_alias_operations_frees_once(run_python, data_dir):
+    # Random families of a sound and its aliases, checked against a model of which
+    # members are loaded; a double free or a read of freed samples ends the child.
+    run_python(f"""
+        from hypothesis import given, settings, strategies as st
+        from pelkin.audio.audio import audio
+        from pelkin.sound.sound import Sound
+        audio.init()
+        TONE = {str(data_dir / "tone.wav")!r}
+        op = st.tuples(st.sampled_from(["alias", "unload", "drop", "play", "update"]), st.integers(0, 7))
+
+        @settings(max_examples=150, deadline=None, database=None, derandomize=True)
+        @given(st.lists(op, max_size=25))
+        def run(ops):
+            family = [Sound.load(TONE)]
+            loaded = [True]
+            for kind, pick in ops:
+                i = pick % len(family)
+                member = family[i]
+                if kind == "alias":
+                    if loaded[i]:
+                        family.append(Sound.load_alias(member))
+                        loaded.append(True)
+                    else:
+                        try:
+                            Sound.load_alias(member)
+                        except ValueError:
+                            pass
+                        else:
+                            raise AssertionError("alias of an unloaded sound")
+                elif kind == "unload":
+                    member.unload()
+                    loaded[i] = False
+                elif kind == "drop" and len(family) > 1:
+                    del family[i], loaded[i]
+                elif kind == "play":
+                    member.play()
+                elif kind == "update" and loaded[i]:
+                    member.update(bytes(8 * 500), 500)
+                assert [m.valid for m in family] == loaded
+
+        run()
+        audio.close()
+    """, timeout=300)
+
+
+# Replacing samples
+
+@pytest.mark.parametrize("make", [bytes, bytearray, lambda n: array.array("f", bytes(n)),
+                                  lambda n: memoryview(bytearray(n))])
+def test_update_accepts_byte_buffers(tone, make):
+    s = Sound.load(tone)
+    assert s.update(make(FRAME_BYTES * 100), 100) is None
+    s.update(data=make(FRAME_BYTES * s.frame_count), frame_count=s.frame_count)
+    s.update(make(0), 0)
+
+
+def test_update_stops_the_sound(slow_sound):
+    slow_sound.play()
+    slow_sound.update(bytes(FRAME_BYTES * 10), 10)
+    assert not slow_sound.playing
+
+
+def test_update_truncates_the_frame_count(tone):
+    s = Sound.load(tone)
+    s.update(bytes(FRAME_BYTES * 3), 3.9)  # three frames: the data has room for no more
+    with pytest.raises(ValueError):
+        s.update(bytes(FRAME_BYTES * 3), 4)
+
+
+def test_update_converts_the_count_before_touching_data(tone):
+    requests = []
+
+    class Exporter:
+        def __buffer__(self, flags):
+            requests.append(flags)
+            return memoryview(bytes(FRAME_BYTES))
+
+    s = Sound.load(tone)
+    with pytest.raises(OverflowError):
+        s.update(Exporter(), 2**31)
+    with pytest.raises(TypeError):
+        s.update(Exporter(), "1")
+    assert requests == []
+    s.update(Exporter(), 1)
+    assert len(requests) == 1
+
+
+@pytest.mark.parametrize("data, error", [(5, TypeError), (None, TypeError), ("text", TypeError),
+                                         (memoryview(bytes(64))[::2], BufferError)])
+def test_update_needs_a_contiguous_buffer(tone, data, error):
+    with pytest.raises(error):
+        Sound.load(tone).update(data, 1)
+
+
+@pytest.mark.parametrize("frames, size, message", [
+    (-1, 8, "negative"),
+    (168001, FRAME_BYTES * 168001, "exceeds"),
+    (2**31 - 1, FRAME_BYTES * 10, "exceeds"),
+    (100, FRAME_BYTES * 100 - 1, "bytes"),
+    (1, 0, "bytes"),
+])
+def test_update_refuses_counts_out_of_bounds(run_python, data_dir, frames, size, message):
+    # Refused before raylib copies anything: the sound keeps playing.
+    result = run_python(f"""
+        from pelkin.audio.audio import audio
+        from pelkin.sound.sound import Sound
+        audio.init()
+        s = Sound.load({str(data_dir / "tone_3500ms.wav")!r})
+        assert s.frame_count == 168000
+        s.pitch = 0.01
+        s.play()
+        try:
+            s.update(bytes({size}), {frames})
+        except ValueError as e:
+            print("refused:", e)
+        print("playing:", s.playing)
+    """)
+    lines = [line for line in result.stdout.splitlines() if line.startswith(("refused:", "playing:"))]
+    assert len(lines) == 2 and message in lines[0] and lines[1] == "playing: True"
+
+
+@pytest.mark.parametrize("state", ["empty", "unloaded", "missing file"])
+def test_update_refuses_a_sound_that_is_not_loaded(tone, state):
+    s = {"empty": Sound, "unloaded": lambda: Sound.load(tone),
+         "missing file": lambda: Sound.load(tone + ".missing")}[state]()
+    if state == "unloaded":
+        s.unload()
+    with pytest.raises(ValueError, match="not loaded"):
+        s.update(bytes(8), 0)
+
+
+# The device
+
+def test_releases_after_the_device_closed(run_python, data_dir):
+    # raylib's release functions take the device's lock, which closing destroys: these
+    # releases wait for the device, and a reopened device finds nothing freed in its list.
+    run_python(f"""
+        import gc, time
+        from pelkin.audio.audio import audio
+        from pelkin.sound.sound import Sound
+        TONE = {str(data_dir / "tone_3500ms.wav")!r}
+        audio.init()
+        s = Sound.load(TONE)
+        a, b = Sound.load_alias(s), Sound.load_alias(s)
+        for x in (s, a, b):
+            x.pitch = 0.01
+            x.play()
+        audio.close()
+        a.unload()
+        del s
+        s2 = Sound.load(TONE)
+        assert not s2.valid
+        gc.collect()
+        audio.init()
+        b.play()
+        time.sleep(0.05)
+        del b
+        t = Sound.load(TONE)
+        t.play()
+        time.sleep(0.05)
+        audio.close()
+        del t
+        audio.init()
+        u = Sound.load(TONE)
+        u.play()
+        time.sleep(0.05)
+        audio.close()
+    """)
+
+
+def test_calls_with_the_device_closed(run_python, data_dir):
+    run_python(f"""
+        from pelkin.audio.audio import audio
+        from pelkin.sound.sound import Sound
+        audio.init()
+        s = Sound.load({str(data_dir / "tone.wav")!r})
+        audio.close()
+        a = Sound.load_alias(s)
+        assert s.valid and not a.valid
+        for x in (s, a):
+            x.play(); x.pause(); x.resume(); x.stop()
+            x.volume = x.pitch = x.pan = 0.5
+            x.playing
+        s.update(bytes(80), 10)
+        s.unload()
+        a.unload()
+    """)
+
+
+# The native table
+
+class AudioStreamRecord(ctypes.Structure):
+    _fields_ = [("buffer", ctypes.c_void_p), ("processor", ctypes.c_void_p), ("sampleRate", ctypes.c_uint),
+                ("sampleSize", ctypes.c_uint), ("channels", ctypes.c_uint)]
+
+
+class SoundRecord(ctypes.Structure):
+    _fields_ = [("stream", AudioStreamRecord), ("frameCount", ctypes.c_uint)]
+
+
+class IsAlias(ctypes.Structure):
+    _fields_ = [("count", ctypes.c_int), ("is_alias", ctypes.c_int)]
+
+
+def raylib():
+    with open("/proc/self/maps") as maps:
+        path = next(line.split()[-1] for line in maps if "libraylib" in line)
+    lib = ctypes.CDLL(path)
+    lib.LoadSound.restype, lib.LoadSound.argtypes = SoundRecord, [ctypes.c_char_p]
+    lib.LoadSoundAlias.restype, lib.LoadSoundAlias.argtypes = SoundRecord, [SoundRecord]
+    return lib
+
+
+def test_table_new_and_c_unload(tone):
+    get = ctypes.pythonapi.PyCapsule_GetPointer
+    get.restype, get.argtypes = ctypes.c_void_p, [ctypes.py_object, ctypes.c_char_p]
+    base = get(Sound.__dict__["__pyx_vtable__"], None)
+    new = ctypes.PYFUNCTYPE(ctypes.py_object, SoundRecord, ctypes.POINTER(IsAlias))(
+        ctypes.c_void_p.from_address(base).value)
+    c_unload = ctypes.PYFUNCTYPE(None, ctypes.py_object)(ctypes.c_void_p.from_address(base + 8).value)
+    lib = raylib()
+
+    record = lib.LoadSound(tone.encode())
+    owner = new(record, None)
+    assert type(owner) is Sound and owner.valid and not owner.is_alias
+    assert owner.frame_count == 24000 and (owner.volume, owner.pitch, owner.pan) == (1.0, 1.0, 0.5)
+    assert owner.stream.sample_rate == 48000
+    counted_out = new(lib.LoadSound(tone.encode()), ctypes.byref(IsAlias(0, 1)))
+    assert not counted_out.is_alias
+    alias = new(lib.LoadSoundAlias(record), ctypes.byref(IsAlias(1, 1)))
+    assert alias.is_alias and alias.valid
+    # This alias was made behind the module's back: it goes before its source.
+    c_unload(alias)
+    c_unload(alias)
+    assert not alias.valid
+    c_unload(owner)
+    assert not owner.valid
