@@ -329,6 +329,11 @@ def catalogue():
     if have["audio"]:
         add("audio.init", None, "audio.init()", effect=audio_open, weight=3)
         add("audio.close", None, "audio.close()", effect=audio_close, weight=2)
+
+        def audio_cycle(model, target, result):
+            audio_close(model, target, result)
+            audio_open(model, target, result)
+        add("audio.reopen", None, "audio.close(); audio.init()", effect=audio_cycle, weight=2)
         add("audio.master_volume", None, "audio.master_volume = {a0}; audio.master_volume; audio.ready",
             ["float"], allowed=NUM)
         add("Audio()", None, "P.setdefault('audio', []).append(Audio({a0}, k={a1}))", ["any", "any"],
@@ -365,7 +370,9 @@ def catalogue():
             add("Texture.load_from_image", "image", "P.setdefault('texture', []).append(Texture.load_from_image({t}))",
                 allowed=("TypeError", "NameError", "AttributeError", "OverflowError"), effect=made(T, loaded),
                 weight=2)
-        add("Texture.load_from_image(any)", None, "Texture.load_from_image({a0})", ["any"], allowed=("TypeError",))
+        # An Image among the values loads, and then meets whatever TextureFilter is bound to.
+        add("Texture.load_from_image(any)", None, "Texture.load_from_image({a0})", ["any"],
+            allowed=("TypeError", "NameError", "AttributeError", "OverflowError", "ValueError"))
         add("Texture()", None, "P.setdefault('texture', []).append(Texture({a0}, x={a1}))", ["any", "any"],
             effect=made(T, "empty"))
         add("BadValidTexture()", None, "P.setdefault('texture', []).append(BadValidTexture())",
@@ -417,6 +424,11 @@ def catalogue():
             allowed=("TypeError", "ValueError", "RuntimeError"), effect=alias_of, weight=3)
         add("Sound.load_alias(any)", None, "Sound.load_alias({a0})", ["any"],
             allowed=("TypeError", "ValueError", "RuntimeError"))
+        add("Sound.load_alias, source released", None,
+            "src = Sound.load({a0}); P.setdefault('sound', []).append(Sound.load_alias(src)); "
+            "src.unload() if {a1} else None; del src", ["file", "any"], allowed=FILE + ("ValueError", "RuntimeError", "Boom"),
+            effect=made(S, lambda m: "alias-of-released" if m.audio in ("open", "reopened") else "without-device"),
+            weight=2)
         add("Sound()", None, "P.setdefault('sound', []).append(Sound({a0}))", ["any"], effect=made(S, "empty"))
         add("sound.unload", S, "{t}.unload()", effect=release_source, weight=2)
         for m in ("play", "stop", "pause", "resume"):
@@ -428,7 +440,7 @@ def catalogue():
             add(f"del sound.{m}", S, f"del {{t}}.{m}", allowed=("NotImplementedError",))
         add("sound.props", S, "{t}.valid, {t}.is_alias, {t}.frame_count, {t}.stream, {t}.playing, {t}.volume, "
             "{t}.pitch, {t}.pan", threads=True)
-        add("sound.stream use", S, "s = {t}.stream; s is None or (s.valid, repr(s))",
+        add("sound.stream use", S, "s = {t}.stream; s is None or (s.sample_rate, s.sample_size, s.channels, repr(s))",
             allowed=("AttributeError", "RuntimeError"))
         generic(S, "Sound")
 
