@@ -328,7 +328,7 @@ def catalogue():
 
     if have["audio"]:
         add("audio.init", None, "audio.init()", effect=audio_open, weight=3)
-        add("audio.close", None, "audio.close()", effect=audio_close, weight=2)
+        add("audio.close", None, "audio.close()", effect=audio_close, weight=1)
 
         def audio_cycle(model, target, result):
             audio_close(model, target, result)
@@ -421,7 +421,7 @@ def catalogue():
             model.add(S, "alias" if target["state"] == "loaded" else "alias-of-" + target["state"],
                       source=target["id"])
         add("Sound.load_alias", S, "P['sound'].append(Sound.load_alias({t}))",
-            allowed=("TypeError", "ValueError", "RuntimeError"), effect=alias_of, weight=3)
+            allowed=("TypeError", "ValueError", "RuntimeError"), effect=alias_of, weight=6)
         add("Sound.load_alias(any)", None, "Sound.load_alias({a0})", ["any"],
             allowed=("TypeError", "ValueError", "RuntimeError"))
         add("Sound.load_alias, source released", None,
@@ -452,7 +452,7 @@ def catalogue():
         add("MusicSub.load", None, "P.setdefault('music', []).append(MusicSub.load({a0}))", ["file"],
             allowed=FILE, effect=made(U, loaded))
         add("Music()", None, "P.setdefault('music', []).append(Music({a0}))", ["any"], effect=made(U, "empty"))
-        add("music.unload", U, "{t}.unload()", effect=set_state("unloaded"), weight=2)
+        add("music.unload", U, "{t}.unload()", effect=set_state("unloaded"), weight=4)
         for m in ("play", "stop", "pause", "resume", "update"):
             add(f"music.{m}", U, f"{{t}}.{m}()", allowed=("RuntimeError",), threads=True, weight=2)
         add("music.seek", U, "{t}.seek({a0})", ["seek"], allowed=NUM + ("ValueError", "RuntimeError"))

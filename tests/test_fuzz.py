@@ -172,14 +172,13 @@ def test_hostile_programs_never_crash(tmp_path):
     report = os.environ.get("PELKIN_FUZZ_REPORT")
     if report:
         pathlib.Path(report).write_text(json.dumps(total, indent=1, sort_keys=True))
-    # The generator has to reach the states that matter, or the run proves little.
-    wanted = {"window:reopened", "audio:reopened"}
-    if "texture" in total["modules"]:
-        wanted |= {"texture:loaded", "texture:unloaded", "texture:empty", "texture:of-closed-window"}
-    if "sound" in total["modules"]:
-        wanted |= {"sound:loaded", "sound:unloaded", "sound:alias", "sound:alias-of-released",
-                   "sound:of-closed-device"}
-    if "music" in total["modules"]:
-        wanted |= {"music:loaded", "music:unloaded", "music:empty"}
+    # The generator has to reach the states that matter, or the run proves little: the
+    # common ones in every run, the rarer ones in longer runs.
+    wanted = {"window:reopened", "audio:reopened", "texture:loaded", "texture:empty", "sound:loaded",
+              "sound:alias-of-released", "music:loaded", "vector3:loaded", "mouse:object"}
+    if EXAMPLES >= 2000:
+        wanted |= {"texture:unloaded", "texture:of-closed-window", "sound:unloaded", "sound:alias",
+                   "sound:of-closed-device", "music:unloaded", "music:empty", "music:of-closed-device"}
+    wanted = {s for s in wanted if s.split(":")[0] in total["modules"] + ["window", "audio"]}
     if EXAMPLES >= 600:
         assert wanted <= set(states), f"states never reached: {sorted(wanted - set(states))}"
