@@ -120,13 +120,15 @@ def fuzz_batch(seed, examples, tmp_path, notes, attempt=0):
                            env, timeout=900)
         # raylib's window creation on an X server now and then dereferences a display
         # connection that failed; such a crash is retried once with the same programs.
-        if result.returncode < 0 and "window.init(" in last_statement(log) and attempt == 0:
+        crashed = result.returncode < 0 or "AddressSanitizer" in result.stderr or \
+            "Fatal Python error" in result.stderr
+        if crashed and "window.init(" in last_statement(log) and attempt == 0:
             notes.append(f"seed {seed}: window creation crashed in raylib, batch run again")
             return fuzz_batch(seed, examples, tmp_path, notes, attempt=1)
         if result.returncode != 0:
             head, examples_run = split_log(log.read_text())
             last = examples_run[-1] if examples_run else ""
-            if result.returncode < 0 or "AddressSanitizer" in result.stderr:
+            if crashed:
                 alone = crashes(head + last, env, tmp_path)
                 program = trimmed(head, last, env, tmp_path) if alone else last
                 note = "the program alone crashes too" if alone else \
