@@ -251,6 +251,7 @@ def catalogue():
         add(f"{pool}.drop", pool, "del P[{pool!r}][{i}]", effect=forget(pool), weight=2)
 
     if have["vector2"]:
+        HOSTILE.append("Vector2Sub(1, 2)")
         add("Vector2()", None, "P.setdefault('vector2', []).append(Vector2({a0}, {a1}))", ["float", "float"],
             allowed=NUM, effect=made("vector2"), weight=3)
         for c in "xy":
@@ -477,6 +478,10 @@ def preamble(have):
         if have.get(name):
             lines.append(f"from pelkin.{name}.{name} import {names}")
             lines.append(f"import pelkin.{name}.{name} as {name}_module")
+    if have.get("vector2"):
+        lines += ["class Vector2Sub(Vector2):",
+                  "    @property",
+                  "    def x(self): raise Boom('x')"]
     if have.get("texture"):
         lines += ["from pelkin.enums import TextureFilter",
                   "class TextureSub(Texture): pass",
