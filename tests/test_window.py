@@ -87,10 +87,11 @@ def test_sizes_raylib_cannot_handle_are_refused(run_python, size):
 
 
 def test_window_can_be_closed_and_reopened(run_python):
-    # raylib unloads libXi when a window closes but keeps calling into the first load.
+    # raylib unloads libXi when a window closes but keeps calling into the first load, and
+    # its next connection to the X server fails now and then once the last one closed.
     run_python("""
         from pelkin.window.window import window
-        for _ in range(4):
+        for _ in range(30):
             window.init(64, 48, "t")
             window.begin_drawing()
             window.end_drawing()

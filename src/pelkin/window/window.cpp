@@ -31,19 +31,18 @@ unsigned gl_context = 0;  // published through the _gl_context capsule
 // of a window beyond the graphics device's limits overflows its size arithmetic.
 constexpr int max_window_side = 16384;
 
-// raylib's X11 platform dereferences a display it could not open (no server, or one that
-// refuses a connection for a moment), so the display must answer before raylib is asked.
+// raylib's X11 platform dereferences a display it could not open. And once the last X
+// connection of the process has closed with a window, the next window's connection fails
+// now and then; the first connection that answers is therefore kept for the process.
 bool display_answers() {
-    static void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    static void* kept = nullptr;
+    if (kept != nullptr) return true;
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
     if (x11 == nullptr) return true;
     auto open_display = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-    auto close_display = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
-    if (open_display == nullptr || close_display == nullptr) return true;
+    if (open_display == nullptr) return true;
     for (int attempt = 0; attempt < 50; ++attempt) {
-        if (void* display = open_display(nullptr)) {
-            close_display(display);
-            return true;
-        }
+        if ((kept = open_display(nullptr)) != nullptr) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
