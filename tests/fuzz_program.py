@@ -564,10 +564,9 @@ class Fuzzer:
             gc.collect()
 
     def applicable(self, model):
-        # raylib's X11 platform fails, now and then, to reconnect after a few closed windows
-        # (it dereferences the display it could not open); each process closes a few only.
-        # The one close is kept for a moment when a texture would outlive its window.
-        closing = self.window_closes < 1 and (
+        # Each window costs the X server a little; a batch closes a few. They are kept for
+        # moments when a texture would outlive its window.
+        closing = self.window_closes < 3 and (
             not self.have["texture"] or any(t["state"] == "loaded" for t in model.objects("texture")))
         return [op for op in self.ops if (op.target is None or model.objects(op.target)) and
                 (closing or op.name not in ("window.close", "window.reopen"))]
