@@ -278,8 +278,9 @@ def catalogue():
         for c in "xyz":
             add(f"vector3.{c}=", V, f"{{t}}.{c} = {{a0}}", ["float"], allowed=NUM, threads=True)
         for opname in ("+", "-", "*", "/", "//", "==", "!="):
-            add(f"vector3 {opname} vector3", V, f"{{t}} {opname} {{a0}}", ["obj:vector3"], allowed=("TypeError",),
-                threads=True, weight=2)
+            # The right operand is sometimes a hostile value instead, 10**400 among them.
+            add(f"vector3 {opname} vector3", V, f"{{t}} {opname} {{a0}}", ["obj:vector3"],
+                allowed=("TypeError", "OverflowError"), threads=True, weight=2)
             add(f"vector3 {opname} any", V, f"{{t}} {opname} {{a0}}", ["float"],
                 allowed=("TypeError", "OverflowError"), threads=True)
         for opname in ("+=", "-=", "*="):
