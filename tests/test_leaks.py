@@ -304,6 +304,14 @@ def cycles(data_dir):
     def music_dropped():
         Music.load(ogg).play()
 
+    def music_of_every_format():
+        for ext in ("wav", "mp3", "qoa"):
+            Music.load(str(data_dir / f"tone.{ext}")).unload()
+
+    def image():
+        Image.gen_color(64, 64, (1, 2, 3, 4)).unload()
+        Image.load(png)
+
     def texture():
         Texture.load(png).unload()
 
@@ -313,7 +321,8 @@ def cycles(data_dir):
         image.unload()
 
     return {"sound": sound, "sound_dropped": sound_dropped, "alias": alias, "music": music,
-            "music_dropped": music_dropped, "texture": texture, "texture_from_image": texture_from_image}
+            "music_dropped": music_dropped, "music_of_every_format": music_of_every_format, "image": image,
+            "texture": texture, "texture_from_image": texture_from_image}
 
 
 # Resource cycles per measurement, and what one may leave behind: a leaked sound keeps
@@ -328,8 +337,8 @@ HEAP_LIMIT = 512 * 1024       # per CYCLES cycles, measured: below 64 kB
 RESIDENT_LIMIT = 8 * 1024**2  # per CYCLES cycles, measured: below 1 MB
 
 
-@pytest.mark.parametrize("name", ["sound", "sound_dropped", "alias", "music", "music_dropped", "texture",
-                                  "texture_from_image"])
+@pytest.mark.parametrize("name", ["sound", "sound_dropped", "alias", "music", "music_dropped",
+                                  "music_of_every_format", "image", "texture", "texture_from_image"])
 def test_load_and_unload_cycles_keep_no_raylib_resources(name, window, audio_device, data_dir):
     cycle = cycles(data_dir)[name]
     for _ in range(CYCLES // 4):  # raylib's and malloc's own pools settle first
