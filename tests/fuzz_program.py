@@ -100,10 +100,15 @@ def run_threads(bodies, repeat):
         except BaseException as error:
             failures.append(error)
     threads = [threading.Thread(target=worker, args=(b,)) for b in bodies]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1e-6)  # hand the interpreter lock over as often as it can be
+    try:
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+    finally:
+        sys.setswitchinterval(interval)
     if failures:
         raise failures[0]
 '''
