@@ -1,7 +1,9 @@
 """Hostile-program fuzzer, the child side: runs many generated programs in this process.
 
-Each program is a sequence of statements on the package's objects: built step by step
-by hypothesis from a catalogue of operations, with arguments drawn from hostile values
+Each program is a sequence of statements on the package's objects. hypothesis draws a
+list of numbers, one per statement; each number seeds the choice of an operation from the
+catalogue that applies to the objects made so far, of its target, and of its arguments:
+hostile values
 (huge and negative ints, NaN, None, surrogates, NUL, subclasses, objects whose
 conversions raise or lie, short and non-contiguous buffers) and from the objects the
 program made so far, in whatever state they are (empty, loaded, unloaded, alias of a
@@ -17,7 +19,6 @@ finds the program that killed it, already in the form of a standalone script.
 import argparse
 import gc
 import json
-import os
 import random
 import sys
 import time

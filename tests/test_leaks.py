@@ -15,7 +15,7 @@ import tracemalloc
 
 import pytest
 
-from pelkin.audio.audio import Audio, audio as the_audio
+from pelkin.audio.audio import Audio
 from pelkin.image.image import Image
 import pelkin.mouse.mouse as mouse_module
 from pelkin.mouse.mouse import Mouse
