@@ -3,11 +3,11 @@
 Each program is a sequence of statements on the package's objects. hypothesis draws a
 list of numbers, one per statement; each number seeds the choice of an operation from the
 catalogue that applies to the objects made so far, of its target, and of its arguments:
-hostile values
-(huge and negative ints, NaN, None, surrogates, NUL, subclasses, objects whose
-conversions raise or lie, short and non-contiguous buffers) and from the objects the
-program made so far, in whatever state they are (empty, loaded, unloaded, alias of a
-released sound, made before the audio device or the window was closed and reopened).
+hostile values (huge and negative ints, NaN, None, surrogates, NUL, subclasses, objects
+whose conversions raise or lie, short and non-contiguous buffers) and the program's
+objects in whatever state they are (empty, loaded, unloaded, alias of a released sound,
+made before the audio device or the window was closed and reopened). hypothesis shrinks
+a failing program by dropping and simplifying numbers.
 
 Every statement runs under `expect(...)`, which names the exceptions that the package
 may raise for that call; anything else fails the example. Before a statement runs it is
