@@ -436,7 +436,7 @@ def catalogue():
             "src = Sound.load({a0}); P.setdefault('sound', []).append(Sound.load_alias(src)); "
             "src.unload() if {a1} else None; del src", ["file", "any"], allowed=FILE + ("ValueError", "RuntimeError", "Boom"),
             effect=made(S, lambda m: "alias-of-released" if m.audio in ("open", "reopened") else "without-device"),
-            weight=2)
+            weight=4)
         add("Sound()", None, "P.setdefault('sound', []).append(Sound({a0}))", ["any"], effect=made(S, "empty"))
         add("sound.unload", S, "{t}.unload()", effect=release_source, weight=2)
         for m in ("play", "stop", "pause", "resume"):
