@@ -6,7 +6,7 @@ PY := $(VENV)/bin/python
 SOURCES := $(shell find src -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.py' -o -name '*.pyi' -o -name 'py.typed' \)) \
            CMakeLists.txt pyproject.toml
 
-.PHONY: all setup demo test bench clean wheel-check
+.PHONY: all setup demo test bench clean wheel-check test-asan leakcheck fuzz
 all: setup
 
 setup: $(VENV)/.pelkin-stamp $(VENV)/.typing-stamp
@@ -49,5 +49,51 @@ wheel-check: setup
 bench: setup
 	$(PY) bench/run.py
 
+# The same suite with the extension modules built under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build directory and venv of their own. CPython is
+# not instrumented, so the runtimes are preloaded and objects go through malloc where
+# ASan sees them. A report aborts the process that made it. ASan reports, also those of
+# subprocesses that tests start, land in build/asan-logs and fail the run; UBSan writes
+# to the process's stderr only, which pytest leaves uncaptured here (--capture=sys).
+ASAN_VENV := .venv-asan
+ASAN_PY := $(ASAN_VENV)/bin/python
+ASAN_FLAGS := -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer
+ASAN_LOGS := $(CURDIR)/build/asan-logs
+
+$(ASAN_PY):
+	"$$(bash tools/find-python.sh)" -m venv $(ASAN_VENV)
+
+$(ASAN_VENV)/.tools-stamp: $(ASAN_PY)
+	$(ASAN_PY) -m pip install -q --upgrade pip
+	$(ASAN_PY) -m pip install -q scikit-build-core pytest hypothesis pygame PyGLM
+	touch $@
+
+$(ASAN_VENV)/.pelkin-stamp: $(ASAN_VENV)/.tools-stamp .deps/raylib/.built $(SOURCES)
+	$(ASAN_PY) -m pip install -q --no-build-isolation -C build-dir=build/asan \
+	  -C cmake.build-type=RelWithDebInfo -C "cmake.define.PELKIN_EXTRA_FLAGS=$(ASAN_FLAGS)" .
+	touch $@
+
+test-asan: $(ASAN_VENV)/.pelkin-stamp
+	@rm -rf $(ASAN_LOGS) && mkdir -p $(ASAN_LOGS)
+	status=0; \
+	LD_PRELOAD="$$(gcc -print-file-name=libasan.so) $$(gcc -print-file-name=libubsan.so)" \
+	ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:log_path=$(ASAN_LOGS)/asan" \
+	UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:abort_on_error=1" \
+	PYTHONMALLOC=malloc \
+	  $(ASAN_PY) -m pytest -q -p no:cacheprovider --capture=sys || status=$$?; \
+	if [ -n "$$(ls -A $(ASAN_LOGS))" ]; then \
+	  echo "test-asan: sanitizer reports:"; cat $(ASAN_LOGS)/*; exit 1; \
+	fi; \
+	exit $$status
+
+# The leak check alone (it also runs in `make test`).
+leakcheck: setup
+	$(PY) -m pytest -q -s tests/test_leaks.py
+
+# The hostile-program fuzzer, much longer than in `make test`.
+FUZZ_EXAMPLES ?= 20000
+fuzz: setup
+	PELKIN_FUZZ_EXAMPLES=$(FUZZ_EXAMPLES) $(PY) -m pytest -q -s tests/test_fuzz.py
+
 clean:
-	rm -rf build $(VENV)
+	rm -rf build $(VENV) $(ASAN_VENV)

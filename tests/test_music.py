@@ -173,6 +173,31 @@ def test_destruction_closes_the_file_once(tone):
     assert open_fds() == before
 
 
+def heap_in_use():
+    class MallInfo2(ctypes.Structure):
+        _fields_ = [(n, ctypes.c_size_t) for n in ("arena", "ordblks", "smblks", "hblks", "hblkhd", "usmblks",
+                                                    "fsmblks", "uordblks", "fordblks", "keepcost")]
+    mallinfo2 = ctypes.CDLL(None).mallinfo2
+    mallinfo2.restype = MallInfo2
+    info = mallinfo2()
+    return info.uordblks + info.hblkhd
+
+
+@pytest.mark.skipif("libasan" in os.environ.get("LD_PRELOAD", ""), reason="the sanitizer's allocator")
+@pytest.mark.parametrize("ext", [f for f, _ in FORMATS])
+def test_unload_frees_the_decoder(audio_device, data_dir, ext):
+    # raylib's own release of a WAV decoder leaves its allocation (416 bytes) behind.
+    path = str(data_dir / f"tone.{ext}")
+    for _ in range(20):
+        Music.load(path).unload()
+    before = heap_in_use()
+    for _ in range(200):
+        Music.load(path).unload()
+        del_me = Music.load(path)
+        del del_me
+    assert heap_in_use() - before < 200 * 100
+
+
 @pytest.mark.parametrize("value, stored", [(True, True), (False, False), (None, False)])
 def test_looping_takes_exactly_bools_and_none(tone, value, stored):
     m = Music.load(tone)

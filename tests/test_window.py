@@ -68,6 +68,52 @@ def test_drawing_without_a_window_raises_instead_of_crashing(run_python):
     """)
 
 
+@pytest.mark.parametrize("size", [(0, 0), (-5, 10), (10, -5), (100000, 100), (100, 2**31 - 1)])
+def test_sizes_raylib_cannot_handle_are_refused(run_python, size):
+    # raylib hangs on a zero side and crashes drawing or capturing oversized windows.
+    run_python(f"""
+        from pelkin.window.window import window
+        try:
+            window.init({size[0]}, {size[1]}, "t")
+        except ValueError:
+            pass
+        else:
+            raise SystemExit("size accepted")
+        assert not window.ready
+        window.init(16, 16, "t")
+        window.begin_drawing()
+        window.end_drawing()
+    """, timeout=30)
+
+
+def test_window_can_be_closed_and_reopened(run_python):
+    # raylib unloads libXi when a window closes but keeps calling into the first load, and
+    # its next connection to the X server fails now and then once the last one closed.
+    run_python("""
+        from pelkin.window.window import window
+        for _ in range(30):
+            window.init(64, 48, "t")
+            window.begin_drawing()
+            window.end_drawing()
+            window.close()
+    """)
+
+
+def test_no_display_raises_instead_of_crashing(run_python):
+    run_python("""
+        import os
+        os.environ["DISPLAY"] = ":65000"
+        from pelkin.window.window import window
+        try:
+            window.init(64, 48, "t")
+        except RuntimeError:
+            pass
+        else:
+            raise SystemExit("no error without a display")
+        assert not window.ready
+    """)
+
+
 def test_window_objects_share_raylibs_one_window(window):
     other = Window()
     assert other.ready

@@ -43,6 +43,13 @@ PyObject* mus_str_valid = nullptr;
 PyObject* mus_str_length = nullptr;
 DeviceReleases<Music> mus_releases;
 
+// raylib's UnloadMusicStream closes a WAV decoder but never frees the decoder's own
+// allocation (for the other formats the close frees it). 1 is raylib's MUSIC_AUDIO_WAV.
+void mus_unload_stream(Music music) {
+    UnloadMusicStream(music);
+    if (music.ctxType == 1 && music.ctxData != nullptr) MemFree(music.ctxData);
+}
+
 // SeekMusicStream writes through the playback buffer pointer unchecked: an empty music, and
 // one loaded while the device was closed (valid, but without a buffer), is not positioned.
 bool mus_can_seek(const Music& music) { return IsMusicValid(music) && music.stream.buffer != nullptr; }
@@ -52,7 +59,7 @@ bool mus_can_seek(const Music& music) { return IsMusicValid(music) && music.stre
 // by zero. Such a record is released at once and kept as the empty record.
 Music mus_keep_playable(Music record) {
     if (IsMusicValid(record) || (record.ctxData == nullptr && record.stream.buffer == nullptr)) return record;
-    mus_releases.release(record, UnloadMusicStream);
+    mus_releases.release(record, mus_unload_stream);
     return Music{};
 }
 
@@ -66,7 +73,7 @@ PyObject* mus_new(Music record) {
     record = mus_keep_playable(record);
     Ref obj = steal(PyObject_CallNoArgs(reinterpret_cast<PyObject*>(&music_type)));
     if (!obj) {
-        if (IsMusicValid(record)) mus_releases.release(record, UnloadMusicStream);
+        if (IsMusicValid(record)) mus_releases.release(record, mus_unload_stream);
         return nullptr;
     }
     auto* self = reinterpret_cast<MusicObject*>(obj.get());
@@ -90,7 +97,7 @@ PyObject* mus_c_load(PyObject* filename) {
 
 void mus_c_unload(MusicObject* self) {
     if (!IsMusicValid(self->raw)) return;
-    mus_releases.release(self->raw, UnloadMusicStream);
+    mus_releases.release(self->raw, mus_unload_stream);
     self->raw = Music{};
 }
 

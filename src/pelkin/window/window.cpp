@@ -4,7 +4,9 @@
 #include "_frame/color.hpp"
 #include "texture/texture.hpp"
 #include "window/window.hpp"
+#include <chrono>
 #include <dlfcn.h>
+#include <thread>
 
 namespace pelkin {
 namespace {
@@ -25,6 +27,27 @@ unsigned gl_context = 0;  // published through the _gl_context capsule
     return nullptr;
 }
 
+// raylib waits forever to map a window with a zero side, and drawing or a screenshot
+// of a window beyond the graphics device's limits overflows its size arithmetic.
+constexpr int max_window_side = 16384;
+
+// raylib's X11 platform dereferences a display it could not open. And once the last X
+// connection of the process has closed with a window, the next window's connection fails
+// now and then; the first connection that answers is therefore kept for the process.
+bool display_answers() {
+    static void* kept = nullptr;
+    if (kept != nullptr) return true;
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (x11 == nullptr) return true;
+    auto open_display = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+    if (open_display == nullptr) return true;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if ((kept = open_display(nullptr)) != nullptr) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 // RGFW unloads the X extension libraries it opened when a window closes, yet keeps the
 // function pointers it read from them for the next window; holding the libraries for
 // the process keeps those pointers valid, so a window can be opened again.
@@ -39,9 +62,17 @@ void pin_x11_libraries() {
 // Opening a second window is not supported by raylib; an open window is kept.
 PyObject* win_init(WindowObject*, int width, int height, Str title) {
     if (title.obj == Py_None) return argument_type_error("str", title.obj), nullptr;
+    if (width < 1 || width > max_window_side || height < 1 || height > max_window_side) {
+        PyErr_Format(PyExc_ValueError, "width and height must be between 1 and %d", max_window_side);
+        return nullptr;
+    }
     if (IsWindowReady()) Py_RETURN_NONE;
     Ref encoded = encode_file_name(title.obj);
     if (!encoded) return nullptr;
+    if (!display_answers()) {
+        PyErr_SetString(PyExc_RuntimeError, "the display cannot be opened");
+        return nullptr;
+    }
     SetTraceLogLevel(LOG_WARNING);
     pin_x11_libraries();
     InitWindow(width, height, PyBytes_AS_STRING(encoded.get()));

@@ -1,0 +1,671 @@
+"""Hostile-program fuzzer, the child side: runs many generated programs in this process.
+
+Each program is a sequence of statements on the package's objects. hypothesis draws a
+list of numbers, one per statement; each number seeds the choice of an operation from the
+catalogue that applies to the objects made so far, of its target, and of its arguments:
+hostile values (huge and negative ints, NaN, None, surrogates, NUL, subclasses, objects
+whose conversions raise or lie, short and non-contiguous buffers) and the program's
+objects in whatever state they are (empty, loaded, unloaded, alias of a released sound,
+made before the audio device or the window was closed and reopened). hypothesis shrinks
+a failing program by dropping and simplifying numbers.
+
+Every statement runs under `expect(...)`, which names the exceptions that the package
+may raise for that call; anything else fails the example. Before a statement runs it is
+appended to the log file, so that when the process dies the parent (tests/test_fuzz.py)
+finds the program that killed it, already in the form of a standalone script.
+
+    python fuzz_program.py --examples N --seed S --log FILE --stats FILE
+"""
+import argparse
+import gc
+import json
+import random
+import sys
+import time
+import types
+
+PRELUDE = r'''
+import array, copy, gc, math, os, pickle, sys, threading, warnings
+warnings.simplefilter("ignore")
+DATA = {data!r}
+TMP = {tmp!r}
+os.chdir(TMP)
+NAN, INF = float("nan"), float("inf")
+
+class Boom(Exception):
+    """Raised by the hostile objects' own methods; the package may let it through."""
+
+class Unexpected(AssertionError):
+    pass
+
+class expect:
+    def __init__(self, *allowed):
+        self.allowed = allowed + (Boom,)
+    def __enter__(self):
+        return self
+    def __exit__(self, kind, value, tb):
+        if kind is None or issubclass(kind, self.allowed):
+            return True
+        raise Unexpected(f"{{kind.__name__}}: {{value}}") from value
+
+class IntSub(int): pass
+class FloatSub(float): pass
+class StrSub(str): pass
+class TupleSub(tuple): pass
+class ListSub(list): pass
+class RaisingInt:
+    def __int__(self): raise Boom("__int__")
+class WrongInt:
+    def __int__(self): return "3"
+class IntSubInt:
+    def __int__(self): return IntSub(3)
+class RaisingFloat:
+    def __float__(self): raise Boom("__float__")
+class WrongFloat:
+    def __float__(self): return "1.5"
+class RaisingIndex:
+    def __index__(self): raise Boom("__index__")
+class WrongIndex:
+    def __index__(self): return 1.5
+class RaisingBool:
+    def __bool__(self): raise Boom("__bool__")
+class WrongBool:
+    def __bool__(self): return 2
+class Everything:
+    def __int__(self): raise Boom("__int__")
+    def __float__(self): raise Boom("__float__")
+    def __index__(self): raise Boom("__index__")
+    def __bool__(self): raise Boom("__bool__")
+    def __len__(self): raise Boom("__len__")
+class RaisingLen(tuple):
+    def __len__(self): raise Boom("__len__")
+class BadItems(tuple):
+    def __getitem__(self, i): raise Boom("__getitem__")
+class HasClamp:
+    clamp_magnitude_ip = None
+    x, y, z = 1.0, 2.0, 3.0
+class BadClamp:
+    @property
+    def clamp_magnitude_ip(self): raise Boom("clamp_magnitude_ip")
+NONCONTIG = memoryview(bytes(64))[::2]
+P = {{}}
+
+def run_threads(bodies, repeat):
+    start = threading.Barrier(len(bodies))
+    failures = []
+    def worker(body):
+        try:
+            start.wait()
+            for _ in range(repeat):
+                body()
+        except BaseException as error:
+            failures.append(error)
+    threads = [threading.Thread(target=worker, args=(b,)) for b in bodies]
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1e-6)  # hand the interpreter lock over as often as it can be
+    try:
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+    finally:
+        sys.setswitchinterval(interval)
+    if failures:
+        raise failures[0]
+'''
+
+# Argument values by kind, as source text. Most draws come from the kind's own list, the
+# rest from HOSTILE or from the program's objects.
+INTS = ["0", "1", "-1", "3", "255", "2**31 - 1", "2**31", "-2**31", "-2**31 - 1", "2**63", "-2**64",
+        "10**400", "True", "IntSub(2)", "2.9", "-2.9", "RaisingInt()", "WrongInt()", "IntSubInt()",
+        "RaisingIndex()"]
+FLOATS = ["0.0", "-0.0", "0.5", "1.0", "-1.5", "2", "1e39", "-1e39", "1e308", "5e-324", "NAN", "INF",
+          "-INF", "FloatSub(0.25)", "10**400", "True", "RaisingFloat()", "WrongFloat()", "RaisingIndex()"]
+HOSTILE = ["None", "'x'", "'\\udc80'", "'a\\x00b'", "b'abc'", "[1, 2, 3]", "(1, 2, 3)", "[]", "()", "{}",
+           "object()", "Everything()", "StrSub('x')", "TupleSub((1, 2, 3))", "ListSub([1.0, 2.0, 3.0])",
+           "bytearray(3)", "NONCONTIG", "array.array('f', [1.0] * 8)", "RaisingLen((1, 2, 3))",
+           "BadItems((1, 2, 3))", "HasClamp()", "BadClamp()", "slice(0, 2)", "RaisingBool()",
+           "WrongBool()", "type", "NAN", "10**400", "-1", "2**31", "RaisingInt()", "WrongFloat()"]
+FILES = ["DATA + '/tone.wav'", "DATA + '/tone.ogg'", "DATA + '/tone.mp3'", "DATA + '/tone.qoa'",
+         "DATA + '/stereo_400ms.wav'", "DATA + '/tone_2500ms.wav'", "DATA + '/red_blue_16x8.png'",
+         "DATA + '/red_blue_16x8.bmp'", "DATA + '/red_blue_16x8.qoi'", "DATA + '/missing.wav'", "DATA",
+         "''", "'\\udc80.wav'", "DATA + '/tone.wav\\x00junk'", "StrSub(DATA + '/tone.wav')",
+         "'\\u00e9' * 5000", "None", "b'tone.wav'", "DATA + '/README.md'"]
+SAVE_NAMES = ["TMP + '/s.png'", "TMP + '/s.bmp'", "TMP + '/s.unknown'", "'/nonexistent/dir/s.png'",
+              "'\\udc80.png'", "'s\\x00.png'", "None", "StrSub('s.png')", "''"]
+BUFFERS = ["bytes(0)", "bytes(1)", "bytes(64)", "bytes(200000)", "bytearray(4096)", "NONCONTIG",
+           "array.array('h', [0] * 1000)", "memoryview(bytes(4000))", "memoryview(bytes(64)).cast('B', (8, 8))",
+           "'text'", "5", "None"]
+COLORS = ["(0, 0, 0, 255)", "(255, 255, 255, 255)", "(1, 2, 3)", "(256, 0, 0, 0)", "(-1, 0, 0, 0)",
+          "(RaisingInt(), 0, 0, 0)", "[1, 2, 3, 4]", "None", "(2**31, 0, 0, 0)", "(1.5, 2, 3, 4)"]
+WINDOW_SIDES = ["64", "48", "1", "0", "-5", "16385", "2**31", "RaisingInt()", "40.5", "True"]
+IMAGE_SIDES = ["1", "16", "300", "0", "-1", "2**31", "100000", "RaisingInt()"]
+FRAME_COUNTS = ["0", "1", "64", "1000", "22050", "10**6", "-1", "2**31 - 1", "2**31", "3.9", "RaisingInt()"]
+SEEK = ["0.0", "0.25", "10.0", "-1.0", "NAN", "INF", "1e39", "RaisingFloat()"]
+VALUES = {"int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
+          "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
+          "frames": FRAME_COUNTS, "seek": SEEK}
+
+NUM = ("TypeError", "OverflowError")                   # native float and double
+INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
+FILE = ("TypeError", "AttributeError", "UnicodeEncodeError")
+
+
+class Op:
+    """One kind of statement. `template` has {t} for the target object and {a0}.. for the
+    arguments; `args` names the value kind of each argument ("obj:<pool>" for an object of
+    a pool); `allowed` are the exception names the package may raise; `effect(model, target,
+    result_index)` updates the model after the statement succeeded."""
+
+    def __init__(self, name, target, template, args=(), allowed=(), effect=None, weight=1, threads=False):
+        self.name, self.target, self.template, self.args = name, target, template, tuple(args)
+        self.allowed, self.effect, self.weight, self.threads = tuple(allowed), effect, weight, threads
+
+
+# The model: what each object in the pools is, and the state of the window and the device.
+class Model:
+    def __init__(self, window_state, audio_state):
+        self.pools = {}      # pool name -> list of dicts: {"state": label, ...}
+        self.window = window_state
+        self.audio = audio_state
+        self.ids = 0
+
+    def add(self, pool, state, **extra):
+        self.ids += 1
+        self.pools.setdefault(pool, []).append(dict(state=state, id=self.ids, **extra))
+
+    def objects(self, pool):
+        return self.pools.get(pool, [])
+
+
+def made(pool, state="loaded", **extra):
+    def effect(model, target, result):
+        model.add(pool, state(model) if callable(state) else state, **extra)
+    return effect
+
+
+def set_state(state):
+    def effect(model, target, result):
+        target["state"] = state
+    return effect
+
+
+def window_open(model, target, result):
+    if model.window in ("closed", "never") and result:
+        model.window = "open" if model.window == "never" else "reopened"
+
+
+def window_close(model, target, result):
+    if model.window in ("open", "reopened"):
+        model.window = "closed"
+        for obj in model.objects("texture"):
+            if obj["state"] == "loaded":
+                obj["state"] = "of-closed-window"
+
+
+def audio_open(model, target, result):
+    if model.audio in ("closed", "never"):
+        model.audio = "open" if model.audio == "never" else "reopened"
+
+
+def audio_close(model, target, result):
+    if model.audio in ("open", "reopened"):
+        model.audio = "closed"
+        for pool in ("sound", "music"):
+            for obj in model.objects(pool):
+                if obj["state"] in ("loaded", "alias"):
+                    obj["state"] = "of-closed-device"
+
+
+def release_source(model, target, result):
+    for obj in model.objects("sound"):
+        if obj.get("source") == target["id"] and obj["state"] == "alias":
+            obj["state"] = "alias-of-released"
+    target["state"] = "unloaded"
+
+
+def forget(pool):
+    def effect(model, target, result):
+        release_source(model, target, result)
+        model.pools[pool].remove(target)
+    return effect
+
+
+def catalogue():
+    """The operations of every module that this build has."""
+    ops = []
+    add = lambda *a, **k: ops.append(Op(*a, **k))
+    have = {}
+    for name in ("vector2", "vector3", "window", "audio", "image", "texture", "mouse", "audio_stream",
+                 "sound", "music"):
+        try:
+            __import__(f"pelkin.{name}.{name}")
+            have[name] = True
+        except ImportError:
+            have[name] = False
+
+    def generic(pool, cls, refuses_pickle=True):
+        add(f"{pool}.pickle", pool, "pickle.loads(pickle.dumps({t}))",
+            allowed=("TypeError", "pickle.PicklingError") if refuses_pickle else ())
+        add(f"{pool}.copy", pool, "copy.copy({t})", allowed=("TypeError",) if refuses_pickle else ())
+        add(f"{pool}.reduce", pool, "{t}.__reduce__()", allowed=("TypeError",) if refuses_pickle else ())
+        add(f"{pool}.setstate", pool, "{t}.__setstate__({a0})", ["any"],
+            allowed=("TypeError", "ValueError", "AttributeError", "OverflowError"))
+        add(f"{pool}.new", None, f"{cls}.__new__({cls}, {{a0}}, k={{a1}})", ["any", "any"], allowed=("TypeError",))
+        add(f"{pool}.unknown_attr", pool, "{t}.no_such_attribute = 1", allowed=("AttributeError",))
+        add(f"{pool}.weakref", pool, "__import__('weakref').ref({t})", allowed=("TypeError",))
+        add(f"{pool}.drop", pool, "del P[{pool!r}][{i}]", effect=forget(pool), weight=2)
+
+    if have["vector2"]:
+        HOSTILE.append("Vector2Sub(1, 2)")
+        add("Vector2()", None, "P.setdefault('vector2', []).append(Vector2({a0}, {a1}))", ["float", "float"],
+            allowed=NUM, effect=made("vector2"), weight=3)
+        for c in "xy":
+            add(f"vector2.{c}=", "vector2", f"{{t}}.{c} = {{a0}}", ["float"], allowed=NUM)
+            add(f"vector2.{c}", "vector2", f"{{t}}.{c}")
+        add("vector2.repr", "vector2", "repr({t})")
+        add("vector2.eq", "vector2", "{t} == {a0}", ["any"])
+        add("vector2.pickle", "vector2", "pickle.loads(pickle.dumps({t}))")
+
+    if have["vector3"]:
+        V = "vector3"
+        add("Vector3(x, y, z)", None, "P.setdefault('vector3', []).append(Vector3({a0}, {a1}, {a2}))",
+            ["float", "float", "float"], allowed=NUM, effect=made(V), weight=4, threads=True)
+        add("Vector3(seq)", None, "P.setdefault('vector3', []).append(Vector3({a0}))", ["any"],
+            allowed=NUM + ("AttributeError",), effect=made(V), weight=2)
+        for f, kinds, allowed in (("from_xyz", ["float"] * 3, NUM), ("from_floats", ["float"] * 3, NUM),
+                                  ("from_ints", ["int"] * 3, INT), ("from_tuple", ["any"], NUM + ("ValueError", "IndexError")),
+                                  ("from_list", ["any"], NUM + ("ValueError", "IndexError")),
+                                  ("from_vector3", ["obj:vector3"], ("TypeError",))):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"Vector3.{f}", None, f"P.setdefault('vector3', []).append(Vector3.{f}({args}))", kinds,
+                allowed=allowed, effect=made(V), threads=True)
+        add("vector3.__init__", V, "{t}.__init__({a0}, {a1}, {a2})", ["float", "any", "float"], allowed=NUM)
+        for c in "xyz":
+            add(f"vector3.{c}=", V, f"{{t}}.{c} = {{a0}}", ["float"], allowed=NUM, threads=True)
+        for opname in ("+", "-", "*", "/", "//", "==", "!="):
+            # The right operand is sometimes a hostile value instead, 10**400 among them.
+            add(f"vector3 {opname} vector3", V, f"{{t}} {opname} {{a0}}", ["obj:vector3"],
+                allowed=("TypeError", "OverflowError"), threads=True, weight=2)
+            add(f"vector3 {opname} any", V, f"{{t}} {opname} {{a0}}", ["float"],
+                allowed=("TypeError", "OverflowError"), threads=True)
+        for opname in ("+=", "-=", "*="):
+            add(f"vector3 {opname}", V, f"v = {{t}}; v {opname} {{a0}}", ["obj:vector3"], allowed=("TypeError",),
+                threads=True)
+        for m in ("copy", "__copy__", "get_tuple", "get_int_tuple", "get_rounded_tuple", "to_round", "get_round",
+                  "to_abs", "get_abs", "to_neg", "get_neg", "to_normalized", "get_normalized"):
+            add(f"vector3.{m}", V, f"{{t}}.{m}()", threads=True)
+        for m in ("dot", "cross", "distance_to", "distance_squared_to"):
+            add(f"vector3.{m}", V, f"{{t}}.{m}({{a0}})", ["obj:vector3"], allowed=("TypeError",), threads=True)
+        add("vector3.sadd", V, "{t}.sadd({a0}, {a1})", ["obj:vector3", "obj:vector3"], allowed=("TypeError",),
+            threads=True)
+        add("vector3.__deepcopy__", V, "{t}.__deepcopy__({a0})", ["any"])
+        add("vector3[i]", V, "{t}[{a0}]", ["int"], allowed=INT + ("IndexError",), threads=True)
+        add("vector3[i]=", V, "{t}[{a0}] = {a1}", ["int", "float"], allowed=INT + ("IndexError",), threads=True)
+        add("del vector3[i]", V, "del {t}[{a0}]", ["int"], allowed=INT + ("IndexError", "NotImplementedError"))
+        add("vector3 swizzles", V, "{t}.zyx, {t}.xxz, {t}.length, len({t}), list({t}), hash({t}), repr({t})",
+            threads=True)
+        add("vector3 mul methods", V, "{t}.__mul__({a0}), {t}.__truediv__({a0}), {t}.__floordiv__({a0})",
+            ["any"], allowed=("TypeError", "OverflowError"))
+        add("vector3.__add__", V, "{t}.__add__({a0})", ["any"], allowed=("TypeError",))
+        generic(V, "Vector3")
+
+    if have["window"]:
+        add("window.init", None, "window.init({a0}, {a1}, {a2})", ["side", "side", "any"],
+            allowed=INT + ("ValueError", "UnicodeEncodeError", "RuntimeError"), effect=window_open, weight=2)
+        add("window.open", None, "window.init(64, 48, 'fuzz')", allowed=("RuntimeError",),
+            effect=window_open, weight=3)
+        add("window.close", None, "window.close()", effect=window_close, weight=2)
+
+        def window_cycle(model, target, result):
+            window_close(model, target, result)
+            window_open(model, target, True)
+        add("window.reopen", None, "window.close(); window.init(64, 48, 'fuzz')", allowed=("RuntimeError",),
+            effect=window_cycle, weight=6)
+        add("window.frame", None, "window.begin_drawing(); window.clear({a0}); window.end_drawing()", ["color"],
+            allowed=INT + ("RuntimeError",))
+        add("window.screenshot", None, "window.screenshot({a0})", ["save"],
+            allowed=("TypeError", "RuntimeError", "OSError", "UnicodeEncodeError"))
+        add("window.props", None, "window.ready, window.should_close, window.width, window.height, window.target_fps")
+        add("window.target_fps=", None, "window.target_fps = {a0}", ["int"], allowed=INT)
+        if have["texture"]:
+            add("window.draw_texture", "texture", "window.draw_texture({t}, {a0}, {a1}, {a2})",
+                ["int", "int", "color"], allowed=INT + ("RuntimeError",), weight=2)
+            add("window.draw_texture(any)", None, "window.draw_texture({a0}, 0, 0)", ["any"],
+                allowed=INT + ("RuntimeError",))
+
+    if have["audio"]:
+        add("audio.init", None, "audio.init()", effect=audio_open, weight=3)
+        add("audio.close", None, "audio.close()", effect=audio_close, weight=1)
+
+        def audio_cycle(model, target, result):
+            audio_close(model, target, result)
+            audio_open(model, target, result)
+        add("audio.reopen", None, "audio.close(); audio.init()", effect=audio_cycle, weight=2)
+        add("audio.master_volume", None, "audio.master_volume = {a0}; audio.master_volume; audio.ready",
+            ["float"], allowed=NUM)
+        add("Audio()", None, "P.setdefault('audio', []).append(Audio({a0}, k={a1}))", ["any", "any"],
+            effect=made("audio", "object"))
+        add("__pyx_unpickle_Audio", None, "audio_module.__pyx_unpickle_Audio({a0}, {a1}, {a2})",
+            ["any", "int", "any"], allowed=INT + ("pickle.PickleError", "AttributeError"))
+        # The instance dictionary pickles with the object; what it holds may refuse.
+        add("AudioSub state", None, "a = AudioSub(); a.k = {a0}; pickle.loads(pickle.dumps(a)); copy.copy(a)",
+            ["int"], allowed=("TypeError", "pickle.PicklingError", "AttributeError"))
+        generic("audio", "Audio", refuses_pickle=False)
+
+    if have["image"]:
+        add("Image.load", None, "P.setdefault('image', []).append(Image.load({a0}))", ["file"],
+            allowed=FILE, effect=made("image"), weight=3)
+        add("Image.gen_color", None, "P.setdefault('image', []).append(Image.gen_color({a0}, {a1}, {a2}))",
+            ["image_side", "image_side", "color"], allowed=INT + ("MemoryError",),
+            effect=made("image"), weight=2)
+        add("Image.from_screen", None, "P.setdefault('image', []).append(Image.from_screen())",
+            allowed=("RuntimeError",), effect=made("image"))
+        add("image.get_pixel", "image", "{t}.get_pixel({a0}, {a1})", ["int", "int"],
+            allowed=INT + ("IndexError",))
+        add("image.unload", "image", "{t}.unload()", effect=set_state("unloaded"))
+        add("image.props", "image", "{t}.valid, {t}.width, {t}.height, {t}.mipmaps, {t}.format")
+        generic("image", "Image")
+
+    if have["texture"]:
+        T = "texture"
+        loaded = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
+        add("Texture.load", None, "P.setdefault('texture', []).append(Texture.load({a0}))", ["file"],
+            allowed=FILE + ("NameError", "OverflowError"), effect=made(T, loaded), weight=3)
+        add("TextureSub.load", None, "P.setdefault('texture', []).append(TextureSub.load({a0}))", ["file"],
+            allowed=FILE + ("NameError", "OverflowError"), effect=made(T, loaded))
+        if have["image"]:
+            add("Texture.load_from_image", "image", "P.setdefault('texture', []).append(Texture.load_from_image({t}))",
+                allowed=("TypeError", "NameError", "AttributeError", "OverflowError"), effect=made(T, loaded),
+                weight=2)
+        # An Image among the values loads, and then meets whatever TextureFilter is bound to.
+        add("Texture.load_from_image(any)", None, "Texture.load_from_image({a0})", ["any"],
+            allowed=("TypeError", "NameError", "AttributeError", "OverflowError", "ValueError"))
+        add("Texture()", None, "P.setdefault('texture', []).append(Texture({a0}, x={a1}))", ["any", "any"],
+            effect=made(T, "empty"))
+        add("BadValidTexture()", None, "P.setdefault('texture', []).append(BadValidTexture())",
+            effect=made(T, "empty"))
+        add("texture.unload", T, "{t}.unload()", effect=set_state("unloaded"), weight=2)
+        for m in ("filter", "wrap"):
+            add(f"texture.{m}=", T, f"{{t}}.{m} = {{a0}}", ["int"], allowed=INT)
+            add(f"del texture.{m}", T, f"del {{t}}.{m}", allowed=("NotImplementedError",))
+        add("texture.props", T, "{t}.valid, {t}.filter, {t}.wrap, {t}.id, {t}.width, {t}.height, {t}.mipmaps, "
+            "{t}.format")
+        add("texture.id=", T, "{t}.id = {a0}", ["int"], allowed=("AttributeError",))
+        add("texture module names", None, "texture_module.TextureFilter = {a0}", ["any"])
+        add("texture module names restored", None, "texture_module.TextureFilter = TextureFilter")
+        generic(T, "Texture")
+
+    if have["mouse"]:
+        M = "mouse"
+        add("Mouse()", None, "P.setdefault('mouse', []).append(Mouse())", effect=made(M, "object"))
+        add("Mouse.__new__", None, "P.setdefault('mouse', []).append(Mouse.__new__(Mouse))",
+            effect=made(M, "uninitialised"))
+        for m in ("pressed", "released", "down", "up"):
+            add(f"mouse.{m}", M, f"{{t}}.{m}({{a0}})", ["int"], allowed=INT)
+        add("mouse.set_offset", M, "{t}.set_offset({a0}, {a1})", ["int", "int"], allowed=INT)
+        add("mouse.set_scale", M, "{t}.set_scale({a0}, {a1})", ["float", "float"], allowed=NUM)
+        for p in ("offset", "scale", "position"):
+            add(f"mouse.{p}=", M, f"{{t}}.{p} = {{a0}}", ["obj:vector2"], allowed=INT + ("AttributeError",))
+            add(f"mouse.{p}=any", M, f"{{t}}.{p} = {{a0}}", ["any"], allowed=INT + ("AttributeError",))
+        add("mouse.cursor=", M, "{t}.cursor = {a0}", ["int"], allowed=INT)
+        add("mouse.props", M, "{t}.offset, {t}.scale, {t}.wheel_move, {t}.wheel_move_vec, {t}.cursor, {t}.x, "
+            "{t}.y, {t}.position, {t}.delta")
+        add("__pyx_unpickle_Mouse", None, "mouse_module.__pyx_unpickle_Mouse({a0}, {a1}, {a2})",
+            ["any", "int", "any"], allowed=INT + ("pickle.PickleError", "AttributeError"))
+        add("mouse.setstate", M, "{t}.__setstate__(({a0}, {a1}, {a2}))", ["int", "any", "any"],
+            allowed=INT + ("AttributeError",))
+        generic(M, "Mouse", refuses_pickle=False)
+
+    if have["sound"]:
+        S = "sound"
+        loaded = lambda m: "loaded" if m.audio in ("open", "reopened") else "without-device"
+        add("Sound.load", None, "P.setdefault('sound', []).append(Sound.load({a0}))", ["file"],
+            allowed=FILE, effect=made(S, loaded), weight=4)
+        add("SoundSub.load", None, "P.setdefault('sound', []).append(SoundSub.load({a0}))", ["file"],
+            allowed=FILE, effect=made(S, loaded))
+
+        def alias_of(model, target, result):
+            model.add(S, "alias" if target["state"] == "loaded" else "alias-of-" + target["state"],
+                      source=target["id"])
+        add("Sound.load_alias", S, "P['sound'].append(Sound.load_alias({t}))",
+            allowed=("TypeError", "ValueError", "RuntimeError"), effect=alias_of, weight=6)
+        add("Sound.load_alias(any)", None, "Sound.load_alias({a0})", ["any"],
+            allowed=("TypeError", "ValueError", "RuntimeError"))
+        add("Sound.load_alias, source released", None,
+            "src = Sound.load({a0}); P.setdefault('sound', []).append(Sound.load_alias(src)); "
+            "src.unload() if {a1} else None; del src", ["file", "any"], allowed=FILE + ("ValueError", "RuntimeError", "Boom"),
+            effect=made(S, lambda m: "alias-of-released" if m.audio in ("open", "reopened") else "without-device"),
+            weight=4)
+        add("Sound()", None, "P.setdefault('sound', []).append(Sound({a0}))", ["any"], effect=made(S, "empty"))
+        add("sound.unload", S, "{t}.unload()", effect=release_source, weight=2)
+        for m in ("play", "stop", "pause", "resume"):
+            add(f"sound.{m}", S, f"{{t}}.{m}()", allowed=("RuntimeError",), threads=True, weight=2)
+        add("sound.update", S, "{t}.update({a0}, {a1})", ["buffer", "frames"],
+            allowed=INT + ("BufferError", "RuntimeError"), weight=3)
+        for m in ("volume", "pitch", "pan"):
+            add(f"sound.{m}=", S, f"{{t}}.{m} = {{a0}}", ["float"], allowed=NUM, threads=True)
+            add(f"del sound.{m}", S, f"del {{t}}.{m}", allowed=("NotImplementedError",))
+        add("sound.props", S, "{t}.valid, {t}.is_alias, {t}.frame_count, {t}.stream, {t}.playing, {t}.volume, "
+            "{t}.pitch, {t}.pan", threads=True)
+        add("sound.stream use", S, "s = {t}.stream; s is None or (s.sample_rate, s.sample_size, s.channels, repr(s))",
+            allowed=("AttributeError", "RuntimeError"))
+        generic(S, "Sound")
+
+    if have["music"]:
+        U = "music"
+        loaded = lambda m: "loaded" if m.audio in ("open", "reopened") else "without-device"
+        add("Music.load", None, "P.setdefault('music', []).append(Music.load({a0}))", ["file"],
+            allowed=FILE, effect=made(U, loaded), weight=3)
+        add("MusicSub.load", None, "P.setdefault('music', []).append(MusicSub.load({a0}))", ["file"],
+            allowed=FILE, effect=made(U, loaded))
+        add("Music()", None, "P.setdefault('music', []).append(Music({a0}))", ["any"], effect=made(U, "empty"))
+        add("music.unload", U, "{t}.unload()", effect=set_state("unloaded"), weight=4)
+        for m in ("play", "stop", "pause", "resume", "update"):
+            add(f"music.{m}", U, f"{{t}}.{m}()", allowed=("RuntimeError",), threads=True, weight=2)
+        add("music.seek", U, "{t}.seek({a0})", ["seek"], allowed=NUM + ("ValueError", "RuntimeError"))
+        for m in ("volume", "pitch", "pan"):
+            add(f"music.{m}=", U, f"{{t}}.{m} = {{a0}}", ["float"], allowed=NUM, threads=True)
+        add("music.looping=", U, "{t}.looping = {a0}", ["any"], allowed=("TypeError",))
+        add("music.stream=", U, "{t}.stream = {a0}", ["any"], allowed=("TypeError",))
+        add("del music.stream", U, "del {t}.stream")
+        add("music.props", U, "{t}.valid, {t}.looping, {t}.volume, {t}.pitch, {t}.pan, {t}.length, "
+            "{t}.time_played, {t}.stream", threads=True)
+        add("len(music)", U, "len({t}), bool({t})", allowed=("ValueError", "OverflowError"))
+        generic(U, "Music")
+    return ops, have
+
+
+def preamble(have):
+    lines = []
+    for name, names in (("vector2", "Vector2"), ("vector3", "Vector3"), ("window", "Window, window"),
+                        ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
+                        ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
+                        ("music", "Music")):
+        if have.get(name):
+            lines.append(f"from pelkin.{name}.{name} import {names}")
+            lines.append(f"import pelkin.{name}.{name} as {name}_module")
+    if have.get("vector2"):
+        lines += ["class Vector2Sub(Vector2):",
+                  "    @property",
+                  "    def x(self): raise Boom('x')"]
+    if have.get("texture"):
+        lines += ["from pelkin.enums import TextureFilter",
+                  "class TextureSub(Texture): pass",
+                  "class BadValidTexture(Texture):",
+                  "    @property",
+                  "    def valid(self): raise Boom('valid')"]
+    if have.get("audio"):
+        lines.append("class AudioSub(Audio): pass")
+    if have.get("sound"):
+        lines.append("class SoundSub(Sound): pass")
+    if have.get("music"):
+        lines += ["class MusicSub(Music):", "    def play(self): raise Boom('play')"]
+    return "\n".join(lines) + "\n"
+
+
+def render_target(model, op, rng):
+    pool = model.objects(op.target)
+    i = rng.randrange(len(pool))
+    return pool[i], f"P[{op.target!r}][{i}]", i
+
+
+def draw_value(model, kind, rng):
+    if kind.startswith("obj:"):
+        pool = model.objects(kind[4:])
+        if pool and rng.random() < 0.8:
+            return f"P[{kind[4:]!r}][{rng.randrange(len(pool))}]"
+        kind = "any"
+    if kind != "any" and rng.random() < 0.8:
+        return rng.choice(VALUES[kind])
+    objects = sorted(p for p, objs in model.pools.items() if objs)
+    if objects and rng.random() < 0.2:
+        pool = rng.choice(objects)
+        return f"P[{pool!r}][{rng.randrange(len(model.pools[pool]))}]"
+    return rng.choice(HOSTILE)
+
+
+def statement(op, target_expr, args, index=None, mark_success=False):
+    code = op.template.format(t=target_expr, i=index, pool=op.target, **{f"a{k}": a for k, a in enumerate(args)})
+    done = "\n    _outcome = True" if mark_success else ""
+    return f"with expect({', '.join(op.allowed)}):\n    {code}{done}"
+
+
+class Fuzzer:
+    def __init__(self, log_path):
+        self.ops, self.have = catalogue()
+        self.log = open(log_path, "w")
+        self.stats = {"examples": 0, "statements": 0, "operations": {}, "states": {}, "thread_scenarios": 0}
+        self.window = "never"
+        self.audio = "never"
+        self.window_closes = 0
+
+    def write(self, text):
+        self.log.write(text)
+        self.log.flush()
+
+    def run_example(self, steps):
+        # A module of its own, so that pickle finds the program's classes by name.
+        module = types.ModuleType("fuzzed_program")
+        sys.modules[module.__name__] = module
+        ns = module.__dict__
+        exec(self.prelude, ns)
+        exec(preamble(self.have), ns)
+        model = Model(self.window, self.audio)
+        setup = []
+        if self.window in ("open", "reopened"):
+            setup.append("window.init(64, 48, 'fuzz')")
+        if self.audio in ("open", "reopened"):
+            setup.append("audio.init()")
+        self.write(f"\n# ---- example {self.stats['examples']}\n" + "".join(s + "\n" for s in setup))
+        self.stats["examples"] += 1
+        try:
+            for raw in steps:
+                self.step(ns, model, random.Random(raw))
+        finally:
+            self.window, self.audio = model.window, model.audio
+            self.write("P.clear(); gc.collect()\n")
+            ns["P"].clear()
+            if "texture_module" in ns:
+                ns["texture_module"].TextureFilter = ns["TextureFilter"]
+            gc.collect()
+
+    def applicable(self, model):
+        # Each window costs the X server a little; a batch closes a few. They are kept for
+        # moments when a texture would outlive its window.
+        closing = self.window_closes < 3 and (
+            not self.have["texture"] or any(t["state"] == "loaded" for t in model.objects("texture")))
+        return [op for op in self.ops if (op.target is None or model.objects(op.target)) and
+                (closing or op.name not in ("window.close", "window.reopen"))]
+
+    def step(self, ns, model, rng):
+        if rng.random() < 0.04:
+            return self.thread_scenario(ns, model, rng)
+        ops = self.applicable(model)
+        op = rng.choices(ops, weights=[op.weight for op in ops])[0]
+        target, target_expr, index = (None, None, None)
+        if op.target is not None:
+            target, target_expr, index = render_target(model, op, rng)
+        args = [draw_value(model, kind, rng) for kind in op.args]
+        code = statement(op, target_expr, args, index, mark_success=op.effect is not None)
+        label = f"{op.target}:{target['state']}" if target else f"window:{model.window}"
+        self.record(op.name, label, model)
+        self.write(code + "\n")
+        ns["_outcome"] = None
+        exec(compile(code, "<fuzz>", "exec"), ns)
+        if op.name in ("window.close", "window.reopen") and model.window in ("open", "reopened"):
+            self.window_closes += 1
+        if op.effect and ns.get("_outcome") is not None:
+            if op.name.startswith("window.init") or op.name == "window.open":
+                op.effect(model, target, ns["window"].ready)
+            else:
+                op.effect(model, target, True)
+
+    def thread_scenario(self, ns, model, rng):
+        """Several threads at once, each running a few statements over and over on the
+        program's objects: making and combining vectors, playing sounds and music."""
+        ops = [op for op in self.applicable(model) if op.threads]
+        if not ops:
+            return
+        count = rng.randint(2, 4)
+        bodies = []
+        for k in range(count):
+            lines = []
+            for _ in range(rng.randint(1, 5)):
+                op = rng.choice(ops)
+                target_expr = None
+                if op.target is not None:
+                    _, target_expr, _ = render_target(model, op, rng)
+                args = [draw_value(model, kind, rng) for kind in op.args]
+                code = statement(op, target_expr, args).replace("P.setdefault", "dict().setdefault")
+                lines.append("    " + code.replace("\n", "\n    "))
+                self.record(op.name, "threads", model)
+            bodies.append(f"def _thread{k}():\n" + "\n".join(lines) + "\n")
+        code = "".join(bodies) + f"run_threads([{', '.join(f'_thread{k}' for k in range(count))}], 30)\n"
+        self.stats["thread_scenarios"] += 1
+        self.write(code)
+        exec(compile(code, "<fuzz>", "exec"), ns)
+
+    def record(self, op_name, label, model):
+        self.stats["statements"] += 1
+        self.stats["operations"][op_name] = self.stats["operations"].get(op_name, 0) + 1
+        for key in (label, f"window:{model.window}", f"audio:{model.audio}"):
+            self.stats["states"][key] = self.stats["states"].get(key, 0) + 1
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--examples", type=int, default=200)
+    parser.add_argument("--steps", type=int, default=40)
+    parser.add_argument("--seed", type=int, default=0)
+    parser.add_argument("--log", required=True)
+    parser.add_argument("--stats", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--tmp", required=True)
+    options = parser.parse_args()
+
+    from hypothesis import HealthCheck, given, seed, settings, strategies as st
+
+    fuzzer = Fuzzer(options.log)
+    fuzzer.prelude = PRELUDE.format(data=options.data, tmp=options.tmp)
+    fuzzer.write(fuzzer.prelude + preamble(fuzzer.have))
+    started = time.monotonic()
+
+    @seed(options.seed)
+    @settings(max_examples=options.examples, deadline=None, database=None, derandomize=False,
+              suppress_health_check=list(HealthCheck), print_blob=False)
+    @given(st.lists(st.integers(0, 2**32), min_size=1, max_size=options.steps))
+    def programs(steps):
+        fuzzer.run_example(steps)
+
+    try:
+        programs()
+    finally:
+        fuzzer.stats["seconds"] = round(time.monotonic() - started, 1)
+        fuzzer.stats["modules"] = sorted(k for k, v in fuzzer.have.items() if v)
+        with open(options.stats, "w") as f:
+            json.dump(fuzzer.stats, f, indent=1, sort_keys=True)
+
+
+if __name__ == "__main__":
+    main()

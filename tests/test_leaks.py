@@ -1,0 +1,359 @@
+"""Leaks: every public operation of every type, error paths included, run many thousands
+of times. Python objects that stay behind show as growth of tracemalloc's traced memory;
+raylib resources that stay behind (samples, decoders, GPU textures) as growth of the
+process's resident memory and of malloc's heap across load/unload cycles.
+
+The thresholds are measured figures with a margin; `make leakcheck` prints the figures.
+"""
+import array
+import copy
+import ctypes
+import gc
+import os
+import pickle
+import tracemalloc
+
+import pytest
+
+from pelkin.audio.audio import Audio
+from pelkin.image.image import Image
+import pelkin.mouse.mouse as mouse_module
+from pelkin.mouse.mouse import Mouse
+from pelkin.music.music import Music
+from pelkin.sound.sound import Sound
+from pelkin.texture.texture import Texture
+from pelkin.vector2.vector2 import Vector2
+from pelkin.vector3.vector3 import Vector3
+
+SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
+OPS = 10_000 if not SANITIZED else 2_000
+
+
+class Boom(Exception):
+    pass
+
+
+class RaisingInt:
+    def __int__(self):
+        raise Boom
+
+
+class RaisingFloat:
+    def __float__(self):
+        raise Boom
+
+
+class WrongInt:
+    def __int__(self):
+        return "3"
+
+
+def fails(call, *args, **kwargs):
+    """Runs a call that must raise; its exception (and traceback) is dropped at once."""
+    try:
+        call(*args, **kwargs)
+    except (TypeError, ValueError, OverflowError, AttributeError, IndexError, NotImplementedError,
+            UnicodeEncodeError, RuntimeError, BufferError, NameError, pickle.PickleError, Boom):
+        return
+    raise AssertionError(f"{call} did not raise")
+
+
+def python_growth(operations, count):
+    """Traced bytes still held after `count` operations, per 10,000 operations.
+
+    The first run of `count` operations, traced too, lets caches and free lists settle.
+    Of the two runs after it the smaller growth counts: a leak grows in both, while the
+    interpreter's one-time allocations land in one (the traceback entries that native
+    code adds make CPython allocate about 400 kB once, after some thousands of them)."""
+    n = len(operations)
+    tracemalloc.start()
+    try:
+        marks = []
+        for _ in range(3):
+            for i in range(count):
+                operations[i % n]()
+            gc.collect()
+            marks.append(tracemalloc.get_traced_memory()[0])
+    finally:
+        tracemalloc.stop()
+    return min(marks[1] - marks[0], marks[2] - marks[1]) * 10_000 / count
+
+
+def vector3_operations():
+    a, b = Vector3(1, 2, 3), Vector3(-4, 5.5, 6)
+
+    def setitem_error():
+        a[5] = 1.0
+
+    def set_x_error():
+        a.x = "x"
+
+    return [
+        lambda: Vector3(1, 2, 3), lambda: Vector3([1, 2, 3]), lambda: Vector3((1.5, 2, 3)), lambda: Vector3(a),
+        lambda: Vector3.from_xyz(1, 2, 3), lambda: Vector3.from_ints(1, 2, 3), lambda: Vector3.from_floats(1, 2, 3),
+        lambda: Vector3.from_tuple((1, 2, 3, 4)), lambda: Vector3.from_list([1, 2, 3]), lambda: Vector3.from_vector3(a),
+        lambda: a + b, lambda: a - b, lambda: a * b, lambda: a * 2, lambda: a / 3, lambda: a // b, lambda: -a,
+        lambda: a == b, lambda: a != (1, 2, 3), lambda: hash(a), lambda: repr(a),
+        lambda: a.get_tuple(), lambda: a.get_int_tuple(), lambda: a.get_rounded_tuple(), lambda: a.get_round(),
+        lambda: a.get_abs(), lambda: a.get_neg(), lambda: a.get_normalized(), lambda: a.copy(), lambda: copy.copy(a),
+        lambda: copy.deepcopy(a), lambda: a.dot(b), lambda: a.cross(b), lambda: a.distance_to(b),
+        lambda: a.distance_squared_to(b), lambda: a.length, lambda: a.zyx, lambda: a.xxz, lambda: a[1], lambda: list(a),
+        lambda: b.sadd(a, b), lambda: b.to_abs().to_neg().to_round().to_normalized(),
+        lambda: fails(Vector3, 1, 2), lambda: fails(Vector3, [1, 2]), lambda: fails(Vector3, 5),
+        lambda: fails(Vector3, 1, "a", 3), lambda: fails(Vector3, x=1), lambda: fails(Vector3.from_ints, 2**31, 0, 0),
+        lambda: fails(Vector3.from_ints, RaisingInt(), 0, 0), lambda: fails(Vector3.from_xyz, RaisingFloat(), 0, 0),
+        lambda: fails(Vector3.from_tuple, (1, 2)), lambda: fails(Vector3.from_list, None),
+        lambda: fails(lambda: a + 1), lambda: fails(lambda: a * "a"), lambda: fails(lambda: a[3]),
+        lambda: fails(setitem_error), lambda: fails(set_x_error), lambda: fails(a.dot, None),
+        lambda: fails(pickle.dumps, a), lambda: fails(a.__setstate__, ()), lambda: fails(lambda: a * 10**400),
+    ]
+
+
+def vector2_operations():
+    v = Vector2(1, 2)
+    return [lambda: Vector2(1.5, -2), lambda: repr(v), lambda: v == Vector2(1, 2), lambda: pickle.loads(pickle.dumps(v)),
+            lambda: v.x, lambda: fails(Vector2, "a"), lambda: fails(setattr, v, "x", None)]
+
+
+def mouse_operations():
+    m = Mouse()
+
+    def set_offset_none():
+        m.offset = None
+
+    return [
+        lambda: Mouse(), lambda: Mouse.__new__(Mouse), lambda: m.pressed(0), lambda: m.down(1), lambda: m.up(2),
+        lambda: m.released(0), lambda: m.set_offset(3, -4), lambda: m.set_scale(1.5, 2), lambda: m.offset,
+        lambda: m.scale, lambda: m.position, lambda: m.delta, lambda: m.wheel_move_vec, lambda: m.wheel_move,
+        lambda: (m.x, m.y, m.cursor), lambda: setattr(m, "cursor", 3), lambda: setattr(m, "offset", Vector2(1, 2)),
+        lambda: setattr(m, "scale", Vector2(1, 1)), lambda: pickle.loads(pickle.dumps(m)), lambda: copy.copy(m),
+        lambda: m.__reduce__(), lambda: m.__setstate__((0, Vector2(0, 0), Vector2(1, 1))),
+        lambda: fails(m.pressed, "1"), lambda: fails(m.pressed, 2**31), lambda: fails(m.set_offset, RaisingInt(), 0),
+        lambda: fails(setattr, m, "offset", (3, 4)), lambda: fails(set_offset_none),
+        lambda: fails(m.__setstate__, [0, None, None]), lambda: fails(m.__setstate__, (0,)),
+        lambda: fails(Mouse, 1), lambda: fails(delattr, m, "cursor"),
+        lambda: fails(mouse_module.__pyx_unpickle_Mouse, Mouse, 1, None),
+        lambda: setattr(m, "offset", Vector2(0, 0)),
+    ]
+
+
+def audio_operations():
+    import pelkin.audio.audio as module
+    a = Audio()
+    return [lambda: Audio(1, k=2), lambda: a.ready, lambda: a.master_volume, lambda: setattr(a, "master_volume", 1),
+            lambda: pickle.loads(pickle.dumps(a)), lambda: copy.copy(a), lambda: a.__setstate__(()),
+            lambda: fails(setattr, a, "master_volume", "x"), lambda: fails(delattr, a, "master_volume"),
+            lambda: fails(module.__pyx_unpickle_Audio, Audio, 1, ()), lambda: fails(a.__setstate__, None),
+            lambda: fails(a.init, 1)]
+
+
+def sound_operations(data_dir):
+    s = Sound.load(str(data_dir / "tone.wav"))
+    alias = Sound.load_alias(s)
+    empty = Sound()
+    data = array.array("h", [0] * 1024)
+
+    def set_volume_error():
+        s.volume = "x"
+
+    return [
+        lambda: (s.valid, s.is_alias, s.frame_count, s.stream, s.playing, s.volume, s.pitch, s.pan),
+        lambda: setattr(s, "volume", 0.5), lambda: setattr(alias, "pitch", 1.0), lambda: setattr(s, "pan", 0.5),
+        lambda: s.play(), lambda: s.pause(), lambda: s.resume(), lambda: s.stop(), lambda: alias.play(),
+        lambda: alias.stop(), lambda: s.update(data, 32), lambda: empty.play(), lambda: empty.unload(),
+        lambda: Sound("anything"), lambda: Sound.load(str(data_dir / "missing.wav")),
+        lambda: fails(Sound.load, None), lambda: fails(Sound.load, b"x"), lambda: fails(Sound.load, "\udc80"),
+        lambda: fails(Sound.load_alias, None), lambda: fails(s.update, 5, 1), lambda: fails(s.update, data, 2**31),
+        lambda: fails(s.update, data, 10**6), lambda: fails(s.update, memoryview(bytes(64))[::2], 1),
+        lambda: fails(set_volume_error), lambda: fails(delattr, s, "volume"), lambda: fails(pickle.dumps, s),
+        lambda: fails(copy.copy, s), lambda: fails(s.play, 1),
+    ]
+
+
+def music_operations(data_dir):
+    m = Music.load(str(data_dir / "tone.ogg"))
+    empty = Music()
+
+    def set_looping_error():
+        m.looping = 1
+
+    return [
+        lambda: (m.valid, m.looping, m.volume, m.pitch, m.pan, m.length, m.time_played, m.stream),
+        lambda: m.play(), lambda: m.update(), lambda: m.pause(), lambda: m.resume(), lambda: m.stop(),
+        lambda: m.seek(0.1), lambda: setattr(m, "volume", 0.5), lambda: setattr(m, "looping", True),
+        lambda: len(m), lambda: bool(m), lambda: empty.unload(), lambda: Music(1),
+        lambda: Music.load(str(data_dir / "missing.ogg")), lambda: fails(Music.load, None),
+        lambda: fails(Music.load, b"x"), lambda: fails(m.seek, "x"), lambda: fails(set_looping_error),
+        lambda: fails(setattr, m, "stream", 5), lambda: fails(pickle.dumps, m), lambda: fails(delattr, m, "pitch"),
+    ]
+
+
+def texture_operations(data_dir):
+    t = Texture.load(str(data_dir / "red_blue_16x8.png"))
+    image = Image.load(str(data_dir / "red_blue_16x8.png"))
+
+    def set_filter_error():
+        t.filter = 2**40
+
+    return [
+        lambda: (t.valid, t.filter, t.wrap, t.id, t.width, t.height, t.mipmaps, t.format),
+        lambda: setattr(t, "filter", 1), lambda: setattr(t, "wrap", 0), lambda: Texture(1, 2, x=3),
+        lambda: Texture.load(str(data_dir / "missing.png")), lambda: image.get_pixel(0, 0),
+        lambda: (image.valid, image.width, image.format), lambda: fails(Texture.load, None),
+        lambda: fails(Texture.load, b"x"), lambda: fails(Texture.load_from_image, 5),
+        lambda: fails(Texture.load_from_image, None), lambda: fails(set_filter_error),
+        lambda: fails(delattr, t, "wrap"), lambda: fails(pickle.dumps, t), lambda: fails(copy.deepcopy, t),
+        lambda: fails(image.get_pixel, 16, 0), lambda: fails(Image.gen_color, 0, 1, (0, 0, 0, 0)),
+        lambda: fails(pickle.dumps, image),
+    ]
+
+
+def window_operations(data_dir):
+    from pelkin.window.window import Window, window
+    t = Texture.load(str(data_dir / "red_blue_16x8.png"))
+
+    def frame():
+        window.begin_drawing()
+        window.clear((10, 20, 30, 255))
+        window.draw_texture(t, 3, 4, (255, 255, 255, 128))
+        window.end_drawing()
+
+    return [frame, lambda: (window.ready, window.should_close, window.width, window.height, window.target_fps),
+            lambda: Window(), lambda: window.init(320, 240, "again"), lambda: fails(window.clear, (1, 2, 3)),
+            lambda: fails(window.clear, (256, 0, 0, 0)), lambda: fails(window.draw_texture, None, 0, 0),
+            lambda: fails(window.init, 0, 0, "t"), lambda: fails(window.screenshot, None),
+            lambda: fails(pickle.dumps, window)]
+
+
+def audio_stream_operations(data_dir):
+    stream = Sound.load(str(data_dir / "tone.wav")).stream
+    return [lambda: (stream.sample_rate, stream.sample_size, stream.channels), lambda: repr(stream),
+            lambda: fails(pickle.dumps, stream), lambda: fails(setattr, stream, "channels", 1)]
+
+
+# Measured on the development machine, bytes per 10,000 operations: 0 to 32 for the
+# vectors, sounds, music, textures, window and streams, up to 4 kB where pickling fills
+# the interpreter's caches (mouse, audio). 16 kB fails for one object kept per 600
+# operations. Under the sanitizers (objects allocated by malloc) pickling's caches grow
+# further, so only the figures are printed there.
+PYTHON_LIMIT = 16_384
+
+
+@pytest.mark.parametrize("name", ["vector3", "vector2", "mouse", "audio"])
+def test_pure_operations_keep_no_python_objects(name, window, audio_device):
+    operations = globals()[f"{name}_operations"]()
+    growth = python_growth(operations, OPS)
+    print(f"\nleak: {name}: {growth:+.0f} bytes of Python objects per 10,000 operations "
+          f"({len(operations)} kinds, errors included)")
+    assert SANITIZED or growth < PYTHON_LIMIT
+
+
+@pytest.mark.parametrize("name", ["sound", "music", "texture", "window", "audio_stream"])
+def test_resource_operations_keep_no_python_objects(name, window, audio_device, data_dir):
+    operations = globals()[f"{name}_operations"](data_dir)
+    growth = python_growth(operations, OPS)
+    print(f"\nleak: {name}: {growth:+.0f} bytes of Python objects per 10,000 operations "
+          f"({len(operations)} kinds, errors included)")
+    assert SANITIZED or growth < PYTHON_LIMIT
+
+
+def resident_bytes():
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+
+
+class MallInfo2(ctypes.Structure):
+    _fields_ = [(name, ctypes.c_size_t) for name in
+                ("arena", "ordblks", "smblks", "hblks", "hblkhd", "usmblks", "fsmblks", "uordblks", "fordblks",
+                 "keepcost")]
+
+
+_libc = ctypes.CDLL(None)
+_libc.mallinfo2.restype = MallInfo2
+
+
+def heap_bytes():
+    """Bytes malloc has handed out and not had back (raylib's samples and decoders
+    included); more exact than the resident size, which pages come and go from."""
+    info = _libc.mallinfo2()
+    return info.uordblks + info.hblkhd
+
+
+def cycles(data_dir):
+    wav, ogg, png = str(data_dir / "tone.wav"), str(data_dir / "tone.ogg"), str(data_dir / "red_blue_16x8.png")
+
+    def sound():
+        Sound.load(wav).unload()
+
+    def sound_dropped():
+        Sound.load(wav)
+
+    def alias():
+        source = Sound.load(wav)
+        copies = [Sound.load_alias(source) for _ in range(3)]
+        copies[0].unload()
+        source.unload()
+        del copies
+
+    def music():
+        m = Music.load(ogg)
+        m.play()
+        m.update()
+        m.unload()
+
+    def music_dropped():
+        Music.load(ogg).play()
+
+    def music_of_every_format():
+        for ext in ("wav", "mp3", "qoa"):
+            Music.load(str(data_dir / f"tone.{ext}")).unload()
+
+    def image():
+        Image.gen_color(64, 64, (1, 2, 3, 4)).unload()
+        Image.load(png)
+
+    def texture():
+        Texture.load(png).unload()
+
+    def texture_from_image():
+        image = Image.load(png)
+        Texture.load_from_image(image)
+        image.unload()
+
+    return {"sound": sound, "sound_dropped": sound_dropped, "alias": alias, "music": music,
+            "music_dropped": music_dropped, "music_of_every_format": music_of_every_format, "image": image,
+            "texture": texture, "texture_from_image": texture_from_image}
+
+
+# Resource cycles per measurement, and what one may leave behind: a leaked sound keeps
+# about 190 kB (0.5 s at 48 kHz stereo float), a music decoder tens of kB, a texture its
+# pixels in the software renderer.
+CYCLES = 600 if not SANITIZED else 150
+# raylib 6.0's UnloadSoundAlias leaves the alias's converter cache allocated (80 bytes
+# with the device's format); nothing outside raylib can free it.
+RAYLIB_ALIAS_LEAK = 80
+ALIASES_PER_CYCLE = {"alias": 3}
+HEAP_LIMIT = 512 * 1024       # per CYCLES cycles, measured: below 64 kB
+RESIDENT_LIMIT = 8 * 1024**2  # per CYCLES cycles, measured: below 1 MB
+
+
+@pytest.mark.parametrize("name", ["sound", "sound_dropped", "alias", "music", "music_dropped",
+                                  "music_of_every_format", "image", "texture", "texture_from_image"])
+def test_load_and_unload_cycles_keep_no_raylib_resources(name, window, audio_device, data_dir):
+    cycle = cycles(data_dir)[name]
+    for _ in range(CYCLES // 4):  # raylib's and malloc's own pools settle first
+        cycle()
+    gc.collect()
+    heap, resident = heap_bytes(), resident_bytes()
+    for _ in range(CYCLES):
+        cycle()
+    gc.collect()
+    heap_growth, resident_growth = heap_bytes() - heap, resident_bytes() - resident
+    scale = 10_000 / CYCLES
+    known = RAYLIB_ALIAS_LEAK * ALIASES_PER_CYCLE.get(name, 0) * CYCLES
+    print(f"\nleak: {name}: heap {heap_growth * scale / 1024:+.0f} kB, resident {resident_growth * scale / 1024:+.0f} kB "
+          f"per 10,000 load/unload cycles" + (f" (raylib's own: {known * scale / 1024:.0f} kB)" if known else ""))
+    if SANITIZED:
+        return  # the sanitizer's allocator and quarantine make these figures meaningless
+    assert heap_growth < HEAP_LIMIT + known
+    assert resident_growth < RESIDENT_LIMIT + known
