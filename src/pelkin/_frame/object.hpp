@@ -103,4 +103,16 @@ void define_type(PyTypeObject& type, const char* name, unsigned long flags) {
     }
 }
 
+// Imports a sibling's type into its storage description: T::type, and T::table when
+// the importer calls the sibling's slots.
+template <class T, bool KeepTable = HasTable<T>>
+bool import_sibling(const char* module_name, const char* type_name) {
+    const void* table = nullptr;
+    PyTypeObject* type = import_type(module_name, type_name, sizeof(T), KeepTable ? &table : nullptr);
+    if (type == nullptr) return false;
+    T::type = type;
+    if constexpr (KeepTable) T::table = static_cast<decltype(T::table)>(table);
+    return true;
+}
+
 }  // namespace pelkin

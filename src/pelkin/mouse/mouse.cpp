@@ -274,15 +274,6 @@ const PickleForm mou_pickle = {
 
 // ---- module initialisation
 
-bool mou_import_vector2() {
-    const void* table = nullptr;
-    PyTypeObject* type = import_type("pelkin.vector2.vector2", "Vector2", sizeof(Vector2Object), &table);
-    if (type == nullptr) return false;
-    Vector2Object::type = type;
-    Vector2Object::table = static_cast<const Vector2Table*>(table);
-    return true;
-}
-
 bool mou_exec(PyObject*) {
     mou_name_x = PyUnicode_InternFromString("x");
     mou_name_y = PyUnicode_InternFromString("y");
@@ -299,7 +290,8 @@ bool mou_exec(PyObject*) {
     mouse_type.tp_init = mou_init;
     mouse_type.tp_getset = mou_properties;
     if (!ready_and_bind_type(mouse_type, "Mouse", &mouse_table) || !install_pickle_form(mou_pickle) ||
-        !mou_import_vector2() || !install_methods(mouse_type, "Mouse", mou_methods))
+        !import_sibling<Vector2Object>("pelkin.vector2.vector2", "Vector2") ||
+        !install_methods(mouse_type, "Mouse", mou_methods))
         return false;
     // Runs __init__, which needs Vector2's `new` slot fetched above.
     Ref mouse = steal(PyObject_CallNoArgs(reinterpret_cast<PyObject*>(&mouse_type)));

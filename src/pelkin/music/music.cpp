@@ -261,12 +261,7 @@ bool mus_exec(PyObject*) {
     if (!ready_and_bind_type(music_type, "Music", &music_table) ||
         !install_pickle_refusal(music_type, "Music", "self.raw cannot be converted to a Python object for pickling"))
         return false;
-    const void* stream_table = nullptr;
-    PyTypeObject* stream_type = import_type("pelkin.audio_stream.audio_stream", "AudioStream",
-                                            sizeof(AudioStreamObject), &stream_table);
-    if (stream_type == nullptr) return false;
-    AudioStreamObject::type = stream_type;
-    AudioStreamObject::table = static_cast<const AudioStreamTable*>(stream_table);
+    if (!import_sibling<AudioStreamObject>("pelkin.audio_stream.audio_stream", "AudioStream")) return false;
     return install_methods(music_type, "Music", mus_methods);
 }
 

@@ -200,12 +200,7 @@ bool snd_exec(PyObject*) {
     if (!ready_and_bind_type(sound_type, "Sound", &sound_table) ||
         !install_pickle_refusal(sound_type, "Sound", "self._raw cannot be converted to a Python object for pickling"))
         return false;
-    const void* stream_table = nullptr;
-    PyTypeObject* stream_type = import_type("pelkin.audio_stream.audio_stream", "AudioStream",
-                                            sizeof(AudioStreamObject), &stream_table);
-    if (stream_type == nullptr) return false;
-    AudioStreamObject::type = stream_type;
-    AudioStreamObject::table = static_cast<const AudioStreamTable*>(stream_table);
+    if (!import_sibling<AudioStreamObject>("pelkin.audio_stream.audio_stream", "AudioStream")) return false;
     return install_methods(sound_type, "Sound", snd_methods);
 }
 

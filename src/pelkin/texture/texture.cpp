@@ -191,10 +191,8 @@ bool tex_exec(PyObject*) {
         return false;
 
     // Image's table is checked on import but never called.
-    ImageObject::type = import_type("pelkin.image.image", "Image", sizeof(ImageObject), nullptr);
-    if (ImageObject::type == nullptr) return false;
-
-    return import_from("pelkin.enums", {"TextureFilter", "TextureWrap"}) &&
+    return import_sibling<ImageObject, false>("pelkin.image.image", "Image") &&
+           import_from("pelkin.enums", {"TextureFilter", "TextureWrap"}) &&
            install_methods(texture_type, "Texture", tex_methods);
 }
 
