@@ -72,12 +72,12 @@ $(ASAN_VENV)/.typing-stamp: $(ASAN_VENV)/.tools-stamp
 	$(ASAN_PY) -m pip install -q mypy
 	touch $@
 
-$(ASAN_VENV)/.pelkin-stamp: $(ASAN_VENV)/.typing-stamp .deps/raylib/.built $(SOURCES)
+$(ASAN_VENV)/.pelkin-stamp: $(ASAN_VENV)/.tools-stamp .deps/raylib/.built $(SOURCES)
 	$(ASAN_PY) -m pip install -q --no-build-isolation -C build-dir=build/asan \
 	  -C cmake.build-type=RelWithDebInfo -C "cmake.define.PELKIN_EXTRA_FLAGS=$(ASAN_FLAGS)" .
 	touch $@
 
-test-asan: $(ASAN_VENV)/.pelkin-stamp
+test-asan: $(ASAN_VENV)/.pelkin-stamp $(ASAN_VENV)/.typing-stamp
 	@rm -rf $(ASAN_LOGS) && mkdir -p $(ASAN_LOGS)
 	status=0; \
 	LD_PRELOAD="$$(gcc -print-file-name=libasan.so) $$(gcc -print-file-name=libubsan.so)" \

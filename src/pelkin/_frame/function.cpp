@@ -42,6 +42,7 @@ static void function_dealloc(PyObject* self) {
     Py_CLEAR(f->module);
     Py_CLEAR(f->params);
     Py_CLEAR(f->code);
+    free(const_cast<char*>(f->dotted_name));
     function_clear(self);
     PyObject_GC_Del(self);
 }
