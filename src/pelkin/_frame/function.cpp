@@ -1,5 +1,6 @@
 #include "function.hpp"
 #include "module.hpp"
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -199,7 +200,7 @@ PyObject* new_function(const FunctionDef& def, const char* owner) {
     f->annotations = annotations.release();
     f->defaults = defaults.release();
     f->dict = nullptr;
-    f->dotted_name = strdup(dotted.c_str());  // lives as long as the process, like the function
+    f->dotted_name = strdup(dotted.c_str());  // freed with the function object
     f->line = def.line;
     PyObject_GC_Track(f);
     return reinterpret_cast<PyObject*>(f);
