@@ -19,17 +19,20 @@ setup: $(VENV)/.pelkin-stamp $(VENV)/.typing-stamp
 	bash tools/fetch-raylib.sh
 	touch $@
 
-$(PY):
-	"$$(bash tools/find-python.sh)" -m venv $(VENV)
+# Both virtual environments (.venv and the sanitizer's .venv-asan) are made the same way.
+# Precious: made through pattern rules, they would otherwise count as intermediate files.
+.PRECIOUS: %/bin/python %/.tools-stamp %/.typing-stamp
+%/bin/python:
+	"$$(bash tools/find-python.sh)" -m venv $*
 
-$(VENV)/.tools-stamp: $(PY)
-	$(PY) -m pip install -q --upgrade pip
-	$(PY) -m pip install -q scikit-build-core pytest hypothesis pygame PyGLM
+%/.tools-stamp: %/bin/python
+	$*/bin/python -m pip install -q --upgrade pip
+	$*/bin/python -m pip install -q scikit-build-core pytest hypothesis pygame PyGLM
 	touch $@
 
 # mypy checks the stubs against the built modules and the examples against the stubs.
-$(VENV)/.typing-stamp: $(VENV)/.tools-stamp
-	$(PY) -m pip install -q mypy
+%/.typing-stamp: %/.tools-stamp
+	$*/bin/python -m pip install -q mypy
 	touch $@
 
 $(VENV)/.pelkin-stamp: $(VENV)/.tools-stamp .deps/raylib/.built $(SOURCES)
@@ -59,18 +62,6 @@ ASAN_VENV := .venv-asan
 ASAN_PY := $(ASAN_VENV)/bin/python
 ASAN_FLAGS := -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer
 ASAN_LOGS := $(CURDIR)/build/asan-logs
-
-$(ASAN_PY):
-	"$$(bash tools/find-python.sh)" -m venv $(ASAN_VENV)
-
-$(ASAN_VENV)/.tools-stamp: $(ASAN_PY)
-	$(ASAN_PY) -m pip install -q --upgrade pip
-	$(ASAN_PY) -m pip install -q scikit-build-core pytest hypothesis pygame PyGLM
-	touch $@
-
-$(ASAN_VENV)/.typing-stamp: $(ASAN_VENV)/.tools-stamp
-	$(ASAN_PY) -m pip install -q mypy
-	touch $@
 
 $(ASAN_VENV)/.pelkin-stamp: $(ASAN_VENV)/.tools-stamp .deps/raylib/.built $(SOURCES)
 	$(ASAN_PY) -m pip install -q --no-build-isolation -C build-dir=build/asan \
