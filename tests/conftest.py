@@ -134,3 +134,11 @@ def audio_device():
     assert audio.ready
     yield audio
     audio.close()
+
+
+@pytest.fixture(scope="session")
+def conformance(tmp_path_factory):
+    """Renders a scene in C and in pelkin and compares the pixels (tests/conformance.py)."""
+    from conformance import Conformance
+
+    return Conformance(tmp_path_factory.mktemp("conformance"))
