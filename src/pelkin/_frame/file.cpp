@@ -1,0 +1,17 @@
+#include "file.hpp"
+#include <climits>
+#include <sys/stat.h>
+
+namespace pelkin {
+
+bool readable_by_raylib(const char* path) {
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= INT_MAX;
+}
+
+bool writable_by_raylib(const char* path) {
+    struct stat info;
+    return stat(path, &info) != 0 || S_ISREG(info.st_mode);
+}
+
+}  // namespace pelkin
