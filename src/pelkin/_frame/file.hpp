@@ -7,7 +7,7 @@
 
 namespace pelkin {
 
-// A regular file whose size raylib can represent.
+// Not a FIFO, directory or device, and of a size raylib can represent.
 bool readable_by_raylib(const char* path);
 
 // A name that does not exist yet, or a regular file: opening anything else to write can
