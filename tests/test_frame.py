@@ -348,22 +348,28 @@ def test_weak_reference_made_while_releasing_dies_with_the_object(run_python, ba
     # The release step asks `valid` after CPython has cleared the weak references; one
     # made there must not outlive the object (freed memory under the debug allocator).
     out = run_python(f"""
-        import gc, weakref
+        import gc, sys, weakref
         {SUBCLASSES[base]}
         refs = []
         class Sub(Base):
             @property
             def valid(self):
                 refs.append(weakref.ref(self))
+                self.note = [0] * 100     # an instance dictionary, made again
                 return False
         for _ in range(20):
             Sub()
         gc.collect()
         junk = [bytearray(64) for _ in range(10000)]
         print(len(refs), sum(ref() is not None for ref in refs))
-        del refs
+        del refs[:], junk
+        before = sys.getallocatedblocks()
+        for _ in range(1000):
+            Sub()
+        del refs[:]
+        print(sys.getallocatedblocks() - before < 500)
     """, env={"PYTHONMALLOC": "debug"}).stdout
-    assert out.split() == ["20", "0"]
+    assert out.split() == ["20", "0", "True"]
 
 
 @pytest.mark.parametrize("base", SUBCLASSES)

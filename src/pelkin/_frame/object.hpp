@@ -87,9 +87,11 @@ void tp_dealloc(PyObject* self) {
             return;
         }
         Py_SET_REFCNT(self, 0);
-        // The release may have made weak references to the object after they were
-        // cleared; cleared again here (as CPython does after finalisers), none outlives it.
+        // The release may have made weak references to the object, or an instance
+        // dictionary, after a subclass's deallocation cleared them; cleared again here (as
+        // CPython does after finalisers), neither outlives the object.
         PyUnstable_Object_ClearWeakRefsNoCallbacks(self);
+        if (type->tp_flags & Py_TPFLAGS_MANAGED_DICT) PyObject_ClearManagedDict(self);
     }
     if constexpr (HasObjectFields<T>)
         for (auto field : T::object_fields()) Py_CLEAR(reinterpret_cast<T*>(self)->*field);
