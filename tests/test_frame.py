@@ -494,6 +494,8 @@ def failing_new(tmp_path_factory):
     compiler = shutil.which("c++") or shutil.which("g++")
     if compiler is None:
         pytest.skip("no C++ compiler")
+    if "libasan" in os.environ.get("LD_PRELOAD", ""):
+        pytest.skip("AddressSanitizer's operator new comes first")
     folder = tmp_path_factory.mktemp("failing_new")
     (folder / "failing_new.cpp").write_text(FAILING_NEW)
     library = folder / "libfailing_new.so"

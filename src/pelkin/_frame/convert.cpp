@@ -46,7 +46,8 @@ bool int_slow_path(PyObject* obj, long long& out, long long lo, long long hi) {
 Ref encode_file_name(PyObject* str) {
     Ref encoded = steal(PyUnicode_AsUTF8String(str));
     if (!encoded) return {};
-    if (std::strlen(PyBytes_AS_STRING(encoded.get())) != static_cast<size_t>(PyBytes_GET_SIZE(encoded.get()))) {
+    auto length = static_cast<size_t>(PyBytes_GET_SIZE(encoded.get()));
+    if (std::strlen(PyBytes_AS_STRING(encoded.get())) != length) {
         PyErr_SetString(PyExc_ValueError, "embedded null character");
         return {};
     }
