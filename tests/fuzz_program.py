@@ -438,6 +438,15 @@ def catalogue():
                       source=target["id"])
         add("Sound.load_alias", S, "P['sound'].append(Sound.load_alias({t}))",
             allowed=("TypeError", "ValueError", "RuntimeError"), effect=alias_of, weight=6)
+        # A playable source and its alias in one step: most drawn files are not playable,
+        # so aliases of loaded sounds would otherwise be rare.
+        def source_and_alias(model, target, result):
+            model.add(S, "loaded")
+            model.add(S, "alias", source=model.ids)
+        add("Sound.load + load_alias", None,
+            "src = Sound.load(DATA + '/tone.wav'); alias = Sound.load_alias(src); "
+            "P.setdefault('sound', []).extend([src, alias]); del src, alias",
+            allowed=("ValueError",), effect=source_and_alias, weight=2)
         add("Sound.load_alias(any)", None, "Sound.load_alias({a0})", ["any"],
             allowed=("TypeError", "ValueError", "RuntimeError"))
         add("Sound.load_alias, source released", None,
