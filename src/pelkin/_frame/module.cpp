@@ -108,7 +108,8 @@ int module_exec(PyObject* module) {
         constants_ready = true;
         if (!add_to_sys_modules(module)) return false;
         if (!lookup_builtins()) return false;
-        if (!g_def->exec(module)) return false;
+        if (g_def->exec != nullptr && !g_def->exec(module)) return false;
+        if (!install_module_functions(g_def->functions)) return false;
         Ref test = steal(PyDict_New());
         return test && PyDict_SetItemString(g_dict, "__test__", test.get()) == 0;
     }();

@@ -1,8 +1,11 @@
+from collections.abc import Sequence
 from typing import Any, ClassVar, SupportsFloat, SupportsIndex, TypeAlias
 
 from typing_extensions import disjoint_base
 
 _Float: TypeAlias = SupportsFloat | SupportsIndex
+# What every vector parameter takes: a Vector2, or (x, y).
+_Vector2Like: TypeAlias = Vector2 | tuple[_Float, _Float] | Sequence[_Float]
 
 @disjoint_base
 class Vector2:
