@@ -10,4 +10,5 @@
 #include "dispatch.hpp"
 #include "pickle.hpp"
 #include "record.hpp"
+#include "vector.hpp"
 #include "constructor.hpp"

@@ -9,16 +9,9 @@ namespace {
 PyTypeObject rectangle_type{};
 RectangleTable rectangle_table{};
 
-constexpr float Rectangle::*rectangle_components[] = {&Rectangle::x, &Rectangle::y, &Rectangle::width,
-                                                      &Rectangle::height};
-
 RectangleObject* rec_of(PyObject* obj) { return reinterpret_cast<RectangleObject*>(obj); }
 // Rectangle cannot be subclassed, so the exact type test is the whole instance test.
 bool rec_check(PyObject* obj) { return Py_IS_TYPE(obj, &rectangle_type); }
-
-bool rectangle_equal(const Rectangle& a, const Rectangle& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
 
 // ---- native slots
 
@@ -29,9 +22,21 @@ PyObject* rec_new(::Rectangle rec) {
     return reinterpret_cast<PyObject*>(self);
 }
 
-// ---- construction, printed form, comparison
+// The type as the frame's value templates see it.
+struct RecV {
+    using Object = RectangleObject;
+    static constexpr const char* name = "pelkin.rectangle.rectangle.Rectangle";
+    static constexpr const char* short_name = "Rectangle";
+    static constexpr const char* iterator_name = "pelkin.rectangle.rectangle.RectangleIterator";
+    static inline PyObject* index_error = nullptr;  // "Rectangle index out of range"
+    static bool check(PyObject* o) { return rec_check(o); }
+    static PyObject* make(const Rectangle& r) { return rec_new(r); }
+};
 
-extern const FunctionDef rec_constructor;
+PySequenceMethods rec_sequence = sequence_methods<RecV>();
+PyMappingMethods rec_mapping = mapping_methods<RecV>();
+
+// ---- construction
 
 // A record given with other arguments, or a component that is not a number.
 [[gnu::cold]] PyObject* rec_mixed_arguments(const char* name, PyObject* got) {
@@ -44,7 +49,7 @@ PyObject* rec_make(Coordinate x, Coordinate y, Coordinate width, Coordinate heig
     if (x.record != nullptr && !y.given && !width.given && !height.given) {
         ::Rectangle rec;
         if (!Converter<::Rectangle>::convert(x.record, rec)) {
-            name_failed_argument(reinterpret_cast<Function*>(Constructor<rec_constructor>::function), 0);
+            name_failed_argument("Rectangle", "x");
             return nullptr;
         }
         return rec_new(rec);
@@ -59,43 +64,20 @@ PyObject* rec_make(Coordinate x, Coordinate y, Coordinate width, Coordinate heig
 constexpr FunctionDef rec_constructor = function<rec_make>(
     "Rectangle", "x, y, width, height", "A rectangle: x, y, width and height in single precision.");
 
-PyObject* rec_repr(PyObject* self) {
-    const Rectangle& r = rec_of(self)->data;
-    Ref x = steal(to_python(r.x)), y = steal(to_python(r.y)), w = steal(to_python(r.width)),
-        h = steal(to_python(r.height));
-    if (!x || !y || !w || !h) return nullptr;
-    return PyUnicode_FromFormat("Rectangle(%R, %R, %R, %R)", x.get(), y.get(), w.get(), h.get());
-}
-
-// Equal to another Rectangle with the same four components; anything else is unequal.
-PyObject* rec_richcompare(PyObject* self, PyObject* other, int op) {
-    if (op != Py_EQ && op != Py_NE) Py_RETURN_NOTIMPLEMENTED;
-    bool equal = rec_check(other) && rectangle_equal(rec_of(self)->data, rec_of(other)->data);
-    return Py_NewRef(equal == (op == Py_EQ) ? Py_True : Py_False);
-}
-
 // ---- properties
 
-template <int C>
-float rec_get(RectangleObject* self) { return self->data.*rectangle_components[C]; }
-template <int C>
-void rec_set(RectangleObject* self, float value) { self->data.*rectangle_components[C] = value; }
-
 PyGetSetDef rec_properties[] = {
-    property<rec_get<0>, rec_set<0>>("x", "Left edge."),
-    property<rec_get<1>, rec_set<1>>("y", "Top edge."),
-    property<rec_get<2>, rec_set<2>>("width", "Width."),
-    property<rec_get<3>, rec_set<3>>("height", "Height."),
+    property<get_component<RecV, 0>, set_component<RecV, 0>>("x", "Left edge."),
+    property<get_component<RecV, 1>, set_component<RecV, 1>>("y", "Top edge."),
+    property<get_component<RecV, 2>, set_component<RecV, 2>>("width", "Width."),
+    property<get_component<RecV, 3>, set_component<RecV, 3>>("height", "Height."),
     {},
 };
 
 // ---- methods
 
 PyObject* rec_reduce(RectangleObject* self) {
-    const Rectangle& r = self->data;
-    return tuple_of(borrow(reinterpret_cast<PyObject*>(&rectangle_type)),
-                    steal(tuple_of(steal(to_python(r.x)), steal(to_python(r.y)), steal(to_python(r.width)),
-                                   steal(to_python(r.height)))));
+    return tuple_of(borrow(reinterpret_cast<PyObject*>(&rectangle_type)), steal(get_tuple<RecV>(self)));
 }
 
 PyObject* rec_copy(RectangleObject* self) { return rec_new(self->data); }
@@ -119,6 +101,10 @@ constexpr FunctionDef rec_functions[] = {
 // ---- module initialisation
 
 bool rec_exec(PyObject*) {
+    if (RecV::index_error == nullptr &&
+        (RecV::index_error = PyUnicode_InternFromString("Rectangle index out of range")) == nullptr)
+        return false;
+    if (!RecordIterator<RecV>::ready()) return false;
     rectangle_table.new_ = rec_new;
     RectangleObject::table = &rectangle_table;
     // Final, like Vector3: the hot paths stay on exact type tests.
@@ -126,8 +112,11 @@ bool rec_exec(PyObject*) {
     if (!PyType_HasFeature(&rectangle_type, Py_TPFLAGS_READY)) {
         rectangle_type.tp_doc = "Rectangle(x=0.0, y=0.0, width=0.0, height=0.0)\n--\n\n"
                                 "A rectangle: x, y, width and height in single precision.";
-        rectangle_type.tp_repr = rec_repr;
-        rectangle_type.tp_richcompare = rec_richcompare;
+        rectangle_type.tp_repr = vector_repr<RecV>;
+        rectangle_type.tp_richcompare = vector_richcompare<RecV>;
+        rectangle_type.tp_as_sequence = &rec_sequence;
+        rectangle_type.tp_as_mapping = &rec_mapping;
+        rectangle_type.tp_iter = RecordIterator<RecV>::iter;
         rectangle_type.tp_hash = PyObject_HashNotImplemented;
         rectangle_type.tp_getset = rec_properties;
         if (!install_constructor<rec_constructor>(rectangle_type)) return false;

@@ -23,6 +23,11 @@ struct RectangleObject {
 static_assert(sizeof(RectangleObject) == sizeof(PyObject) + sizeof(void*) + 4 * sizeof(float),
               "Rectangle's storage layout");
 
+// The components in order, for the frame's record arithmetic and sequence access.
+template <> struct Components<::Rectangle> {
+    static constexpr std::array value{&Rectangle::x, &Rectangle::y, &Rectangle::width, &Rectangle::height};
+};
+
 inline constexpr const char* rectangle_module_name = "pelkin.rectangle.rectangle";
 
 // The one conversion to raylib's Rectangle: a Rectangle (or subclass) is read from its

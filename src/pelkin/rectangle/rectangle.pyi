@@ -1,5 +1,5 @@
-from collections.abc import Sequence
-from typing import Any, ClassVar, SupportsFloat, SupportsIndex, TypeAlias, final, overload
+from collections.abc import Iterator, Sequence
+from typing import Any, ClassVar, SupportsFloat, SupportsIndex, SupportsInt, TypeAlias, final, overload
 
 from pelkin.vector2.vector2 import _Vector2Like
 
@@ -44,6 +44,10 @@ class Rectangle:
         """A new Rectangle with the same components."""
     def __deepcopy__(self, memo: object) -> Rectangle:
         """A new Rectangle with the same components."""
+    def __len__(self) -> int: ...
+    def __getitem__(self, index: SupportsInt, /) -> float: ...
+    def __setitem__(self, index: SupportsInt, value: _Float, /) -> None: ...
+    def __iter__(self) -> Iterator[float]: ...
 
 def check_collision_recs(rec1: _RectangleLike, rec2: _RectangleLike) -> bool:
     """Whether two rectangles overlap."""

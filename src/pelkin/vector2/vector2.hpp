@@ -22,6 +22,11 @@ struct Vector2Object {
 static_assert(sizeof(Vector2Object) == sizeof(PyObject) + sizeof(void*) + 2 * sizeof(float),
               "Vector2's storage layout");
 
+// The components in order, for the frame's record arithmetic and sequence access.
+template <> struct Components<::Vector2> {
+    static constexpr std::array value{&Vector2::x, &Vector2::y};
+};
+
 inline constexpr const char* vector2_module_name = "pelkin.vector2.vector2";
 
 // The one conversion to raylib's Vector2: a Vector2 (or subclass) is read from its

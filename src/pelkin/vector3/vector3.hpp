@@ -59,6 +59,11 @@ static_assert(offsetof(Vector3Object, vtab) == sizeof(PyObject) &&
               offsetof(Vector3Object, data) == sizeof(PyObject) + sizeof(void*) &&
               sizeof(Vector3Object) == 40, "Vector3's storage layout");
 
+// The components in order, for the frame's record arithmetic and sequence access.
+template <> struct Components<::Vector3> {
+    static constexpr std::array value{&Vector3::x, &Vector3::y, &Vector3::z};
+};
+
 inline constexpr const char* vector3_module_name = "pelkin.vector3.vector3";
 
 // The one conversion to raylib's Vector3: a Vector3 is read from its record, anything
