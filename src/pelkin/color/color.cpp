@@ -14,7 +14,19 @@ ColorTable color_table{};
 // The argument of get_color: 0xRRGGBBAA, an int 0 to 0xFFFFFFFF.
 struct HexValue { unsigned value; };
 
+// The argument of color_from_normalized: four floats 0.0 to 1.0 in any sequence.
+struct Normalized { Vector4 value; };
+
 }  // namespace
+
+template <> struct Converter<Normalized> : RecordConverter {
+    static bool convert(PyObject* o, Normalized& out) {
+        float v[4];
+        if (!read_record_floats(o, v, "a sequence of 4 numbers")) return false;
+        out.value = {v[0], v[1], v[2], v[3]};
+        return true;
+    }
+};
 
 template <> struct Converter<HexValue> {
     static bool convert(PyObject* o, HexValue& out) {
@@ -104,11 +116,7 @@ PyObject* col_normalize(::Color color) {
     return tuple_of(steal(to_python(v.x)), steal(to_python(v.y)), steal(to_python(v.z)), steal(to_python(v.w)));
 }
 
-PyObject* col_from_normalized(Object normalized) {
-    float v[4];
-    if (!read_record_floats(normalized.obj, v, "a sequence of 4 numbers")) return nullptr;
-    return col_new(ColorFromNormalized({v[0], v[1], v[2], v[3]}));
-}
+::Color col_from_normalized(Normalized normalized) { return ColorFromNormalized(normalized.value); }
 
 ::Color col_get_color(HexValue hex_value) { return GetColor(hex_value.value); }
 

@@ -2,7 +2,8 @@
 // type that positions, offsets and scales are given in. Python subclasses are allowed;
 // the results of operations are always plain Vector2 objects.
 #include "vector2/vector2.hpp"
-#include <cmath>
+#define RAYMATH_STATIC_INLINE
+#include <raymath.h>
 
 namespace pelkin {
 namespace {
@@ -10,24 +11,8 @@ namespace {
 PyTypeObject vector2_type{};
 Vector2Table vector2_table{};
 
-// ---- record helpers: the frame's record arithmetic, and raylib's 2D-only operations
-// (as raymath computes them, in single precision).
-
-// The signed angle from a to b, in radians.
-float vector2_angle(Vector2 a, Vector2 b) {
-    float dot = a.x * b.x + a.y * b.y;
-    float det = a.x * b.y - a.y * b.x;
-    return std::atan2(det, dot);
-}
-
-Vector2 vector2_rotate(Vector2 v, float angle) {
-    float c = std::cos(angle), s = std::sin(angle);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-Vector2 vector2_lerp(Vector2 a, Vector2 b, float amount) {
-    return {a.x + amount * (b.x - a.x), a.y + amount * (b.y - a.y)};
-}
+// ---- record helpers: the frame's record arithmetic, and raymath's 2D operations
+// (Vector2Angle, Vector2Rotate, Vector2Lerp), compiled in from raylib's own header.
 
 // ---- native slots
 
@@ -101,15 +86,14 @@ PyObject* v2_reduce(Vector2Object* self) {
     return tuple_of(borrow(reinterpret_cast<PyObject*>(Py_TYPE(self))), steal(get_tuple<V2>(self)));
 }
 
+// copy.copy and copy.deepcopy go through __reduce__, which keeps a subclass's class.
 PyObject* v2_copy(Vector2Object* self) { return v2_make(self->data); }
-// The memo is neither read nor updated: a vector holds no objects to share.
-PyObject* v2_deepcopy(Vector2Object* self, Object) { return v2_make(self->data); }
 
 template <auto Measure>
 double v2_measure(Vector2Object* self, ::Vector2 other) { return Measure(self->data, other); }
-double v2_angle(Vector2Object* self, ::Vector2 other) { return vector2_angle(self->data, other); }
-::Vector2 v2_rotate(Vector2Object* self, float angle) { return vector2_rotate(self->data, angle); }
-::Vector2 v2_lerp(Vector2Object* self, ::Vector2 other, float amount) { return vector2_lerp(self->data, other, amount); }
+double v2_angle(Vector2Object* self, ::Vector2 other) { return Vector2Angle(self->data, other); }
+::Vector2 v2_rotate(Vector2Object* self, float angle) { return Vector2Rotate(self->data, angle); }
+::Vector2 v2_lerp(Vector2Object* self, ::Vector2 other, float amount) { return Vector2Lerp(self->data, other, amount); }
 
 PyGetSetDef v2_properties[] = {
     property<get_component<V2, 0>, set_component<V2, 0>>("x", "The x component."),
@@ -120,8 +104,6 @@ PyGetSetDef v2_properties[] = {
 
 constexpr FunctionDef v2_methods[] = {
     method<v2_reduce>("__reduce__", "", Doc{"Pickles as Vector2(x, y)."}),
-    method<v2_copy>("__copy__", "", Doc{"A new Vector2 with the same components."}),
-    method<v2_deepcopy>("__deepcopy__", "memo", Doc{"A new Vector2 with the same components."}),
     method<v2_copy>("copy", "", Doc{"A new Vector2 with the same components."}),
     method<get_tuple<V2>>("get_tuple", "", Doc{"The components as a tuple of floats."}),
     method<get_int_tuple<V2>>("get_int_tuple", "", Doc{"The components truncated toward zero, as ints."}),

@@ -33,10 +33,6 @@ class Vector2:
     __hash__: ClassVar[None]  # type: ignore[assignment]
     def __reduce__(self) -> tuple[Any, ...]:
         """Pickles as Vector2(x, y)."""
-    def __copy__(self) -> Vector2:
-        """A new Vector2 with the same components."""
-    def __deepcopy__(self, memo: object) -> Vector2:
-        """A new Vector2 with the same components."""
     def copy(self) -> Vector2:
         """A new Vector2 with the same components."""
     def __add__(self, other: Vector2, /) -> Vector2: ...
