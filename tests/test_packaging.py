@@ -51,7 +51,8 @@ def explain(result):
 # Type stubs.
 
 def test_stubtest_passes(tmp_path):
-    result = run([sys.executable, "-m", "mypy.stubtest", *MODULES,
+    # The package with every module below it, the namespace's stub included.
+    result = run([sys.executable, "-m", "mypy.stubtest", "pelkin",
                   "--allowlist", str(ROOT / "tests" / "stubtest_allowlist.txt")], cwd=tmp_path)
     assert result.returncode == 0, explain(result)
 
