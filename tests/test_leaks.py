@@ -17,7 +17,7 @@ import pytest
 
 from pelkin.audio.audio import Audio
 from pelkin.image.image import Image
-import pelkin.mouse.mouse as mouse_module
+from pelkin.mouse import mouse as mouse_module
 from pelkin.mouse.mouse import Mouse
 from pelkin.music.music import Music
 from pelkin.sound.sound import Sound
@@ -138,7 +138,7 @@ def mouse_operations():
 
 
 def audio_operations():
-    import pelkin.audio.audio as module
+    from pelkin.audio import audio as module
     a = Audio()
     return [lambda: Audio(1, k=2), lambda: a.ready, lambda: a.master_volume, lambda: setattr(a, "master_volume", 1),
             lambda: pickle.loads(pickle.dumps(a)), lambda: copy.copy(a), lambda: a.__setstate__(()),
