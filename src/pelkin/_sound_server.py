@@ -11,6 +11,7 @@ import os
 import shutil
 import signal
 import subprocess
+import tempfile
 import time
 
 RATE, CHANNELS = 48000, 2  # raylib's device format, so the server converts nothing
@@ -22,15 +23,20 @@ def _die_with_parent():
 
 
 def server_answers(env=None, timeout=3):
-    """Whether a sound server answers the client configuration in `env`."""
+    """Whether a sound server answers the client configuration in `env` (os.environ by
+    default). Asking never starts one: the client's autospawn is off for the question."""
     pactl = shutil.which("pactl")
     if pactl is None:
         return False
-    try:
-        return subprocess.run([pactl, "info"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL, timeout=timeout).returncode == 0
-    except subprocess.TimeoutExpired:
-        return False
+    with tempfile.NamedTemporaryFile("w", suffix=".conf") as conf:
+        conf.write("autospawn = no\n")
+        conf.flush()
+        env = dict(os.environ if env is None else env, PULSE_CLIENTCONFIG=conf.name)
+        try:
+            return subprocess.run([pactl, "info"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL, timeout=timeout).returncode == 0
+        except subprocess.TimeoutExpired:
+            return False
 
 
 def _stop(proc):
