@@ -592,6 +592,9 @@ class Fuzzer:
         self.window = "never"
         self.audio = "never"
         self.window_closes = 0
+        # Every fourth batch never opens the audio device: loads, plays and releases before
+        # raylib's device ever existed.
+        self.never_open_audio = False
 
     def write(self, text):
         self.log.write(text)
@@ -629,7 +632,8 @@ class Fuzzer:
         closing = self.window_closes < 3 and (
             not self.have["texture"] or any(t["state"] == "loaded" for t in model.objects("texture")))
         return [op for op in self.ops if (op.target is None or model.objects(op.target)) and
-                (closing or op.name not in ("window.close", "window.reopen"))]
+                (closing or op.name not in ("window.close", "window.reopen")) and
+                not (self.never_open_audio and op.name in ("audio.init", "audio.reopen"))]
 
     def step(self, ns, model, rng):
         if rng.random() < 0.04:
@@ -700,6 +704,7 @@ def main():
     from hypothesis import HealthCheck, given, seed, settings, strategies as st
 
     fuzzer = Fuzzer(options.log)
+    fuzzer.never_open_audio = options.seed % 4 == 0
     fuzzer.prelude = PRELUDE.format(data=options.data, tmp=options.tmp)
     fuzzer.write(fuzzer.prelude + preamble(fuzzer.have))
     started = time.monotonic()
