@@ -22,6 +22,14 @@ def _die_with_parent():
     ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
+def _tool_env(env, **extra):
+    """`env` for the server and its tools: they are not this package's code, so nothing
+    preloaded into the caller (a sanitizer's runtime under `make test-asan`) goes to them."""
+    env = dict(env, **extra)
+    env.pop("LD_PRELOAD", None)
+    return env
+
+
 def server_answers(env=None, timeout=3):
     """Whether a sound server answers the client configuration in `env` (os.environ by
     default). Asking never starts one: the client's autospawn is off for the question."""
@@ -31,7 +39,7 @@ def server_answers(env=None, timeout=3):
     with tempfile.NamedTemporaryFile("w", suffix=".conf") as conf:
         conf.write("autospawn = no\n")
         conf.flush()
-        env = dict(os.environ if env is None else env, PULSE_CLIENTCONFIG=conf.name)
+        env = _tool_env(os.environ if env is None else env, PULSE_CLIENTCONFIG=conf.name)
         try:
             return subprocess.run([pactl, "info"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL, timeout=timeout).returncode == 0
@@ -65,7 +73,7 @@ def start(scratch):
     socket = os.path.join(runtime, "native")
     with open(os.path.join(root, "client.conf"), "w") as conf:
         conf.write("autospawn = no\n")
-    server_env = dict(os.environ, HOME=os.path.join(root, "home"), XDG_CONFIG_HOME=os.path.join(root, "config"),
+    server_env = _tool_env(os.environ, HOME=os.path.join(root, "home"), XDG_CONFIG_HOME=os.path.join(root, "config"),
                       XDG_RUNTIME_DIR=runtime, PULSE_RUNTIME_PATH=runtime,
                       PULSE_STATE_PATH=os.path.join(root, "state"))
     # Running as root (CI) needs no --system: the server's files are all private here.
@@ -78,7 +86,7 @@ def start(scratch):
             env=server_env, stdin=subprocess.DEVNULL, stdout=log, stderr=log, preexec_fn=_die_with_parent)
     client_env = {"PULSE_SERVER": "unix:" + socket, "PULSE_CLIENTCONFIG": os.path.join(root, "client.conf"),
                   "PULSE_COOKIE": os.path.join(root, "cookie")}
-    env = dict(os.environ, **client_env)
+    env = _tool_env(os.environ, **client_env)
     deadline = time.monotonic() + 15
     while not (os.path.exists(socket) and server_answers(env)):
         if proc.poll() is not None or time.monotonic() > deadline:
