@@ -39,10 +39,7 @@ struct AudioDevice {
 inline const AudioDevice* audio_device = nullptr;
 
 inline bool import_audio_device() {
-    // PyCapsule_Import walks attributes from the package down: the module must be imported.
-    Ref module = steal(PyImport_ImportModule("pelkin.audio.audio"));
-    if (!module) return false;
-    audio_device = static_cast<const AudioDevice*>(PyCapsule_Import(audio_device_capsule, 0));
+    audio_device = static_cast<const AudioDevice*>(import_capsule("pelkin.audio.audio", "_device", audio_device_capsule));
     return audio_device != nullptr;
 }
 
