@@ -4,6 +4,7 @@ import inspect
 import pathlib
 import pickle
 import struct
+import sys
 import weakref
 import zlib
 
@@ -160,3 +161,206 @@ def test_type_shape():
     assert Sub().valid is False
     assert str(inspect.signature(Image.gen_color)) == "(width, height, color) -> 'Image'"
     assert empty.gen_color(1, 1, RED).width == 1  # static: also through an instance
+
+
+# The same image work in C against raylib and in pelkin gives the same bytes. Each step
+# is a C statement and its Python spelling; after every step both sides write the record
+# (width, height, mipmaps, format) and the base level's pixel bytes of `im`, plus any
+# other values the step reports through OUT, to a file.
+
+CPU_C = r"""
+#include <raylib.h>
+#include <stdio.h>
+static FILE *out;
+static void dump(Image im) {
+    int h[4] = { im.width, im.height, im.mipmaps, im.format };
+    fwrite(h, sizeof(int), 4, out);
+    fwrite(im.data, 1, GetPixelDataSize(im.width, im.height, im.format), out);
+}
+static void put_colors(const Color *colors, int count) { fwrite(&count, sizeof(int), 1, out); fwrite(colors, 4, count, out); }
+static void put_rec(Rectangle r) { fwrite(&r, sizeof(float), 4, out); }
+int main(int argc, char **argv) {
+    SetTraceLogLevel(LOG_NONE);
+    out = fopen(argv[1], "wb");
+    Image im, base, mask;
+    Color *colors; int count; unsigned char *bytes;
+    base = GenImageGradientLinear(64, 48, 30, RED, BLUE);
+    ImageDrawCircle(&base, 20, 20, 12, (Color){ 10, 200, 30, 128 });
+    ImageDrawRectangle(&base, 40, 5, 18, 30, (Color){ 250, 250, 0, 0 });
+    mask = GenImageGradientRadial(64, 48, 0.2f, WHITE, BLACK);
+%(steps)s
+    fclose(out);
+    return 0;
+}
+"""
+
+CPU_PY = r"""
+import struct, sys
+from pelkin.image.image import Image
+from pelkin.color.color import RED, BLUE, WHITE, BLACK, YELLOW, DARKGREEN, MAGENTA, GREEN, ORANGE, BLANK
+out = open(sys.argv[1], "wb")
+def dump(im):
+    out.write(struct.pack("4i", im.width, im.height, im.mipmaps, im.format))
+    out.write(bytes(memoryview(im)))
+def put_colors(colors):
+    out.write(struct.pack("i", len(colors)) + b"".join(bytes(c) for c in colors))
+def put_rec(r):
+    out.write(struct.pack("4f", *r))
+base = Image.gen_gradient_linear(64, 48, 30, RED, BLUE)
+base.draw_circle(20, 20, 12, (10, 200, 30, 128))
+base.draw_rectangle(40, 5, 18, 30, (250, 250, 0, 0))
+mask = Image.gen_gradient_radial(64, 48, 0.2, WHITE, BLACK)
+%(steps)s
+out.close()
+"""
+
+# (C, Python) for each step; every step leaves its result in `im`.
+CPU_STEPS = [
+    ("im = ImageCopy(base);", "im = base.copy()"),
+    ("im = GenImageGradientLinear(33, 17, 135, YELLOW, DARKGREEN);",
+     "im = Image.gen_gradient_linear(33, 17, 135, YELLOW, DARKGREEN)"),
+    ("im = GenImageGradientSquare(40, 30, 0.25f, ORANGE, BLUE);", "im = Image.gen_gradient_square(40, 30, 0.25, ORANGE, BLUE)"),
+    ("im = GenImageChecked(40, 30, 7, 5, RED, GREEN);", "im = Image.gen_checked(40, 30, 7, 5, RED, GREEN)"),
+    ("im = GenImagePerlinNoise(40, 30, 10, -20, 3.5f);", "im = Image.gen_perlin_noise(40, 30, 10, -20, 3.5)"),
+    ('im = GenImageText(8, 3, "pelkin images");', 'im = Image.gen_text(8, 3, "pelkin images")'),
+    ("im = ImageCopy(base); ImageResize(&im, 50, 31);", "im = base.copy(); im.resize(50, 31)"),
+    ("im = ImageCopy(base); ImageResizeNN(&im, 97, 70);", "im = base.copy(); im.resize_nn(97, 70)"),
+    ("im = ImageCopy(base); ImageResizeCanvas(&im, 80, 40, -5, 7, MAGENTA);",
+     "im = base.copy(); im.resize_canvas(80, 40, -5, 7, MAGENTA)"),
+    ("im = ImageCopy(base); ImageCrop(&im, (Rectangle){ 3, 4, 20, 10 });", "im = base.copy(); im.crop((3, 4, 20, 10))"),
+    ("im = ImageCopy(base); ImageCrop(&im, (Rectangle){ -6, 40, 30, 30 });",
+     "im = base.copy(); im.crop((-6, 40, 30, 30))"),
+    ("im = ImageFromImage(base, (Rectangle){ 10, 5, 30, 20 });", "im = base.from_image((10, 5, 30, 20))"),
+    ("im = ImageFromChannel(base, 2);", "im = base.from_channel(2)"),
+    ("im = ImageCopy(base); ImageFormat(&im, PIXELFORMAT_UNCOMPRESSED_R5G6B5);", "im = base.copy(); im.convert(3)"),
+    ("ImageFormat(&im, PIXELFORMAT_UNCOMPRESSED_R32G32B32A32);", "im.convert(10)"),
+    ("ImageFormat(&im, PIXELFORMAT_UNCOMPRESSED_R16G16B16);", "im.convert(12)"),
+    ("ImageFormat(&im, PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA);", "im.convert(2)"),
+    ("im = ImageCopy(base); ImageDither(&im, 4, 4, 4, 4);", "im = base.copy(); im.dither(4, 4, 4, 4)"),
+    ("im = ImageCopy(base); ImageFlipVertical(&im); ImageFlipHorizontal(&im);",
+     "im = base.copy(); im.flip_vertical(); im.flip_horizontal()"),
+    ("im = ImageCopy(base); ImageRotate(&im, 30);", "im = base.copy(); im.rotate(30)"),
+    ("ImageRotateCW(&im);", "im.rotate_cw()"),
+    ("ImageRotateCCW(&im); ImageRotateCCW(&im);", "im.rotate_ccw(); im.rotate_ccw()"),
+    ("im = ImageCopy(base); ImageColorTint(&im, (Color){ 200, 100, 50, 255 });",
+     "im = base.copy(); im.color_tint((200, 100, 50, 255))"),
+    ("ImageColorInvert(&im);", "im.color_invert()"),
+    ("ImageColorContrast(&im, 40.0f);", "im.color_contrast(40.0)"),
+    ("ImageColorBrightness(&im, -30);", "im.color_brightness(-30)"),
+    ("ImageColorReplace(&im, GetImageColor(im, 0, 0), GREEN);", "im.color_replace(im.get_color(0, 0), GREEN)"),
+    ("ImageColorGrayscale(&im);", "im.color_grayscale()"),
+    ("im = ImageCopy(base); ImageAlphaClear(&im, MAGENTA, 0.6f);", "im = base.copy(); im.alpha_clear(MAGENTA, 0.6)"),
+    ("im = ImageCopy(base); ImageAlphaMask(&im, mask);", "im = base.copy(); im.alpha_mask(mask)"),
+    ("ImageAlphaPremultiply(&im);", "im.alpha_premultiply()"),
+    ("put_rec(GetImageAlphaBorder(im, 0.5f)); ImageAlphaCrop(&im, 0.5f);",
+     "put_rec(im.get_alpha_border(0.5)); im.alpha_crop(0.5)"),
+    ("im = ImageCopy(base); ImageBlurGaussian(&im, 3);", "im = base.copy(); im.blur_gaussian(3)"),
+    ("im = ImageCopy(base); float k[9] = { 0, -1, 0, -1, 5, -1, 0, -1, 0 }; ImageKernelConvolution(&im, k, 9);",
+     "im = base.copy(); im.kernel_convolution([0, -1, 0, -1, 5, -1, 0, -1, 0])"),
+    ("im = ImageCopy(base); ImageToPOT(&im, ORANGE);", "im = base.copy(); im.to_pot(ORANGE)"),
+    ("im = ImageCopy(base); ImageResize(&im, 20, 12); ImageMipmaps(&im);",
+     "im = base.copy(); im.resize(20, 12); im.gen_mipmaps()"),
+    ("colors = LoadImageColors(base); put_colors(colors, 64*48); UnloadImageColors(colors);",
+     "put_colors(base.load_colors())"),
+    ("colors = LoadImagePalette(base, 40, &count); put_colors(colors, count); UnloadImagePalette(colors);",
+     "put_colors(base.load_palette(40))"),
+    ("im = GenImageColor(40, 30, BLANK); ImageClearBackground(&im, (Color){ 20, 30, 40, 255 });"
+     "ImageDrawPixel(&im, 3, 4, RED); ImageDrawPixelV(&im, (Vector2){ 5.7f, 6.2f }, GREEN);"
+     "ImageDrawLine(&im, 0, 0, 39, 17, YELLOW); ImageDrawLineV(&im, (Vector2){ 2.4f, 29.6f }, (Vector2){ 30.5f, 3 }, BLUE);"
+     "ImageDrawLineEx(&im, (Vector2){ 1, 20 }, (Vector2){ 38, 26 }, 3, ORANGE);",
+     "im = Image.gen_color(40, 30, BLANK); im.clear_background((20, 30, 40, 255));"
+     "im.draw_pixel(3, 4, RED); im.draw_pixel_v((5.7, 6.2), GREEN);"
+     "im.draw_line(0, 0, 39, 17, YELLOW); im.draw_line_v((2.4, 29.6), (30.5, 3), BLUE);"
+     "im.draw_line_ex((1, 20), (38, 26), 3, ORANGE)"),
+    ("ImageDrawCircle(&im, 10, 10, 6, (Color){ 255, 0, 255, 100 }); ImageDrawCircleV(&im, (Vector2){ 30.9f, 20 }, 8, GREEN);"
+     "ImageDrawCircleLines(&im, 20, 15, 11, WHITE); ImageDrawCircleLinesV(&im, (Vector2){ -2, 28 }, 9, RED);",
+     "im.draw_circle(10, 10, 6, (255, 0, 255, 100)); im.draw_circle_v((30.9, 20), 8, GREEN);"
+     "im.draw_circle_lines(20, 15, 11, WHITE); im.draw_circle_lines_v((-2, 28), 9, RED)"),
+    ("ImageDrawRectangle(&im, -3, 2, 10, 5, BLUE); ImageDrawRectangleV(&im, (Vector2){ 30, 25 }, (Vector2){ 20, 20 }, RED);"
+     "ImageDrawRectangleRec(&im, (Rectangle){ 12.5f, 3.5f, 6.9f, 4 }, YELLOW);"
+     "ImageDrawRectangleLines(&im, (Rectangle){ 5, 5, 30, 20 }, 2, (Color){ 1, 2, 3, 4 });",
+     "im.draw_rectangle(-3, 2, 10, 5, BLUE); im.draw_rectangle_v((30, 25), (20, 20), RED);"
+     "im.draw_rectangle_rec((12.5, 3.5, 6.9, 4), YELLOW);"
+     "im.draw_rectangle_lines((5, 5, 30, 20), 2, (1, 2, 3, 4))"),
+    ("ImageDrawTriangle(&im, (Vector2){ 5, 25 }, (Vector2){ 20, 29 }, (Vector2){ 12, 10 }, ORANGE);"
+     "ImageDrawTriangleEx(&im, (Vector2){ 39, 0 }, (Vector2){ 25, 2 }, (Vector2){ 35, 15 }, RED, GREEN, BLUE);"
+     "ImageDrawTriangleLines(&im, (Vector2){ 2, 2 }, (Vector2){ 15, 3 }, (Vector2){ 8, 14 }, WHITE);",
+     "im.draw_triangle((5, 25), (20, 29), (12, 10), ORANGE);"
+     "im.draw_triangle_ex((39, 0), (25, 2), (35, 15), RED, GREEN, BLUE);"
+     "im.draw_triangle_lines((2, 2), (15, 3), (8, 14), WHITE)"),
+    ("{ Vector2 p[5] = { { 20, 15 }, { 30, 5 }, { 38, 15 }, { 30, 28 }, { 18, 29 } };"
+     "ImageDrawTriangleFan(&im, p, 5, (Color){ 0, 128, 128, 200 }); ImageDrawTriangleStrip(&im, p, 4, MAGENTA); }",
+     "p = [(20, 15), (30, 5), (38, 15), (30, 28), (18, 29)];"
+     "im.draw_triangle_fan(p, (0, 128, 128, 200)); im.draw_triangle_strip(p[:4], MAGENTA)"),
+    ("ImageDraw(&im, base, (Rectangle){ 10, 10, 20, 15 }, (Rectangle){ -4, 20, 20, 15 }, WHITE);"
+     "ImageDraw(&im, base, (Rectangle){ 0, 0, 64, 48 }, (Rectangle){ 25, 2, 16, 12 }, (Color){ 255, 255, 255, 128 });"
+     "ImageDraw(&im, mask, (Rectangle){ -5, -5, 20, 20 }, (Rectangle){ 30, 20, 15, 15 }, RED);",
+     "im.draw(base, (10, 10, 20, 15), (-4, 20, 20, 15), WHITE);"
+     "im.draw(base, (0, 0, 64, 48), (25, 2, 16, 12), (255, 255, 255, 128));"
+     "im.draw(mask, (-5, -5, 20, 20), (30, 20, 15, 15), RED)"),
+    ('bytes = ExportImageToMemory(base, ".png", &count); fwrite(&count, 4, 1, out); fwrite(bytes, 1, count, out);'
+     "MemFree(bytes); im = GenImageColor(1, 1, RED);",
+     'data = base.export_to_memory(".png"); out.write(struct.pack("i", len(data)) + data);'
+     "im = Image.gen_color(1, 1, RED)"),
+]
+
+
+def run_c_and_python(tmp_path, steps):
+    import subprocess
+
+    from conformance import Conformance, raylib_build_flags
+
+    c_steps = "\n".join(f"    {c} dump(im);" for c, _ in steps)
+    py_steps = "\n".join(f"{py}\ndump(im)" for _, py in steps)
+    binary = Conformance(tmp_path).compile_c(CPU_C % {"steps": c_steps})
+    script = tmp_path / "steps.py"
+    script.write_text(CPU_PY % {"steps": py_steps})
+    results = []
+    for command, out in (([str(binary)], tmp_path / "c.bin"), ([sys.executable, str(script)], tmp_path / "py.bin")):
+        subprocess.run(command + [str(out)], check=True, timeout=120)
+        results.append(out.read_bytes())
+    return results
+
+
+def test_cpu_work_gives_raylibs_own_bytes(tmp_path):
+    c_bytes, py_bytes = run_c_and_python(tmp_path, CPU_STEPS)
+    assert len(c_bytes) > 100000
+    if c_bytes != py_bytes:
+        # Narrow the failure down to the first step that differs.
+        for n in range(1, len(CPU_STEPS) + 1):
+            c_part, py_part = run_c_and_python(tmp_path / f"upto{n}", CPU_STEPS[:n])
+            assert c_part == py_part, f"step {n} differs: {CPU_STEPS[n - 1][1]}"
+    assert c_bytes == py_bytes
+
+
+def test_an_image_made_on_the_cpu_draws_like_raylibs(conformance):
+    conformance.check(
+        c_setup="""
+            Image im = GenImageGradientRadial(120, 90, 0.1f, GOLD, DARKBLUE);
+            ImageDrawText(&im, "pelkin", 8, 30, 20, BLACK);
+            ImageDrawCircleLines(&im, 60, 45, 40, WHITE);
+            Image label = ImageText("CPU text", 10, MAROON);
+            ImageDraw(&im, label, (Rectangle){ 0, 0, label.width, label.height },
+                      (Rectangle){ 5, 70, label.width, label.height }, WHITE);
+            ImageFlipHorizontal(&im);
+            Texture tex = LoadTextureFromImage(im);
+            Image back = LoadImageFromTexture(tex);
+            ImageRotateCW(&back);
+            Texture tex2 = LoadTextureFromImage(back);
+        """,
+        c_draw="ClearBackground(RAYWHITE); DrawTexture(tex, 10, 10, WHITE); DrawTexture(tex2, 150, 20, WHITE);",
+        py_setup="""
+            from pelkin.texture.texture import Texture
+            im = rl.Image.gen_gradient_radial(120, 90, 0.1, rl.GOLD, rl.DARKBLUE)
+            im.draw_text("pelkin", 8, 30, 20, rl.BLACK)
+            im.draw_circle_lines(60, 45, 40, rl.WHITE)
+            label = rl.Image.text("CPU text", 10, rl.MAROON)
+            im.draw(label, (0, 0, label.width, label.height), (5, 70, label.width, label.height), rl.WHITE)
+            im.flip_horizontal()
+            tex = Texture.load_from_image(im)
+            back = rl.Image.load_from_texture(tex)
+            back.rotate_cw()
+            tex2 = Texture.load_from_image(back)
+        """,
+        py_draw="window.clear(rl.RAYWHITE); window.draw_texture(tex, 10, 10); window.draw_texture(tex2, 150, 20)",
+    )

@@ -67,6 +67,7 @@ _HOMES = {
     "TextureWrap": "pelkin.enums",
     "MouseButton": "pelkin.enums",
     "MouseCursor": "pelkin.enums",
+    "PixelFormat": "pelkin.enums",
     # resources
     "Image": "pelkin.image.image",
     "Texture": "pelkin.texture.texture",

@@ -62,6 +62,7 @@ from pelkin.enums import (
     TextureWrap as TextureWrap,
     MouseButton as MouseButton,
     MouseCursor as MouseCursor,
+    PixelFormat as PixelFormat,
 )
 from pelkin.image.image import (
     Image as Image,
@@ -145,6 +146,7 @@ __all__ = [
     "TextureWrap",
     "MouseButton",
     "MouseCursor",
+    "PixelFormat",
     "Image",
     "Texture",
     "AudioStream",
