@@ -410,8 +410,8 @@ PyObject* img_with_frames(std::optional<Image> record, int frames) {
 
 PyObject* img_load_anim(const Path& file_name) {
     int frames = 0;
-    return img_with_frames(load_file(file_name, [&](const char* path) { return LoadImageAnim(path, &frames); }),
-                           frames);
+    std::optional<Image> record = load_file(file_name, [&](const char* path) { return LoadImageAnim(path, &frames); });
+    return img_with_frames(record, frames);
 }
 
 // raylib reads a QOI header's channel count from the data before it checks the data's
