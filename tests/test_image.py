@@ -460,7 +460,7 @@ def empty():
 
 @pytest.mark.parametrize("call", [
     lambda: Image.gen_gradient_linear(100000, 10, 0, RED, BLUE),
-    lambda: Image.gen_checked(16385, 1, 1, 1, RED, BLUE),
+    lambda: Image.gen_checked(32768, 1, 1, 1, RED, BLUE),
     lambda: Image.gen_perlin_noise(10000, 10000, 0, 0, 1.0),   # 10**8 pixels, beyond 2**26
     lambda: Image.gen_cellular(0, 10, 4),
     lambda: Image.gen_text(-1, 10, "x"),
@@ -471,11 +471,12 @@ def empty():
     lambda: Image.gen_radial if False else Image.gen_gradient_radial(4, 4, float("nan"), RED, BLUE),
     lambda: Image.gen_color(8, 8, RED).resize(100000, 100000),
     lambda: Image.gen_color(8, 8, RED).resize_nn(0, 5),
-    lambda: Image.gen_color(8, 8, RED).resize_canvas(20000, 10, 0, 0, RED),
+    lambda: Image.gen_color(8, 8, RED).resize_canvas(40000, 10, 0, 0, RED),
     lambda: Image.gen_color(8, 8, RED).resize_canvas(20, 20, 20, 0, RED),     # entirely off the canvas
     lambda: Image.gen_color(8, 8, RED).resize_canvas(20, 20, -8, 0, RED),
-    lambda: Image.gen_color(16384, 8, RED).rotate(45),
+    lambda: Image.gen_color(16384, 8, RED).rotate(45),                    # 11590 x 11590
     lambda: Image.gen_color(8193, 4097, RED).to_pot(RED),                   # 16384 x 8192
+    lambda: Image.gen_color(20000, 2, RED).to_pot(RED),                     # 32768 x 2
     lambda: Image.gen_color(8, 8, RED).convert(0),
     lambda: Image.gen_color(8, 8, RED).convert(14),                          # compressing is not supported
     lambda: Image.gen_color(8, 8, RED).convert(-1),

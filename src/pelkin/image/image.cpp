@@ -34,7 +34,8 @@ namespace {
 PyTypeObject image_type{};
 ImageTable image_table{};
 
-constexpr int max_side = 16384;
+// raylib's nearest-neighbour resize shifts a side left by 16 bits in an int.
+constexpr int max_side = 32767;
 constexpr long long max_pixels = 1LL << 26;
 constexpr int max_reach = 1 << 20;
 // Pixel steps a thick line may take (its length times its thickness).
