@@ -202,7 +202,15 @@ RECTANGLES = ["(0, 0, 10, 10)", "[1, 2, 3, 4]", "(NAN, 0, -5, 1e39)", "(1, 2, 3)
               "(1, 2, 3, RaisingFloat())", "(P.get('rectangle') or [(0, 0, 1, 1)])[-1]", "BadItems((1, 2, 3, 4))",
               "None", "RaisingLen((1, 2, 3, 4))"]
 VECTOR4S = ["(0.5, 0.5, 0.5, 1.0)", "(NAN, INF, -1, 2)", "[1, 2, 3]", "None", "(RaisingFloat(), 0, 0, 0)"]
-VALUES = {"channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
+TEXTS = ["'.png'", "'.gif'", "'.qoi'", "'.dds'", "''", "'hello'", "'a\\nb'", "'a\\x00b'", "'\\udc80'", "'\\u00e9t\\u00e9'",
+         "'x' * 300", "None", "StrSub('.png')", "5"]
+KERNELS = ["[1]", "[0, -1, 0, -1, 5, -1, 0, -1, 0]", "[0.25] * 4", "[1] * 400", "[]", "[1, 2]", "[NAN] * 9",
+           "[INF, 0, 0, 1]", "'abcd'", "[RaisingFloat()]", "None", "range(9)", "array.array('f', [1.0] * 16)"]
+PALETTES = ["1", "16", "256", "0", "-1", "2**31", "RaisingInt()"]
+POINTS = ["[(0, 0), (10, 0), (10, 10), (0, 10)]", "[]", "[(1, 2)]", "[(0, 0), (5, 5), (NAN, 1)]",
+          "[(0, 0), 'ab', (3, 3)]", "[(1e30, 0), (0, 0), (2, 2)]", "((i, i * 2) for i in range(5))", "None",
+          "[(P.get('vector2') or [(0, 0)])[-1]] * 3", "[(-5, -5), (300, 0), (0, 300), (300, 300)] * 20"]
+VALUES = {"text": TEXTS, "kernel": KERNELS, "palette": PALETTES, "points": POINTS, "channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
           "frames": FRAME_COUNTS, "seek": SEEK}
 
@@ -489,6 +497,76 @@ def catalogue():
         add("image.unload", "image", "{t}.unload()", effect=set_state("unloaded"))
         add("image.props", "image", "{t}.valid, {t}.width, {t}.height, {t}.mipmaps, {t}.format")
         generic("image", "Image")
+        I = "image"
+        IMG = INT + ("BufferError", "RuntimeError", "UnicodeEncodeError", "MemoryError")
+        keep = "P.setdefault('image', []).append({call})"
+        for name, kinds in (("gen_gradient_linear", ["image_side", "image_side", "int", "color", "color"]),
+                            ("gen_gradient_radial", ["image_side", "image_side", "float", "color", "color"]),
+                            ("gen_gradient_square", ["image_side", "image_side", "float", "color", "color"]),
+                            ("gen_checked", ["image_side", "image_side", "int", "int", "color", "color"]),
+                            ("gen_white_noise", ["image_side", "image_side", "float"]),
+                            ("gen_perlin_noise", ["image_side", "image_side", "int", "int", "float"]),
+                            ("gen_cellular", ["image_side", "image_side", "int"]),
+                            ("gen_text", ["image_side", "image_side", "text"]),
+                            ("text", ["text", "int", "color"]),
+                            ("load_raw", ["file", "image_side", "image_side", "int", "int"]),
+                            ("load_from_memory", ["text", "buffer"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"Image.{name}", None, keep.format(call=f"Image.{name}({args})"), kinds,
+                allowed=IMG + FILE, effect=made(I))
+        for name in ("load_anim", "load_anim_from_memory"):
+            kinds = ["file"] if name == "load_anim" else ["text", "buffer"]
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"Image.{name}", None, keep.format(call=f"Image.{name}({args})[0]"), kinds,
+                allowed=IMG + FILE, effect=made(I))
+        add("Image.load_from_memory(own)", I, keep.format(call="Image.load_from_memory('.png', {t}.export_to_memory('.png'))"),
+            allowed=IMG, effect=made(I))
+        if have["texture"]:
+            add("Image.load_from_texture", "texture", keep.format(call="Image.load_from_texture({t})"),
+                allowed=IMG, effect=made(I))
+        for name, kinds in (("copy", []), ("from_image", ["rectangle"]), ("from_channel", ["int"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"image.{name}", I, keep.format(call=f"{{t}}.{name}({args})"), kinds, allowed=IMG, effect=made(I))
+        for name, kinds in (("convert", ["int"]), ("to_pot", ["color"]), ("crop", ["rectangle"]),
+                            ("alpha_crop", ["float"]), ("alpha_clear", ["color", "float"]),
+                            ("alpha_mask", ["obj:image"]), ("alpha_premultiply", []), ("blur_gaussian", ["int"]),
+                            ("kernel_convolution", ["kernel"]), ("resize", ["image_side", "image_side"]),
+                            ("resize_nn", ["image_side", "image_side"]),
+                            ("resize_canvas", ["image_side", "image_side", "int", "int", "color"]),
+                            ("gen_mipmaps", []), ("dither", ["int", "int", "int", "int"]), ("flip_vertical", []),
+                            ("flip_horizontal", []), ("rotate", ["int"]), ("rotate_cw", []), ("rotate_ccw", []),
+                            ("color_tint", ["color"]), ("color_invert", []), ("color_grayscale", []),
+                            ("color_contrast", ["float"]), ("color_brightness", ["int"]),
+                            ("color_replace", ["color", "color"]), ("get_color", ["int", "int"]),
+                            ("load_colors", []), ("load_palette", ["palette"]), ("get_alpha_border", ["float"]),
+                            ("export", ["save"]), ("export_to_memory", ["text"]), ("export_as_code", ["save"]),
+                            ("clear_background", ["color"]), ("draw_pixel", ["int", "int", "color"]),
+                            ("draw_pixel_v", ["vector2", "color"]), ("draw_line", ["int", "int", "int", "int", "color"]),
+                            ("draw_line_v", ["vector2", "vector2", "color"]),
+                            ("draw_line_ex", ["vector2", "vector2", "int", "color"]),
+                            ("draw_circle", ["int", "int", "int", "color"]), ("draw_circle_v", ["vector2", "int", "color"]),
+                            ("draw_circle_lines", ["int", "int", "int", "color"]),
+                            ("draw_circle_lines_v", ["vector2", "int", "color"]),
+                            ("draw_rectangle", ["int", "int", "int", "int", "color"]),
+                            ("draw_rectangle_v", ["vector2", "vector2", "color"]),
+                            ("draw_rectangle_rec", ["rectangle", "color"]),
+                            ("draw_rectangle_lines", ["rectangle", "int", "color"]),
+                            ("draw_triangle", ["vector2", "vector2", "vector2", "color"]),
+                            ("draw_triangle_ex", ["vector2", "vector2", "vector2", "color", "color", "color"]),
+                            ("draw_triangle_lines", ["vector2", "vector2", "vector2", "color"]),
+                            ("draw_triangle_fan", ["points", "color"]), ("draw_triangle_strip", ["points", "color"]),
+                            ("draw", ["obj:image", "rectangle", "rectangle", "color"]),
+                            ("draw_text", ["text", "int", "int", "int", "color"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"image.{name}", I, f"{{t}}.{name}({args})", kinds,
+                allowed=IMG + FILE + ("OSError", "IndexError"), threads=name.startswith("draw"))
+        # Buffer views of the pixels: edits that replace the pixels must wait for them.
+        add("memoryview(image)", I, "P.setdefault('view', []).append(memoryview({t}))", allowed=("BufferError",),
+            effect=made("view"))
+        add("view use", "view", "v = {t}; v.tobytes()[:8], v.shape, v.format; v.cast('B')[0] if v.nbytes else 0",
+            allowed=("ValueError",))
+        add("view.release", "view", "{t}.release()", effect=set_state("released"))
+        add("view.drop", "view", "del P['view'][{i}]", effect=forget("view"), weight=2)
 
     if have["texture"]:
         T = "texture"
