@@ -240,7 +240,9 @@ bool value_fill(PyTypeObject* type, typename T::Record& out, PyObject* const* ar
             out = record_of<T>(arg);
             return true;
         }
-        if constexpr (requires(R& r) { RecordKind<R>::from_python(arg, r); }) {
+        // Only records of plain floats: for the others a sequence would be ambiguous
+        // with their first field (Ray((0, 0, 0)) is a position).
+        if constexpr (sizeof(R) == n * sizeof(float) && requires(R& r) { RecordKind<R>::from_python(arg, r); }) {
             if (!PyFloat_Check(arg) && !PyLong_Check(arg)) return RecordKind<R>::from_python(arg, out);
         }
     }
@@ -348,6 +350,55 @@ PyObject* value_copy(T* self) { return value_make<T>(self->data, Py_TYPE(self));
 // The memo is not consulted: a record holds no objects to share.
 template <class T>
 PyObject* value_deepcopy(T* self, Object) { return value_make<T>(self->data, Py_TYPE(self)); }
+
+// ---- structured records as a record kind ----------------------------------------------------
+
+[[gnu::cold]] inline bool value_kind_type_error(PyTypeObject* type, int n, PyObject* got) {
+    PyErr_Format(PyExc_TypeError, "expected %s or a sequence of %d fields, not %.200s", _PyType_Name(type), n,
+                 Py_TYPE(got)->tp_name);
+    return false;
+}
+
+// A record with fields of several kinds (Ray, Camera3D), as a parameter or a field: an
+// object of its type, or a sequence giving every field in order, each as that field takes it.
+template <class T>
+struct ValueKind {
+    using R = typename T::Record;
+    static bool from_python(PyObject* o, R& out) {
+        if (is_instance<T>(o)) [[likely]] {
+            out = record_of<T>(o);
+            return true;
+        }
+        constexpr int n = field_count<T>;
+        if (PyUnicode_Check(o) || PyBytes_Check(o) || PyByteArray_Check(o) || !PySequence_Check(o))
+            return value_kind_type_error(T::type, n, o);
+        Ref items = steal(PySequence_Tuple(o));
+        if (!items) return false;
+        if (PyTuple_GET_SIZE(items.get()) != n) {
+            PyErr_Format(PyExc_ValueError, "expected %s or a sequence of %d fields, got a sequence of length %zd",
+                         _PyType_Name(T::type), n, PyTuple_GET_SIZE(items.get()));
+            return false;
+        }
+        R record = T::initial(T::type);
+        for (int i = 0; i < n; ++i)
+            if (!T::fields[i].set(&record, PyTuple_GET_ITEM(items.get(), i))) return false;
+        out = record;
+        return true;
+    }
+    static PyObject* to_python(const R& r) { return value_make<T>(r); }
+    static PyObject* state(const R& r) {
+        constexpr int n = field_count<T>;
+        Ref tuple = steal(PyTuple_New(n));
+        if (!tuple) return nullptr;
+        for (int i = 0; i < n; ++i) {
+            PyObject* item = T::fields[i].state(&r);
+            if (item == nullptr) return nullptr;
+            PyTuple_SET_ITEM(tuple.get(), i, item);
+        }
+        return tuple.release();
+    }
+    static bool equal(const R& a, const R& b) { return value_equal<T>(a, b); }
+};
 
 // ---- properties ------------------------------------------------------------------------------
 
