@@ -134,3 +134,11 @@ def audio_device():
     assert audio.ready
     yield audio
     audio.close()
+
+
+@pytest.fixture(scope="session")
+def raymath(tmp_path_factory):
+    """raymath's own functions, compiled from tests/raymath_reference.c (see raymath_reference.py)."""
+    from raymath_reference import build
+
+    return build(tmp_path_factory.mktemp("raymath"))
