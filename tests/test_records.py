@@ -89,10 +89,8 @@ def test_fields_are_values(cls, defaults, given, read):
 def test_bad_values_leave_the_record_unchanged(cls, defaults, given, read):
     obj = cls(**given)
     for name, value in read.items():
-        if type(value) is bool:
-            continue  # any object has a truth value
         size = len(components(value)) if isinstance(value, (Vector2, Vector3, Quaternion)) else None
-        for bad, error in ([(None, TypeError), ("x", TypeError)] +
+        for bad, error in ([(object(), TypeError), ("x", TypeError)] +
                            ([(tuple(range(size + 1)), ValueError), ((1,) * (size - 1) + ("x",), TypeError)]
                             if size else [])):
             with pytest.raises(error):
@@ -142,7 +140,9 @@ def test_int_and_bool_fields():
     assert Camera3D(projection=1.9).projection == 1  # native ints truncate, as everywhere in pelkin
     with pytest.raises(TypeError):
         Camera3D(projection="1")
-    assert RayCollision(hit=[0]).hit is True and RayCollision(hit=0.0).hit is False
+    assert RayCollision(hit=1).hit is True and RayCollision(hit=0.0).hit is False
+    with pytest.raises(TypeError):
+        RayCollision(hit=object())
 
 
 def test_camera_is_camera3d():

@@ -29,6 +29,11 @@ namespace pelkin {
 
 template <class R> struct RecordKind;
 
+[[gnu::cold]] inline bool record_type_error(const char* expected, PyObject* got) {
+    PyErr_Format(PyExc_TypeError, "expected %s, not %.200s", expected, Py_TYPE(got)->tp_name);
+    return false;
+}
+
 template <> struct RecordKind<float> {
     static PyObject* to_python(float v) { return PyFloat_FromDouble(v); }
     static bool from_python(PyObject* o, float& out) { return to_float(o, out); }
@@ -41,9 +46,16 @@ template <> struct RecordKind<int> {
     static PyObject* state(int v) { return PyLong_FromLong(v); }
     static bool equal(int a, int b) { return a == b; }
 };
+// A flag field takes a bool, an int, or an object that defines its truth value (numpy's
+// bool_); an arbitrary object, true only by existing, is a mistake.
 template <> struct RecordKind<bool> {
     static PyObject* to_python(bool v) { return Py_NewRef(v ? Py_True : Py_False); }
-    static bool from_python(PyObject* o, bool& out) { return to_truth(o, out); }
+    static bool from_python(PyObject* o, bool& out) {
+        PyNumberMethods* number = Py_TYPE(o)->tp_as_number;
+        if (!PyLong_Check(o) && (number == nullptr || number->nb_bool == nullptr))
+            return record_type_error("bool", o);
+        return to_truth(o, out);
+    }
     static PyObject* state(bool v) { return Py_NewRef(v ? Py_True : Py_False); }
     static bool equal(bool a, bool b) { return a == b; }
 };
@@ -59,11 +71,6 @@ struct Converter<R> {
 
 // Every value object keeps its record at the same place, after the table pointer.
 constexpr Py_ssize_t value_data_offset = sizeof(PyObject) + sizeof(void*);
-
-[[gnu::cold]] inline bool record_type_error(const char* expected, PyObject* got) {
-    PyErr_Format(PyExc_TypeError, "expected %s, not %.200s", expected, Py_TYPE(got)->tp_name);
-    return false;
-}
 
 [[gnu::cold]] inline bool record_length_error(const char* expected, Py_ssize_t length) {
     PyErr_Format(PyExc_ValueError, "expected %s, got a sequence of length %zd", expected, length);
@@ -420,6 +427,12 @@ inline int value_field_set(PyObject* self, PyObject* value, void* closure) {
     if (!f->set(record, value)) return -1;
     std::memcpy(reinterpret_cast<char*>(self) + value_data_offset, record, static_cast<size_t>(size));
     return 0;
+}
+
+// A declared property (property<...>(name)) with its docstring.
+inline PyGetSetDef documented(PyGetSetDef def, const char* doc) {
+    def.doc = doc;
+    return def;
 }
 
 template <class T>

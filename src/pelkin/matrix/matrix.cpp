@@ -201,6 +201,7 @@ bool mat_exec(PyObject*) {
     matrix_type.tp_as_number = &mat_number;
     matrix_type.tp_as_sequence = &mat_sequence;
     matrix_type.tp_as_mapping = &mat_mapping;
+    matrix_type.tp_iter = PySeqIter_New;
     return ready_value_type<MatrixObject>(matrix_type, "Matrix", mat_methods, &matrix_table);
 }
 

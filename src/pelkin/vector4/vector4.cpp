@@ -245,13 +245,13 @@ constexpr FunctionDef q_methods[] = {
 };
 
 PyGetSetDef v4_extra_properties[] = {
-    property<v4_get_length>("length"),
-    property<v4_get_length_sqr>("length_sqr"),
+    documented(property<v4_get_length>("length"), "The length (Vector4Length)."),
+    documented(property<v4_get_length_sqr>("length_sqr"), "The squared length (Vector4LengthSqr)."),
     {},
 };
 
 PyGetSetDef q_properties[] = {
-    property<q_get_length>("length"),
+    documented(property<q_get_length>("length"), "The length (QuaternionLength)."),
     {},
 };
 
@@ -267,6 +267,7 @@ bool v4_exec(PyObject*) {
                                      v4_extra_properties);
     vector4_type.tp_as_number = &v4_number;
     vector4_type.tp_as_sequence = &v4_sequence;
+    vector4_type.tp_iter = PySeqIter_New;
     if (!ready_value_type<Vector4Object>(vector4_type, "Vector4", v4_methods, &vector4_table)) return false;
 
     define_value_type<Vector4Object>(quaternion_type, "pelkin.vector4.vector4.Quaternion",
