@@ -7,6 +7,7 @@ the same arguments must give bit-identical single-precision results.
 import copy
 import inspect
 import pickle
+import struct
 
 import pytest
 from hypothesis import given, settings, strategies as st
@@ -82,6 +83,11 @@ def test_bit_identical_to_raymath(raymath, name, kinds, result, call, data):
     if name.endswith("Equals") and data.draw(st.booleans()):
         values[1] = list(values[0])  # equal operands, not only the rare near-equal draw
     got, expected = compare(raymath, name, kinds, values, result, call)
+    if name in ("Vector4Min", "Vector4Max"):
+        # C leaves fminf(0.0, -0.0) free to give either zero, and compilers treat fminf and
+        # fmaxf as commutative, so the sign of a zero result depends on how each was compiled.
+        got, expected = (struct.pack(f"<{len(b) // 4}f", *(x + 0.0 for x in struct.unpack(f"<{len(b) // 4}f", b)))
+                         for b in (got, expected))
     assert got == expected
 
 
