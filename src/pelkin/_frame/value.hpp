@@ -254,18 +254,21 @@ bool value_fill(PyTypeObject* type, typename T::Record& out, PyObject* const* ar
         }
     }
     if (nargs > n) return value_args_error(type, n, nargs + nkw);
-    out = T::initial(type);
-    for (Py_ssize_t i = 0; i < nargs; ++i)
-        if (!T::fields[i].set(&out, args[i])) return false;
+    // Every argument is bound before any converts, so a misspelt keyword is reported as such.
+    PyObject* bound[n] = {};
+    for (Py_ssize_t i = 0; i < nargs; ++i) bound[i] = args[i];
     for (Py_ssize_t k = 0; k < nkw; ++k) {
         PyObject* key = PyTuple_GET_ITEM(kwnames, k);
         int slot = -1;
         for (int i = 0; i < n && slot < 0; ++i)
             if (PyUnicode_EqualToUTF8(key, T::fields[i].name)) slot = i;
         if (slot < 0) return value_keyword_error(type, key, "got an unexpected keyword argument");
-        if (slot < nargs) return value_keyword_error(type, key, "got multiple values for argument");
-        if (!T::fields[slot].set(&out, args[nargs + k])) return false;
+        if (bound[slot] != nullptr) return value_keyword_error(type, key, "got multiple values for argument");
+        bound[slot] = args[nargs + k];
     }
+    out = T::initial(type);
+    for (int i = 0; i < n; ++i)
+        if (bound[i] != nullptr && !T::fields[i].set(&out, bound[i])) return false;
     return true;
 }
 
