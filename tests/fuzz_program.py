@@ -260,7 +260,7 @@ def value_records(outer_add, have, generic):
 
     # Many small operations: together they get about as many draws as one device module's.
     def add(*args, weight=1, **kwargs):
-        outer_add(*args, weight=weight * 0.2, **kwargs)
+        outer_add(*args, weight=weight * 0.4, **kwargs)
 
     if have["vector4"]:
         for pool, cls in (("vector4", "Vector4"), ("quaternion", "Quaternion")):
