@@ -29,7 +29,7 @@ namespace pelkin {
 
 template <class R> struct RecordKind;
 
-[[gnu::cold]] inline bool record_type_error(const char* expected, PyObject* got) {
+[[gnu::cold]] inline bool value_type_error(const char* expected, PyObject* got) {
     PyErr_Format(PyExc_TypeError, "expected %s, not %.200s", expected, Py_TYPE(got)->tp_name);
     return false;
 }
@@ -53,7 +53,7 @@ template <> struct RecordKind<bool> {
     static bool from_python(PyObject* o, bool& out) {
         PyNumberMethods* number = Py_TYPE(o)->tp_as_number;
         if (!PyLong_Check(o) && (number == nullptr || number->nb_bool == nullptr))
-            return record_type_error("bool", o);
+            return value_type_error("bool", o);
         return to_truth(o, out);
     }
     static PyObject* state(bool v) { return Py_NewRef(v ? Py_True : Py_False); }
@@ -72,7 +72,7 @@ struct Converter<R> {
 // Every value object keeps its record at the same place, after the table pointer.
 constexpr Py_ssize_t value_data_offset = sizeof(PyObject) + sizeof(void*);
 
-[[gnu::cold]] inline bool record_length_error(const char* expected, Py_ssize_t length) {
+[[gnu::cold]] inline bool value_length_error(const char* expected, Py_ssize_t length) {
     PyErr_Format(PyExc_ValueError, "expected %s, got a sequence of length %zd", expected, length);
     return false;
 }
@@ -83,12 +83,12 @@ template <int N>
 bool floats_from_sequence(PyObject* o, float* out, const char* expected) {
     if (!PyTuple_CheckExact(o)) {
         if (PyUnicode_Check(o) || PyBytes_Check(o) || PyByteArray_Check(o) || !PySequence_Check(o))
-            return record_type_error(expected, o);
+            return value_type_error(expected, o);
         Ref tuple = steal(PySequence_Tuple(o));
         if (!tuple) return false;
         return floats_from_sequence<N>(tuple.get(), out, expected);
     }
-    if (PyTuple_GET_SIZE(o) != N) [[unlikely]] return record_length_error(expected, PyTuple_GET_SIZE(o));
+    if (PyTuple_GET_SIZE(o) != N) [[unlikely]] return value_length_error(expected, PyTuple_GET_SIZE(o));
     for (int i = 0; i < N; ++i)
         if (!to_float(PyTuple_GET_ITEM(o, i), out[i])) [[unlikely]] return false;
     return true;
