@@ -6,11 +6,13 @@
 //
 //   struct RayObject {
 //       PyObject_HEAD
-//       const void* vtab;
+//       const RayTable* vtab;
 //       Ray data;
 //       using Record = Ray;
 //       static inline PyTypeObject* type = nullptr;
+//       static inline const RayTable* table = nullptr;
 //       static constexpr FieldDef fields[] = {field<&Ray::position>("position", "..."), ...};
+//       static Ray initial(PyTypeObject* type);   // the fields a call leaves out
 //   };
 //
 // A field's kind (float, int, bool, or a nested record such as Vector3) is given by a
