@@ -15,6 +15,7 @@ from hypothesis import given, settings, strategies as st
 from pelkin.matrix.matrix import Matrix
 from pelkin.vector3.vector3 import Vector3
 from pelkin.vector4.vector4 import Quaternion, Vector4
+from conftest import assert_ok, run_snippet
 from raymath_reference import SIZES, compare
 
 FLOATS = st.floats(-8, 8, width=32)
@@ -201,3 +202,18 @@ def test_introspection():
     assert str(inspect.signature(Quaternion.from_axis_angle)) == "(axis, angle) -> 'Quaternion'"
     assert list(inspect.signature(Quaternion.slerp).parameters) == ["self", "other", "amount"]
     assert Vector4.__doc__ and Quaternion.__doc__ and Vector4.x.__doc__
+
+
+@pytest.mark.parametrize("first", ["pelkin.vector4.vector4", "pelkin.transform.transform", "pelkin.matrix.matrix"])
+def test_any_import_order(first):
+    # The matrix module imports this one; Quaternion reaches Matrix on first use.
+    assert_ok(run_snippet(f"""
+        import sys, importlib
+        importlib.import_module({first!r})
+        from pelkin.vector4.vector4 import Quaternion
+        m = Quaternion.from_axis_angle((0, 1, 0), 1.0).to_matrix()
+        assert type(m).__name__ == "Matrix" and "pelkin.matrix.matrix" in sys.modules
+        assert Quaternion.from_matrix(tuple(m)).equals(Quaternion.from_axis_angle((0, 1, 0), 1.0))
+        from pelkin.transform.transform import Transform
+        assert type(Transform().rotation) is Quaternion
+    """))
