@@ -195,6 +195,7 @@ def test_decompose_gives_vector_quaternion_vector():
 
 
 def test_introspection():
-    assert str(inspect.signature(Matrix.look_at)) == "(eye, target, up) -> 'Matrix'"
+    assert str(inspect.signature(Matrix.look_at)) == "(eye, target, up)"
     assert list(inspect.signature(Matrix).parameters) == [f"m{i}" for i in range(16)]
-    assert Matrix.__doc__ and Matrix.m5.__doc__
+    public = [name for name in vars(Matrix) if not name.startswith("_")]
+    assert Matrix.__doc__ and all(getattr(Matrix, name).__doc__ for name in public)

@@ -199,9 +199,11 @@ def test_types_are_final():
 def test_introspection():
     assert str(inspect.signature(Vector4)) == "(x=0.0, y=0.0, z=0.0, w=0.0)"
     assert str(inspect.signature(Quaternion)) == "(x=0.0, y=0.0, z=0.0, w=1.0)"
-    assert str(inspect.signature(Quaternion.from_axis_angle)) == "(axis, angle) -> 'Quaternion'"
+    assert str(inspect.signature(Quaternion.from_axis_angle)) == "(axis, angle)"
     assert list(inspect.signature(Quaternion.slerp).parameters) == ["self", "other", "amount"]
-    assert Vector4.__doc__ and Quaternion.__doc__ and Vector4.x.__doc__
+    for cls in (Vector4, Quaternion):
+        public = [name for name in dir(cls) if not name.startswith("_")]
+        assert cls.__doc__ and all(getattr(cls, name).__doc__ for name in public)
 
 
 @pytest.mark.parametrize("first", ["pelkin.vector4.vector4", "pelkin.transform.transform", "pelkin.matrix.matrix"])

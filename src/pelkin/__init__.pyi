@@ -57,6 +57,32 @@ from pelkin.color.color import (
     MAGENTA as MAGENTA,
     RAYWHITE as RAYWHITE,
 )
+from pelkin.vector4.vector4 import (
+    Vector4 as Vector4,
+    Quaternion as Quaternion,
+)
+from pelkin.matrix.matrix import (
+    Matrix as Matrix,
+)
+from pelkin.ray.ray import (
+    Ray as Ray,
+)
+from pelkin.ray_collision.ray_collision import (
+    RayCollision as RayCollision,
+)
+from pelkin.bounding_box.bounding_box import (
+    BoundingBox as BoundingBox,
+)
+from pelkin.transform.transform import (
+    Transform as Transform,
+)
+from pelkin.camera2d.camera2d import (
+    Camera2D as Camera2D,
+)
+from pelkin.camera3d.camera3d import (
+    Camera3D as Camera3D,
+    Camera as Camera,
+)
 from pelkin.enums import (
     TextureFilter as TextureFilter,
     TextureWrap as TextureWrap,
@@ -141,6 +167,16 @@ __all__ = [
     "BLANK",
     "MAGENTA",
     "RAYWHITE",
+    "Vector4",
+    "Quaternion",
+    "Matrix",
+    "Ray",
+    "RayCollision",
+    "BoundingBox",
+    "Transform",
+    "Camera2D",
+    "Camera3D",
+    "Camera",
     "TextureFilter",
     "TextureWrap",
     "MouseButton",

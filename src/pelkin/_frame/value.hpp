@@ -16,12 +16,14 @@
 //   };
 //
 // A field's kind (float, int, bool, or a nested record such as Vector3) is given by a
-// RecordKind specialisation: its conversion to Python, from Python and for pickling.
-// Record kinds also serve as argument kinds: a declared body can take a `Vector3` or a
-// `Matrix` parameter and receives the raylib record.
+// RecordKind specialisation: its conversion to Python, from Python and for pickling. A
+// nested record converts as every parameter of its type does (Converter and ToPython of
+// its header). The records defined here are argument and result kinds too: a declared
+// body can take or return a `Matrix` or a `Camera3D`.
 #pragma once
 #include "args.hpp"
 #include "object.hpp"
+#include "record.hpp"
 #include <raylib.h>
 #include <cstring>
 #include <string>
@@ -30,11 +32,6 @@
 namespace pelkin {
 
 template <class R> struct RecordKind;
-
-[[gnu::cold]] inline bool value_type_error(const char* expected, PyObject* got) {
-    PyErr_Format(PyExc_TypeError, "expected %s, not %.200s", expected, Py_TYPE(got)->tp_name);
-    return false;
-}
 
 template <> struct RecordKind<float> {
     static PyObject* to_python(float v) { return PyFloat_FromDouble(v); }
@@ -55,46 +52,35 @@ template <> struct RecordKind<bool> {
     static bool from_python(PyObject* o, bool& out) {
         PyNumberMethods* number = Py_TYPE(o)->tp_as_number;
         if (!PyLong_Check(o) && (number == nullptr || number->nb_bool == nullptr))
-            return value_type_error("bool", o);
+            return record_type_error("a bool or an int", o), false;
         return to_truth(o, out);
     }
     static PyObject* state(bool v) { return Py_NewRef(v ? Py_True : Py_False); }
     static bool equal(bool a, bool b) { return a == b; }
 };
 
-// A record kind is an argument kind too: the declared parameter receives the record.
+// The records of this header's value types are argument and result kinds: the declared
+// parameter receives the record, a returned record becomes its value object.
 template <class R>
-    requires requires(PyObject* o, R& r) { RecordKind<R>::from_python(o, r); } && std::is_class_v<R>
-struct Converter<R> {
+concept ValueRecord = std::is_class_v<R> && requires(PyObject* o, R& r) {
+    RecordKind<R>::from_python(o, r);
+    RecordKind<R>::value_record;
+};
+
+template <ValueRecord R>
+struct Converter<R> : RecordConverter {
     static bool convert(PyObject* o, R& out) { return RecordKind<R>::from_python(o, out); }
+};
+
+template <ValueRecord R>
+struct ToPython<R> {
+    static PyObject* convert(const R& r) { return RecordKind<R>::to_python(r); }
 };
 
 // ---- records of N floats: a value object of the type, or a sequence of N numbers ----
 
 // Every value object keeps its record at the same place, after the table pointer.
 constexpr Py_ssize_t value_data_offset = sizeof(PyObject) + sizeof(void*);
-
-[[gnu::cold]] inline bool value_length_error(const char* expected, Py_ssize_t length) {
-    PyErr_Format(PyExc_ValueError, "expected %s, got a sequence of length %zd", expected, length);
-    return false;
-}
-
-// An exact tuple is read in place; any other sequence is first copied into a tuple, so an
-// item's __float__ cannot resize what is being read.
-template <int N>
-bool floats_from_sequence(PyObject* o, float* out, const char* expected) {
-    if (!PyTuple_CheckExact(o)) {
-        if (PyUnicode_Check(o) || PyBytes_Check(o) || PyByteArray_Check(o) || !PySequence_Check(o))
-            return value_type_error(expected, o);
-        Ref tuple = steal(PySequence_Tuple(o));
-        if (!tuple) return false;
-        return floats_from_sequence<N>(tuple.get(), out, expected);
-    }
-    if (PyTuple_GET_SIZE(o) != N) [[unlikely]] return value_length_error(expected, PyTuple_GET_SIZE(o));
-    for (int i = 0; i < N; ++i)
-        if (!to_float(PyTuple_GET_ITEM(o, i), out[i])) [[unlikely]] return false;
-    return true;
-}
 
 // `type` and `subtype` (may be null) are the value types whose objects hold the record.
 template <class R>
@@ -105,7 +91,10 @@ bool float_record_from(PyObject* o, R& out, PyTypeObject* type, PyTypeObject* su
         std::memcpy(&out, reinterpret_cast<char*>(o) + value_data_offset, sizeof(R));
         return true;
     }
-    return floats_from_sequence<n>(o, reinterpret_cast<float*>(&out), expected);
+    float values[n];
+    if (!read_record_floats(o, values, expected)) return false;
+    std::memcpy(&out, values, sizeof(R));
+    return true;
 }
 
 template <class R>
@@ -269,8 +258,12 @@ bool value_fill(PyTypeObject* type, typename T::Record& out, PyObject* const* ar
         bound[slot] = args[nargs + k];
     }
     out = T::initial(type);
-    for (int i = 0; i < n; ++i)
-        if (bound[i] != nullptr && !T::fields[i].set(&out, bound[i])) return false;
+    for (int i = 0; i < n; ++i) {
+        if (bound[i] != nullptr && !T::fields[i].set(&out, bound[i])) [[unlikely]] {
+            name_failed_argument(_PyType_Name(type), T::fields[i].name);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -366,7 +359,7 @@ PyObject* value_deepcopy(T* self, Object) { return value_make<T>(self->data, Py_
 // ---- structured records as a record kind ----------------------------------------------------
 
 [[gnu::cold]] inline bool value_kind_type_error(PyTypeObject* type, int n, PyObject* got) {
-    PyErr_Format(PyExc_TypeError, "expected %s or a sequence of %d fields, not %.200s", _PyType_Name(type), n,
+    PyErr_Format(PyExc_TypeError, "must be a %s or a sequence of %d fields, not %.200s", _PyType_Name(type), n,
                  Py_TYPE(got)->tp_name);
     return false;
 }
@@ -376,6 +369,7 @@ PyObject* value_deepcopy(T* self, Object) { return value_make<T>(self->data, Py_
 template <class T>
 struct ValueKind {
     using R = typename T::Record;
+    static constexpr bool value_record = true;
     static bool from_python(PyObject* o, R& out) {
         if (is_instance<T>(o)) [[likely]] {
             out = record_of<T>(o);
@@ -387,7 +381,7 @@ struct ValueKind {
         Ref items = steal(PySequence_Tuple(o));
         if (!items) return false;
         if (PyTuple_GET_SIZE(items.get()) != n) {
-            PyErr_Format(PyExc_ValueError, "expected %s or a sequence of %d fields, got a sequence of length %zd",
+            PyErr_Format(PyExc_ValueError, "must be a %s or a sequence of %d fields, not a sequence of %zd items",
                          _PyType_Name(T::type), n, PyTuple_GET_SIZE(items.get()));
             return false;
         }
@@ -434,12 +428,6 @@ inline int value_field_set(PyObject* self, PyObject* value, void* closure) {
     return 0;
 }
 
-// A declared property (property<...>(name)) with its docstring.
-inline PyGetSetDef documented(PyGetSetDef def, const char* doc) {
-    def.doc = doc;
-    return def;
-}
-
 template <class T>
 PyGetSetDef* value_properties(PyGetSetDef* extra = nullptr) {
     static PyGetSetDef defs[field_count<T> + 16] = {};
@@ -453,9 +441,9 @@ PyGetSetDef* value_properties(PyGetSetDef* extra = nullptr) {
 // The methods every value type has, installed by define_value_type.
 template <class T>
 constexpr FunctionDef value_methods[] = {
-    method<value_reduce<T>>("__reduce__"),
-    method<value_copy<T>>("__copy__"),
-    method<value_deepcopy<T>>("__deepcopy__", "memo"),
+    method<value_reduce<T>>("__reduce__", "", Doc{"The pickled form: the type and the field values."}),
+    method<value_copy<T>>("__copy__", "", Doc{"A copy."}),
+    method<value_deepcopy<T>>("__deepcopy__", "memo", Doc{"A copy (a record holds no objects to share)."}),
 };
 
 // Sets up a value type: allocation, construction, properties, ==, repr. The type is final

@@ -43,13 +43,14 @@ static_assert(sizeof(Matrix) == 16 * sizeof(float) && sizeof(MatrixObject) == 88
 
 // A Matrix parameter: a Matrix, or a sequence of 16 numbers m0..m15.
 template <> struct RecordKind<Matrix> {
+    static constexpr bool value_record = true;
     static bool from_python(PyObject* o, Matrix& out) {
         if (MatrixObject::type != nullptr && Py_IS_TYPE(o, MatrixObject::type)) [[likely]] {
             out = reinterpret_cast<MatrixObject*>(o)->data;
             return true;
         }
         float named[16];
-        if (!floats_from_sequence<16>(o, named, "Matrix or a sequence of 16 numbers")) return false;
+        if (!read_record_floats(o, named, "a Matrix or a sequence of 16 numbers")) return false;
         for (int i = 0; i < 16; ++i) matrix_element(out, i) = named[i];
         return true;
     }

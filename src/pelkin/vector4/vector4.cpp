@@ -163,18 +163,21 @@ PyObject* v4_zero() { return v4_make(Vector4Zero(), 0); }
 PyObject* v4_one() { return v4_make(Vector4One(), 0); }
 
 constexpr FunctionDef v4_methods[] = {
-    static_method<v4_zero>("zero", "", "Vector4"),
-    static_method<v4_one>("one", "", "Vector4"),
-    method<v4_measure<Vector4DotProduct>>("dot", "other"),
-    method<v4_measure<Vector4Distance>>("distance", "other"),
-    method<v4_measure<Vector4DistanceSqr>>("distance_sqr", "other"),
-    method<v4_unary<Vector4Normalize>>("normalize"),
-    method<v4_unary<Vector4Invert>>("invert"),
-    method<v4_binary<Vector4Min>>("min", "other"),
-    method<v4_binary<Vector4Max>>("max", "other"),
-    method<v4_interpolate<Vector4Lerp>>("lerp", "other, amount"),
-    method<v4_interpolate<Vector4MoveTowards>>("move_towards", "target, max_distance"),
-    method<v4_equals<Vector4Equals>>("equals", "other"),
+    static_method<v4_zero>("zero", "", Doc{"Vector4(0, 0, 0, 0) (Vector4Zero)."}),
+    static_method<v4_one>("one", "", Doc{"Vector4(1, 1, 1, 1) (Vector4One)."}),
+    method<v4_measure<Vector4DotProduct>>("dot", "other", Doc{"The dot product (Vector4DotProduct)."}),
+    method<v4_measure<Vector4Distance>>("distance", "other", Doc{"The distance to another vector (Vector4Distance)."}),
+    method<v4_measure<Vector4DistanceSqr>>("distance_sqr", "other",
+                                              Doc{"The squared distance to another vector (Vector4DistanceSqr)."}),
+    method<v4_unary<Vector4Normalize>>("normalize", "", Doc{"This vector scaled to length 1 (Vector4Normalize)."}),
+    method<v4_unary<Vector4Invert>>("invert", "", Doc{"1 / each component (Vector4Invert)."}),
+    method<v4_binary<Vector4Min>>("min", "other", Doc{"The smaller of each pair of components (Vector4Min)."}),
+    method<v4_binary<Vector4Max>>("max", "other", Doc{"The larger of each pair of components (Vector4Max)."}),
+    method<v4_interpolate<Vector4Lerp>>("lerp", "other, amount", Doc{"Linear interpolation towards another vector (Vector4Lerp)."}),
+    method<v4_interpolate<Vector4MoveTowards>>("move_towards", "target, max_distance",
+                                               Doc{"A step of at most max_distance towards target (Vector4MoveTowards)."}),
+    method<v4_equals<Vector4Equals>>("equals", "other",
+                                     Doc{"Whether the vectors are almost equal, with raymath's tolerance (Vector4Equals)."}),
 };
 
 // Quaternion's own operations. Matrix is imported on first use: the matrix module
@@ -224,34 +227,44 @@ PyObject* q_to_axis_angle(Vector4Object* self) {
 float q_get_length(Vector4Object* self) { return QuaternionLength(self->data); }
 
 constexpr FunctionDef q_methods[] = {
-    static_method<q_identity>("identity", "", "Quaternion"),
-    static_method<q_from_axis_angle>("from_axis_angle", "axis, angle", "Quaternion"),
-    static_method<q_from_euler>("from_euler", "pitch, yaw, roll", "Quaternion"),
-    static_method<q_from_matrix>("from_matrix", "mat", "Quaternion"),
-    static_method<q_from_vector3_to_vector3>("from_vector3_to_vector3", "from_, to", "Quaternion"),
-    method<q_unary<QuaternionNormalize>>("normalize"),
-    method<q_unary<QuaternionInvert>>("invert"),
-    method<q_multiply>("multiply", "other"),
-    method<q_interpolate<QuaternionLerp>>("lerp", "other, amount"),
-    method<q_interpolate<QuaternionNlerp>>("nlerp", "other, amount"),
-    method<q_interpolate<QuaternionSlerp>>("slerp", "other, amount"),
-    method<q_cubic_hermite_spline>("cubic_hermite_spline", "out_tangent1, q2, in_tangent2, t"),
-    method<q_transform>("transform", "mat"),
-    method<q_rotate>("rotate", "v"),
-    method<q_to_matrix>("to_matrix"),
-    method<q_to_axis_angle>("to_axis_angle"),
-    method<q_to_euler>("to_euler"),
-    method<v4_equals<QuaternionEquals>>("equals", "other"),
+    static_method<q_identity>("identity", "", Doc{"The rotation that changes nothing (QuaternionIdentity)."}),
+    static_method<q_from_axis_angle>("from_axis_angle", "axis, angle",
+                                     Doc{"The rotation by angle radians about axis (QuaternionFromAxisAngle)."}),
+    static_method<q_from_euler>("from_euler", "pitch, yaw, roll",
+                                Doc{"The rotation by Euler angles in radians (QuaternionFromEuler)."}),
+    static_method<q_from_matrix>("from_matrix", "mat", Doc{"The rotation part of a matrix (QuaternionFromMatrix)."}),
+    static_method<q_from_vector3_to_vector3>(
+        "from_vector3_to_vector3", "from_, to",
+        Doc{"The rotation turning one direction into another (QuaternionFromVector3ToVector3)."}),
+    method<q_unary<QuaternionNormalize>>("normalize", "", Doc{"This quaternion scaled to length 1 (QuaternionNormalize)."}),
+    method<q_unary<QuaternionInvert>>("invert", "", Doc{"The inverse rotation (QuaternionInvert)."}),
+    method<q_multiply>("multiply", "other", Doc{"The Hamilton product, as self * other (QuaternionMultiply)."}),
+    method<q_interpolate<QuaternionLerp>>("lerp", "other, amount", Doc{"Linear interpolation (QuaternionLerp)."}),
+    method<q_interpolate<QuaternionNlerp>>("nlerp", "other, amount",
+                                           Doc{"Normalised linear interpolation (QuaternionNlerp)."}),
+    method<q_interpolate<QuaternionSlerp>>("slerp", "other, amount",
+                                           Doc{"Spherical linear interpolation (QuaternionSlerp)."}),
+    method<q_cubic_hermite_spline>("cubic_hermite_spline", "out_tangent1, q2, in_tangent2, t",
+                                   Doc{"Cubic Hermite interpolation towards q2 (QuaternionCubicHermiteSpline)."}),
+    method<q_transform>("transform", "mat", Doc{"This quaternion transformed by a matrix (QuaternionTransform)."}),
+    method<q_rotate>("rotate", "v", Doc{"A vector rotated by this quaternion, as self * v (Vector3RotateByQuaternion)."}),
+    method<q_to_matrix>("to_matrix", "", Doc{"The rotation as a matrix (QuaternionToMatrix)."}),
+    method<q_to_axis_angle>("to_axis_angle", "",
+                             Doc{"The rotation's axis and angle in radians (QuaternionToAxisAngle)."}),
+    method<q_to_euler>("to_euler", "",
+                        Doc{"The rotation's Euler angles in radians: (pitch, yaw, roll) (QuaternionToEuler)."}),
+    method<v4_equals<QuaternionEquals>>(
+        "equals", "other", Doc{"Whether the rotations are almost equal, with raymath's tolerance (QuaternionEquals)."}),
 };
 
 PyGetSetDef v4_extra_properties[] = {
-    documented(property<v4_get_length>("length"), "The length (Vector4Length)."),
-    documented(property<v4_get_length_sqr>("length_sqr"), "The squared length (Vector4LengthSqr)."),
+    property<v4_get_length>("length", "The length (Vector4Length)."),
+    property<v4_get_length_sqr>("length_sqr", "The squared length (Vector4LengthSqr)."),
     {},
 };
 
 PyGetSetDef q_properties[] = {
-    documented(property<q_get_length>("length"), "The length (QuaternionLength)."),
+    property<q_get_length>("length", "The length (QuaternionLength)."),
     {},
 };
 

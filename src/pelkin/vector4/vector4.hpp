@@ -37,9 +37,10 @@ static_assert(sizeof(Vector4Object) == 40, "Vector4's storage layout");
 
 // A Vector4 or Quaternion parameter: either type, or a sequence of 4 numbers.
 template <> struct RecordKind<Vector4> {
+    static constexpr bool value_record = true;
     static bool from_python(PyObject* o, Vector4& out) {
         return float_record_from(o, out, Vector4Object::type, Vector4Object::table ? Vector4Object::table->quaternion_type : nullptr,
-                                 "Vector4, Quaternion or a sequence of 4 numbers");
+                                 "a Vector4, a Quaternion or a sequence of 4 numbers");
     }
     static PyObject* to_python(const Vector4& v) { return Vector4Object::table->make(v, 0); }
     static PyObject* state(const Vector4& v) { return float_record_state(v); }
