@@ -252,7 +252,7 @@ def forget(pool):
 # The value types of 3D programs: module name -> class names.
 VALUE_MODULES = {"vector4": "Vector4, Quaternion", "matrix": "Matrix", "ray": "Ray",
                  "ray_collision": "RayCollision", "bounding_box": "BoundingBox", "transform": "Transform",
-                 "camera2d": "Camera2D", "camera3d": "Camera3D, Camera"}
+                 "camera2d": "Camera2D", "camera3d": "Camera3D, Camera", "raymath": "*"}
 # Anything a record conversion may refuse: the wrong type, the wrong length, an
 # unrepresentable number.
 RECORD = ("TypeError", "ValueError", "OverflowError")
@@ -353,6 +353,19 @@ def value_records(outer_add, have, generic):
         for m in ("multiply", "transform"):
             add(f"matrix.{m}", M, f"{{t}}.{m}({{a0}})", ["any"], allowed=RECORD, threads=True)
         generic(M, "Matrix", refuses_pickle=False)
+
+    if have["raymath"]:
+        import pelkin.raymath.raymath as raymath_module
+        import inspect
+        for name in sorted(n for n in vars(raymath_module) if n.startswith("vector3_")):
+            params = inspect.signature(getattr(raymath_module, name)).parameters
+            kinds = ["float" if p in ("add", "sub", "scalar", "angle", "max_distance", "amount", "r") else "any"
+                     for p in params]
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"raymath.{name}", None, f"{name}({args})", kinds, allowed=RECORD, threads=True)
+            if kinds and kinds[0] == "any":
+                add(f"raymath.{name}(vector3)", "vector3", f"{name}({{t}}{', ' if len(kinds) > 1 else ''}"
+                    + ", ".join(f"{{a{i}}}" for i in range(len(kinds) - 1)) + ")", kinds[1:], allowed=RECORD)
 
     for pool, cls, module, fields in STRUCTS:
         if not have[module]:

@@ -112,7 +112,47 @@ EXPORT void ref_QuaternionToEuler(const double *a, float *o) { put_v3(o, Quatern
 EXPORT void ref_QuaternionTransform(const double *a, float *o) { put_v4(o, QuaternionTransform(v4(a), mat(a + 4))); }
 EXPORT void ref_QuaternionEquals(const double *a, float *o) { put_f(o, (float)QuaternionEquals(v4(a), v4(a + 4))); }
 
-/* Vector3 by matrix and quaternion */
-EXPORT void ref_Vector3Transform(const double *a, float *o) { put_v3(o, Vector3Transform(v3(a), mat(a + 3))); }
-EXPORT void ref_Vector3RotateByQuaternion(const double *a, float *o) { put_v3(o, Vector3RotateByQuaternion(v3(a), v4(a + 3))); }
-EXPORT void ref_Vector3Unproject(const double *a, float *o) { put_v3(o, Vector3Unproject(v3(a), mat(a + 3), mat(a + 19))); }
+/* Vector3 */
+EXPORT void ref_Vector3Zero(const double *a, float *o) { (void)a; put_v3(o, Vector3Zero()); }
+EXPORT void ref_Vector3One(const double *a, float *o) { (void)a; put_v3(o, Vector3One()); }
+EXPORT void ref_Vector3Add(const double *a, float *o) { put_v3(o, Vector3Add(v3(a + 0), v3(a + 3))); }
+EXPORT void ref_Vector3AddValue(const double *a, float *o) { put_v3(o, Vector3AddValue(v3(a + 0), (float)a[3])); }
+EXPORT void ref_Vector3Subtract(const double *a, float *o) { put_v3(o, Vector3Subtract(v3(a + 0), v3(a + 3))); }
+EXPORT void ref_Vector3SubtractValue(const double *a, float *o) { put_v3(o, Vector3SubtractValue(v3(a + 0), (float)a[3])); }
+EXPORT void ref_Vector3Scale(const double *a, float *o) { put_v3(o, Vector3Scale(v3(a + 0), (float)a[3])); }
+EXPORT void ref_Vector3Multiply(const double *a, float *o) { put_v3(o, Vector3Multiply(v3(a + 0), v3(a + 3))); }
+EXPORT void ref_Vector3CrossProduct(const double *a, float *o) { put_v3(o, Vector3CrossProduct(v3(a + 0), v3(a + 3))); }
+EXPORT void ref_Vector3Perpendicular(const double *a, float *o) { put_v3(o, Vector3Perpendicular(v3(a + 0))); }
+EXPORT void ref_Vector3Length(const double *a, float *o) { put_f(o, Vector3Length(v3(a + 0))); }
+EXPORT void ref_Vector3LengthSqr(const double *a, float *o) { put_f(o, Vector3LengthSqr(v3(a + 0))); }
+EXPORT void ref_Vector3DotProduct(const double *a, float *o) { put_f(o, Vector3DotProduct(v3(a + 0), v3(a + 3))); }
+EXPORT void ref_Vector3Distance(const double *a, float *o) { put_f(o, Vector3Distance(v3(a + 0), v3(a + 3))); }
+EXPORT void ref_Vector3DistanceSqr(const double *a, float *o) { put_f(o, Vector3DistanceSqr(v3(a + 0), v3(a + 3))); }
+EXPORT void ref_Vector3Angle(const double *a, float *o) { put_f(o, Vector3Angle(v3(a + 0), v3(a + 3))); }
+EXPORT void ref_Vector3Negate(const double *a, float *o) { put_v3(o, Vector3Negate(v3(a + 0))); }
+EXPORT void ref_Vector3Divide(const double *a, float *o) { put_v3(o, Vector3Divide(v3(a + 0), v3(a + 3))); }
+EXPORT void ref_Vector3Normalize(const double *a, float *o) { put_v3(o, Vector3Normalize(v3(a + 0))); }
+EXPORT void ref_Vector3Project(const double *a, float *o) { put_v3(o, Vector3Project(v3(a + 0), v3(a + 3))); }
+EXPORT void ref_Vector3Reject(const double *a, float *o) { put_v3(o, Vector3Reject(v3(a + 0), v3(a + 3))); }
+EXPORT void ref_Vector3Transform(const double *a, float *o) { put_v3(o, Vector3Transform(v3(a + 0), mat(a + 3))); }
+EXPORT void ref_Vector3RotateByQuaternion(const double *a, float *o) { put_v3(o, Vector3RotateByQuaternion(v3(a + 0), v4(a + 3))); }
+EXPORT void ref_Vector3RotateByAxisAngle(const double *a, float *o) { put_v3(o, Vector3RotateByAxisAngle(v3(a + 0), v3(a + 3), (float)a[6])); }
+EXPORT void ref_Vector3MoveTowards(const double *a, float *o) { put_v3(o, Vector3MoveTowards(v3(a + 0), v3(a + 3), (float)a[6])); }
+EXPORT void ref_Vector3Lerp(const double *a, float *o) { put_v3(o, Vector3Lerp(v3(a + 0), v3(a + 3), (float)a[6])); }
+EXPORT void ref_Vector3CubicHermite(const double *a, float *o) { put_v3(o, Vector3CubicHermite(v3(a + 0), v3(a + 3), v3(a + 6), v3(a + 9), (float)a[12])); }
+EXPORT void ref_Vector3Reflect(const double *a, float *o) { put_v3(o, Vector3Reflect(v3(a + 0), v3(a + 3))); }
+EXPORT void ref_Vector3Min(const double *a, float *o) { put_v3(o, Vector3Min(v3(a + 0), v3(a + 3))); }
+EXPORT void ref_Vector3Max(const double *a, float *o) { put_v3(o, Vector3Max(v3(a + 0), v3(a + 3))); }
+EXPORT void ref_Vector3Barycenter(const double *a, float *o) { put_v3(o, Vector3Barycenter(v3(a + 0), v3(a + 3), v3(a + 6), v3(a + 9))); }
+EXPORT void ref_Vector3Unproject(const double *a, float *o) { put_v3(o, Vector3Unproject(v3(a + 0), mat(a + 3), mat(a + 19))); }
+EXPORT void ref_Vector3Invert(const double *a, float *o) { put_v3(o, Vector3Invert(v3(a + 0))); }
+EXPORT void ref_Vector3Clamp(const double *a, float *o) { put_v3(o, Vector3Clamp(v3(a + 0), v3(a + 3), v3(a + 6))); }
+EXPORT void ref_Vector3ClampValue(const double *a, float *o) { put_v3(o, Vector3ClampValue(v3(a + 0), (float)a[3], (float)a[4])); }
+EXPORT void ref_Vector3Refract(const double *a, float *o) { put_v3(o, Vector3Refract(v3(a + 0), v3(a + 3), (float)a[6])); }
+EXPORT void ref_Vector3Equals(const double *a, float *o) { put_f(o, (float)Vector3Equals(v3(a), v3(a + 3))); }
+EXPORT void ref_Vector3OrthoNormalize(const double *a, float *o) {
+    Vector3 v1 = v3(a), v2 = v3(a + 3);
+    Vector3OrthoNormalize(&v1, &v2);
+    put_v3(o, v1);
+    put_v3(o + 3, v2);
+}

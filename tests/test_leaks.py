@@ -34,6 +34,7 @@ from pelkin.bounding_box.bounding_box import BoundingBox
 from pelkin.transform.transform import Transform
 from pelkin.camera2d.camera2d import Camera2D
 from pelkin.camera3d.camera3d import Camera3D
+import pelkin.raymath.raymath as raymath
 
 SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
 OPS = 10_000 if not SANITIZED else 2_000
@@ -175,6 +176,9 @@ def values3d_operations():
         lambda: fails(Matrix.rotate, (1, RaisingFloat(), 0), 1.0), lambda: fails(Ray, q=1),
         lambda: fails(set_field_error), lambda: fails(Camera3D, projection=RaisingInt()),
         lambda: fails(RayCollision, object()), lambda: fails(lambda: Transform(rotation=(1, 2, 3))),
+        lambda: raymath.vector3_lerp(p, (0, 0, 0), 0.5), lambda: raymath.vector3_ortho_normalize(p, [0, 1, 0]),
+        lambda: raymath.vector3_transform(p, m), lambda: raymath.vector3_length(p),
+        lambda: fails(raymath.vector3_reflect, p, (1, 2)), lambda: fails(raymath.vector3_transform, p, None),
     ]
 
 

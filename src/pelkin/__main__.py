@@ -33,6 +33,7 @@ MODULES = (
     "pelkin.transform.transform",
     "pelkin.camera2d.camera2d",
     "pelkin.camera3d.camera3d",
+    "pelkin.raymath.raymath",
 )
 
 
