@@ -201,6 +201,13 @@ bool ready_and_bind_type(PyTypeObject& type, const char* class_name, const void*
     return bind(class_name, reinterpret_cast<PyObject*>(&type));
 }
 
+void* import_capsule(const char* module_name, const char* attribute, const char* capsule_name) {
+    Ref module = steal(PyImport_ImportModule(module_name));
+    if (!module) return nullptr;
+    Ref capsule = steal(PyObject_GetAttrString(module.get(), attribute));
+    return capsule ? PyCapsule_GetPointer(capsule.get(), capsule_name) : nullptr;
+}
+
 PyTypeObject* import_type(const char* module_name, const char* type_name, Py_ssize_t expected_size,
                           const void** table) {
     Ref module = steal(PyImport_ImportModule(module_name));

@@ -62,6 +62,11 @@ bool ready_and_bind_type(PyTypeObject& type, const char* class_name, const void*
 
 // Imports a sibling type with the size check; when `table` is not null the sibling's
 // native operations table is fetched into it. The type is kept for the process.
+// The pointer of a capsule that a sibling module binds under `attribute`, found through the
+// module itself: the package's namespace answers `pelkin.audio` with the audio device, so a
+// dotted PyCapsule_Import would walk into the device object. Null with the error set.
+void* import_capsule(const char* module_name, const char* attribute, const char* capsule_name);
+
 PyTypeObject* import_type(const char* module_name, const char* type_name, Py_ssize_t expected_size,
                           const void** table);
 
