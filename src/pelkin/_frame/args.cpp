@@ -14,7 +14,7 @@ PyObject* fail(Function* f) {
 }
 
 void property_traceback(void* closure, const char* accessor) {
-    std::string name = std::string(current_module().type_name) + "." + static_cast<const char*>(closure) +
+    std::string name = std::string(owner_name(current_module())) + "." + static_cast<const char*>(closure) +
                        "." + accessor;
     add_traceback(name.c_str(), 1);
 }

@@ -9,3 +9,5 @@
 #include "object.hpp"
 #include "dispatch.hpp"
 #include "pickle.hpp"
+#include "context.hpp"
+#include "gate.hpp"

@@ -43,6 +43,7 @@ static void function_dealloc(PyObject* self) {
     Py_CLEAR(f->module);
     Py_CLEAR(f->params);
     Py_CLEAR(f->code);
+    Py_CLEAR(f->doc);
     free(const_cast<char*>(f->dotted_name));
     function_clear(self);
     PyObject_GC_Del(self);
@@ -59,6 +60,11 @@ static PyObject* function_reduce(PyObject* self, PyObject*) {
 }
 
 static PyObject* get_none(PyObject*, void*) { Py_RETURN_NONE; }
+
+static PyObject* get_doc(PyObject* self, void*) {
+    PyObject* doc = reinterpret_cast<Function*>(self)->doc;
+    return Py_NewRef(doc ? doc : Py_None);
+}
 
 static PyObject* get_defaults(PyObject* self, void*) {
     PyObject* defaults = reinterpret_cast<Function*>(self)->defaults;
@@ -100,7 +106,7 @@ static PyMemberDef function_members[] = {
 #undef PELKIN_FIELD
 
 static PyGetSetDef function_getset[] = {
-    {"__doc__", get_none, nullptr, nullptr, nullptr},
+    {"__doc__", get_doc, nullptr, nullptr, nullptr},
     {"__defaults__", get_defaults, nullptr, nullptr, nullptr},
     {"__kwdefaults__", get_none, nullptr, nullptr, nullptr},
     {"__dict__", get_dict, nullptr, nullptr, nullptr},
@@ -186,6 +192,8 @@ PyObject* new_function(const FunctionDef& def, const char* owner) {
         Ref value = steal(PyUnicode_FromString(def.return_annotation));
         if (!value || PyDict_SetItemString(annotations.get(), "return", value.get()) < 0) return nullptr;
     }
+    Ref doc = def.doc ? steal(PyUnicode_FromString(def.doc)) : Ref();
+    if (def.doc && !doc) return nullptr;
     std::string dotted = std::string(mod.full_name) + "." + PyUnicode_AsUTF8(qualname.get());
 
     auto* f = PyObject_GC_New(Function, &function_type);
@@ -200,6 +208,7 @@ PyObject* new_function(const FunctionDef& def, const char* owner) {
     f->annotations = annotations.release();
     f->defaults = defaults.release();
     f->dict = nullptr;
+    f->doc = doc.release();
     f->dotted_name = strdup(dotted.c_str());  // freed with the function object
     f->line = def.line;
     PyObject_GC_Track(f);
@@ -211,6 +220,17 @@ void add_traceback(const char* dotted_name, int line) {
 }
 
 static PyObject* name_of(Function* f) { return f->name; }
+
+void name_failed_argument(Function* f, int index) {
+    if (f->doc == nullptr) return;
+    PyObject* kind = PyErr_Occurred();
+    // Only the plain classes are rebuilt: a subclass may need more than a message.
+    if (kind != PyExc_TypeError && kind != PyExc_ValueError && kind != PyExc_OverflowError) return;
+    Ref exc = steal(PyErr_GetRaisedException());
+    Ref message = steal(PyObject_Str(exc.get()));
+    if (!message) return;
+    PyErr_Format(kind, "%U() argument '%U': %U", name_of(f), PyTuple_GET_ITEM(f->params, index), message.get());
+}
 
 bool bind_arguments(Function* f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                     PyObject** out) {

@@ -27,9 +27,10 @@ bool window_session_sought = false;
 // Record helpers.
 
 // The session number of the open window, 0 without one. A window opened by other means
-// than the window module counts as one session.
+// than the window module counts as one session. A forked child has none: the window it
+// inherited is its parent's.
 unsigned current_context() {
-    if (!IsWindowReady()) return 0;
+    if (!IsWindowReady() || window_of_parent()) return 0;
     if (!window_session_sought) {
         window_session_sought = true;
         PyObject* pending = PyErr_GetRaisedException();
@@ -49,7 +50,10 @@ bool in_current_context(const TextureObject* self) {
 // raylib leaves the record valid after UnloadTexture, and the device may hand the name
 // to another texture afterwards; zeroing the record makes the release happen once.
 void release_once(TextureObject* self) {
-    if (in_current_context(self)) UnloadTexture(self->_raw);
+    if (in_current_context(self)) {
+        GraphicsLock lock;
+        if (lock) UnloadTexture(self->_raw);
+    }
     self->_raw = Texture2D{};
     self->_context = 0;
 }
@@ -69,7 +73,12 @@ bool read_mode(PyObject* class_name, PyObject* member, int& out) {
 PyObject* tex_new(Texture2D record) {
     TextureObject* self = make<TextureObject>();
     if (self == nullptr) {
-        if (current_context() != 0) UnloadTexture(record);
+        if (current_context() != 0) {
+            PyObject* pending = PyErr_GetRaisedException();
+            GraphicsLock lock;
+            if (lock) UnloadTexture(record);
+            PyErr_SetRaisedException(pending);
+        }
         return nullptr;
     }
     self->_raw = record;
@@ -88,10 +97,14 @@ PyObject* tex_c_load(PyObject* file_name) {
     }
     Ref encoded = encode_file_name(file_name);
     if (!encoded) return nullptr;
+    GraphicsLock lock;
+    if (!lock) return nullptr;
     return tex_new(LoadTexture(PyBytes_AS_STRING(encoded.get())));
 }
 
 PyObject* tex_c_load_from_image(PyObject* image) {
+    GraphicsLock lock;
+    if (!lock) return nullptr;
     return tex_new(LoadTextureFromImage(reinterpret_cast<ImageObject*>(image)->_raw));
 }
 
@@ -135,7 +148,9 @@ int tex_get_mode(TextureObject* self) { return self->*Field; }
 template <int TextureObject::*Field, void (*Apply)(Texture2D, int)>
 void tex_set_mode(TextureObject* self, int value) {
     self->*Field = value;
-    if (in_current_context(self)) Apply(self->_raw, value);
+    if (!in_current_context(self)) return;
+    GraphicsLock lock;
+    if (lock) Apply(self->_raw, value);
 }
 
 // The type object and its tables.
