@@ -371,9 +371,10 @@ PyObject* win_screenshot(WindowObject*, Str file_name) {
     return save_screenshot(file_name.obj, PyBytes_AS_STRING(encoded.get()));
 }
 
-bool win_is_state(WindowObject*, long long flag) {
+PyObject* win_is_state(WindowObject*, long long flag) {
     unsigned f;
-    return valid_flags(flag, f) && IsWindowState(f);
+    if (!valid_flags(flag, f)) return nullptr;
+    return to_python(IsWindowState(f));
 }
 
 template <void (*Apply)(unsigned)>
