@@ -185,7 +185,7 @@ def test_frame_timing(window):
     assert wm.get_time() - start >= 0.02
 
 
-@pytest.mark.parametrize("seconds", [-1.0, float("nan")])
+@pytest.mark.parametrize("seconds", [-1.0, float("nan"), float("inf")])
 def test_wait_time_refuses_what_is_not_a_duration(seconds):
     with pytest.raises(ValueError):
         wm.wait_time(seconds)
@@ -598,3 +598,25 @@ def test_config_flags_and_log_levels_are_raylibs():
     names = ["ALL"] + re.findall(r"LOG_(\w+)", levels)
     assert [level.name.rstrip("_").upper() for level in TraceLogLevel] == names
     assert [level.value for level in TraceLogLevel] == list(range(len(names)))
+
+
+def test_high_dpi_flag_after_the_first_window_is_dropped_with_a_warning(run_python):
+    # raylib asks the freed previous window for its monitor when a HighDPI window opens.
+    result = run_python("""
+        import warnings
+        from pelkin.window import window as wm
+        from pelkin.window.window import window
+        from pelkin.enums import ConfigFlags
+        wm.set_config_flags(ConfigFlags.WindowHighDpi)
+        window.init(64, 48, "first")
+        assert window.is_state(ConfigFlags.WindowHighDpi)
+        window.close()
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            window.init(64, 48, "second")
+        assert window.ready and not window.is_state(ConfigFlags.WindowHighDpi)
+        assert [w.category for w in caught] == [RuntimeWarning], caught
+        with wm.drawing():
+            pass
+        window.close()
+    """)

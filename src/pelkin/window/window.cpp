@@ -295,6 +295,15 @@ PyObject* win_init(WindowObject*, int width, int height, Str title) {
         return nullptr;
     }
     pin_x11_libraries();
+    // With FLAG_WINDOW_HIGHDPI raylib asks the previous, freed window for its monitor
+    // while opening the next one; the flag is dropped, with a warning, after the first.
+    if (sessions_opened > 0 && IsWindowState(FLAG_WINDOW_HIGHDPI)) {
+        if (PyErr_WarnEx(PyExc_RuntimeWarning,
+                         "ConfigFlags.WindowHighDpi applies to the first window of a process only; "
+                         "this window opens without it", 1) < 0)
+            return nullptr;
+        ClearWindowState(FLAG_WINDOW_HIGHDPI);
+    }
     InitWindow(width, height, PyBytes_AS_STRING(encoded.get()));
     replace_field(window_title, encoded.release());
     if (IsWindowReady()) {
@@ -459,8 +468,8 @@ void rl_set_target_fps(int fps) {
 
 // Slept in short slices without the interpreter lock, so Ctrl-C ends a long wait.
 PyObject* rl_wait_time(double seconds) {
-    if (!(seconds >= 0.0)) {
-        PyErr_SetString(PyExc_ValueError, "seconds must be a non-negative number");
+    if (!(seconds >= 0.0) || std::isinf(seconds)) {
+        PyErr_SetString(PyExc_ValueError, "seconds must be a finite non-negative number");
         return nullptr;
     }
     constexpr double slice = 0.05;
