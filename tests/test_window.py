@@ -437,13 +437,16 @@ def test_size_position_title_icons(window):
         window.set_max_size(-1, 5)
     window.set_min_size(0, 0)
     window.set_max_size(1000, 1000)
+    where = window.position
     window.set_position(12, 34)
+    assert (window.position.x, window.position.y) == (12, 34)
+    window.set_position(int(where.x), int(where.y))  # the mouse tests move the pointer over it
     assert (window.scale_dpi.x, window.scale_dpi.y) == (1.0, 1.0)
     window.set_title("pelkin \u00e9")
     with pytest.raises(ValueError, match="null"):
         window.set_title("a\0b")
     window.set_opacity(0.5)
-    window.set_opacity(7.0)  # clamped
+    window.set_opacity(7.0)  # clamped to 1.0
     with pytest.raises(ValueError):
         window.set_opacity(float("nan"))
     icon = Image.gen_color(16, 16, (255, 0, 0, 255))
@@ -454,7 +457,7 @@ def test_size_position_title_icons(window):
         with pytest.raises(TypeError):
             (window.set_icons if isinstance(bad, list) else window.set_icon)(bad)
     with pytest.raises(ValueError):
-        window.set_icon(Image.gen_color(513, 8, (0, 0, 0, 255)))
+        window.set_icon(Image.gen_color(4097, 8, (0, 0, 0, 255)))
     unloaded = Image.gen_color(4, 4, (0, 0, 0, 255))
     unloaded.unload()
     window.set_icon(unloaded)  # nothing to show: raylib is not called

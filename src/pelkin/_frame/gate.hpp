@@ -95,13 +95,13 @@ private:
 
 namespace detail {
 
-template <auto Body, class F = decltype(Body)> struct Gated;
-template <auto Body, class R, class... A> struct Gated<Body, R (*)(A...)> {
+template <class Guard, auto Body, class F = decltype(Body)> struct Guarded;
+template <class Guard, auto Body, class R, class... A> struct Guarded<Guard, Body, R (*)(A...)> {
     // A body that could not fail can now: void becomes Status, a value becomes PyObject*.
     using Result = std::conditional_t<std::is_void_v<R> || std::is_same_v<R, Status>, Status, PyObject*>;
     static Result call(A... args) {
-        GraphicsLock lock;
-        if (!lock) [[unlikely]] {
+        Guard guard;
+        if (!guard) [[unlikely]] {
             if constexpr (std::is_same_v<Result, Status>) return Status::error;
             else return nullptr;
         }
@@ -118,8 +118,14 @@ template <auto Body, class R, class... A> struct Gated<Body, R (*)(A...)> {
 
 }  // namespace detail
 
-// The body run behind the gate, with the same parameters.
+// The body run inside a scope of `Guard` (a class that tests true when the body may run,
+// and otherwise has set the exception), with the same parameters. Guards compose:
+//   guarded<GraphicsLock, guarded<WindowOpen, body>>
+template <class Guard, auto Body>
+constexpr auto guarded = &detail::Guarded<Guard, Body>::call;
+
+// The body run behind the graphics gate.
 template <auto Body>
-constexpr auto gated = &detail::Gated<Body>::call;
+constexpr auto gated = guarded<GraphicsLock, Body>;
 
 }  // namespace pelkin

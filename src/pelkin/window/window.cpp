@@ -40,9 +40,9 @@ PyObject* window_title = nullptr;  // raylib keeps a pointer to the title it was
 // raylib waits forever to map a window with a zero side, and drawing or a screenshot
 // of a window beyond the graphics device's limits overflows its size arithmetic.
 constexpr int max_window_side = 16384;
-// An icon travels to the X server as one property of 8 bytes per pixel; one beyond the
-// server's request limit is an X error, which ends the process.
-constexpr int max_icon_side = 512;
+// raylib's X11 layer copies an icon into 8 bytes per pixel (2 GiB for the largest image
+// side); icons are kept to sizes a window manager can use.
+constexpr int max_icon_side = 4096;
 
 // ---- errors
 
@@ -241,29 +241,14 @@ bool monitor_exists(int monitor) {
 }
 
 // A body that needs raylib's window: without one it raises RuntimeError instead.
-template <auto Body, class F = decltype(Body)> struct Windowed;
-template <auto Body, class R, class... A> struct Windowed<Body, R (*)(A...)> {
-    using Result = std::conditional_t<std::is_void_v<R> || std::is_same_v<R, Status>, Status, PyObject*>;
-    static Result call(A... args) {
-        if (!IsWindowReady()) [[unlikely]] {
-            no_window();
-            if constexpr (std::is_same_v<Result, Status>) return Status::error;
-            else return nullptr;
-        }
-        if constexpr (std::is_void_v<R>) {
-            Body(args...);
-            return Status::ok;
-        } else if constexpr (std::is_same_v<R, Status>) {
-            return Body(args...);
-        } else {
-            return detail::result_to_python(Body(args...));
-        }
-    }
+struct WindowOpen {
+    bool open = IsWindowReady() || (no_window(), false);
+    explicit operator bool() const { return open; }
 };
 
 // Behind the gate, with a window.
 template <auto Body>
-constexpr auto on_window = gated<&Windowed<Body>::call>;
+constexpr auto on_window = gated<guarded<WindowOpen, Body>>;
 
 // ---- native slots
 
