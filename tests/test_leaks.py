@@ -219,7 +219,7 @@ def window_operations(data_dir):
         window.end_drawing()
 
     return [frame, lambda: (window.ready, window.should_close, window.width, window.height, window.target_fps),
-            lambda: Window(), lambda: window.init(320, 240, "again"), lambda: fails(window.clear, (1, 2, 3)),
+            lambda: Window(), lambda: window.init(320, 240, "again"), lambda: fails(window.clear, (1, 2)),
             lambda: fails(window.clear, (256, 0, 0, 0)), lambda: fails(window.draw_texture, None, 0, 0),
             lambda: fails(window.init, 0, 0, "t"), lambda: fails(window.screenshot, None),
             lambda: fails(pickle.dumps, window)]

@@ -156,10 +156,15 @@ inline PyObject* result_to_python(R&& r) {
     else return ToPython<V>::convert(r);
 }
 
+// Kinds whose messages were never part of any function's behaviour name the function
+// and the parameter everywhere (`static constexpr bool always_named = true;`).
+template <class K>
+concept AlwaysNamed = Converter<K>::always_named;
+
 template <class K>
 inline bool convert_argument(Function* f, int index, PyObject* arg, K& out) {
     if (Converter<K>::convert(arg, out)) [[likely]] return true;
-    name_failed_argument(f, index);
+    name_failed_argument(f, index, AlwaysNamed<K>);
     return false;
 }
 

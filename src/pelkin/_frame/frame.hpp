@@ -9,5 +9,8 @@
 #include "object.hpp"
 #include "dispatch.hpp"
 #include "pickle.hpp"
+#include "record.hpp"
+#include "vector.hpp"
+#include "constructor.hpp"
 #include "context.hpp"
 #include "gate.hpp"

@@ -221,15 +221,24 @@ void add_traceback(const char* dotted_name, int line) {
 
 static PyObject* name_of(Function* f) { return f->name; }
 
-void name_failed_argument(Function* f, int index) {
-    if (f->doc == nullptr) return;
+// Only the plain classes are rebuilt: a subclass may need more than a message.
+static bool rebuild_with_prefix(PyObject* function, PyObject* parameter) {
     PyObject* kind = PyErr_Occurred();
-    // Only the plain classes are rebuilt: a subclass may need more than a message.
-    if (kind != PyExc_TypeError && kind != PyExc_ValueError && kind != PyExc_OverflowError) return;
+    if (kind != PyExc_TypeError && kind != PyExc_ValueError && kind != PyExc_OverflowError) return false;
     Ref exc = steal(PyErr_GetRaisedException());
     Ref message = steal(PyObject_Str(exc.get()));
-    if (!message) return;
-    PyErr_Format(kind, "%U() argument '%U': %U", name_of(f), PyTuple_GET_ITEM(f->params, index), message.get());
+    if (message) PyErr_Format(kind, "%U() argument '%U': %U", function, parameter, message.get());
+    return true;
+}
+
+void name_failed_argument(Function* f, int index, bool always) {
+    if (f->doc == nullptr && !always) return;
+    rebuild_with_prefix(name_of(f), PyTuple_GET_ITEM(f->params, index));
+}
+
+void name_failed_argument(const char* function, const char* parameter) {
+    Ref f = steal(PyUnicode_FromString(function)), p = steal(PyUnicode_FromString(parameter));
+    if (f && p) rebuild_with_prefix(f.get(), p.get());
 }
 
 bool bind_arguments(Function* f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,

@@ -57,8 +57,10 @@ struct FunctionDef {
 PyObject* new_function(const FunctionDef& def, const char* owner);
 
 // Prefixes the pending TypeError, ValueError or OverflowError of a failed conversion
-// with "<name>() argument '<parameter>': " when the function is documented.
-void name_failed_argument(Function* f, int index);
+// with "<name>() argument '<parameter>': " when the function is documented or `always`.
+void name_failed_argument(Function* f, int index, bool always = false);
+// The same for code that converts by hand (a constructor's tp_init).
+void name_failed_argument(const char* function, const char* parameter);
 
 // Adds a traceback entry to the pending exception.
 void add_traceback(const char* dotted_name, int line);

@@ -6,7 +6,7 @@
 // input state goes through the graphics gate (end_drawing waits for the next frame
 // without the interpreter lock, holding the gate).
 #include "_frame/frame.hpp"
-#include "_frame/color.hpp"
+#include "color/color.hpp"
 #include "image/image.hpp"
 #include "texture/texture.hpp"
 #include "vector2/vector2.hpp"
@@ -323,24 +323,24 @@ PyObject* win_end_drawing() {
     Py_RETURN_NONE;
 }
 
-PyObject* win_clear(ColorArg color) {
+PyObject* win_clear(Color color) {
     if (!IsWindowReady()) return no_window();
-    ClearBackground(color.value);
+    ClearBackground(color);
     Py_RETURN_NONE;
 }
 
 PyObject* win_begin_drawing_method(WindowObject*) { return win_begin_drawing(); }
 PyObject* win_end_drawing_method(WindowObject*) { return win_end_drawing(); }
-PyObject* win_clear_method(WindowObject*, ColorArg color) { return win_clear(color); }
+PyObject* win_clear_method(WindowObject*, Color color) { return win_clear(color); }
 
 PyObject* win_draw_texture(WindowObject*, Object texture, int x, int y,
-                           Optional<ColorArg, ColorArg{WHITE}> tint) {
+                           Optional<Color, WHITE> tint) {
     if (!texture_type_ready()) return nullptr;
     if (!is_instance<TextureObject>(texture.obj)) return argument_type_error("Texture", texture.obj), nullptr;
     if (!IsWindowReady()) return no_window();
     const TextureObject* tex = reinterpret_cast<TextureObject*>(texture.obj);
     // A texture of an earlier window names nothing, or another texture, in this context.
-    if (tex->_context == gl_context) DrawTexture(tex->_raw, x, y, tint.value.value);
+    if (tex->_context == gl_context) DrawTexture(tex->_raw, x, y, tint.value);
     Py_RETURN_NONE;
 }
 
@@ -444,7 +444,7 @@ Status win_set_opacity(WindowObject*, float opacity) {
 
 PyObject* rl_begin_drawing() { return win_begin_drawing(); }
 PyObject* rl_end_drawing() { return win_end_drawing(); }
-PyObject* rl_clear_background(ColorArg color) { return win_clear(color); }
+PyObject* rl_clear_background(Color color) { return win_clear(color); }
 
 void rl_set_target_fps(int fps) {
     target_fps = fps;

@@ -3,11 +3,11 @@ from types import TracebackType
 from typing import Literal, NoReturn, SupportsFloat, SupportsIndex, SupportsInt, TypeAlias, final
 
 
+from pelkin.color.color import _ColorLike as _Color
 from pelkin.image.image import Image
 from pelkin.texture.texture import Texture
 from pelkin.vector2.vector2 import Vector2
 
-_Color: TypeAlias = tuple[SupportsInt, SupportsInt, SupportsInt, SupportsInt]
 _Float: TypeAlias = SupportsFloat | SupportsIndex
 
 @final
@@ -19,7 +19,7 @@ class Window:
     def end_drawing(self) -> None: ...
     def clear(self, color: _Color) -> None: ...
     def draw_texture(
-        self, texture: Texture, x: SupportsInt, y: SupportsInt, tint: _Color = (255, 255, 255, 255)
+        self, texture: Texture, x: SupportsInt, y: SupportsInt, tint: _Color = ...
     ) -> None: ...
     def screenshot(self, file_name: str) -> None: ...
     def is_state(self, flag: SupportsInt) -> bool:
