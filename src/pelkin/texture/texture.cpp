@@ -34,7 +34,12 @@ unsigned current_context() {
     if (!window_session_sought) {
         window_session_sought = true;
         PyObject* pending = PyErr_GetRaisedException();
-        window_session = static_cast<const unsigned*>(PyCapsule_Import(gl_context_capsule, 0));
+        // Found through the module itself: the package's namespace answers `pelkin.window`
+        // with the window object, which a dotted capsule import would walk into.
+        Ref module = steal(PyImport_ImportModule("pelkin.window.window"));
+        Ref capsule = module ? steal(PyObject_GetAttrString(module.get(), "_gl_context")) : Ref();
+        window_session = capsule ? static_cast<const unsigned*>(PyCapsule_GetPointer(capsule.get(), gl_context_capsule))
+                                 : nullptr;
         PyErr_Clear();
         PyErr_SetRaisedException(pending);
     }
