@@ -63,8 +63,9 @@ constexpr int max_icon_side = 4096;
 
 // ---- record helpers
 
-// Runs a raylib call that may wait (for the next frame, for events) without the
-// interpreter lock; the caller holds the gate, so no other thread reaches raylib.
+// Runs a call that may wait (for the next frame, events, a timer) without the interpreter
+// lock. A call into raylib's window state holds the gate meanwhile, so no other thread
+// reaches that state.
 template <class F>
 void without_interpreter_lock(F wait) {
     Py_BEGIN_ALLOW_THREADS
