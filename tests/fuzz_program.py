@@ -635,7 +635,7 @@ def preamble(have):
             lines.append(f"from pelkin.{name}.{name} import {names}")
             lines.append(f"from pelkin.{name} import {name} as {name}_module")
     if have.get("window"):
-        lines += ["import pathlib", "import pelkin.window.window as wm",
+        lines += ["import pathlib", "from pelkin.window import window as wm",
                   "from pelkin.enums import ConfigFlags, TraceLogLevel"]
     if have.get("vector2"):
         lines += ["class Vector2Sub(Vector2):",
