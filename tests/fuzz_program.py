@@ -412,13 +412,14 @@ def catalogue():
             allowed=INT + ("ValueError", "UnicodeEncodeError", "RuntimeError"), effect=window_open, weight=2)
         add("window.open", None, "window.init(64, 48, 'fuzz')", allowed=("RuntimeError",),
             effect=window_open, weight=3)
-        add("window.close", None, "window.close()", effect=window_close, weight=2)
+        # The window's own functions are many; closing and reopening keep their share.
+        add("window.close", None, "window.close()", effect=window_close, weight=4)
 
         def window_cycle(model, target, result):
             window_close(model, target, result)
             window_open(model, target, True)
         add("window.reopen", None, "window.close(); window.init(64, 48, 'fuzz')", allowed=("RuntimeError",),
-            effect=window_cycle, weight=6)
+            effect=window_cycle, weight=12)
         add("window.frame", None, "window.begin_drawing(); window.clear({a0}); window.end_drawing()", ["color"],
             allowed=INT + ("RuntimeError",))
         add("window.screenshot", None, "window.screenshot({a0})", ["save"],
@@ -519,7 +520,7 @@ def catalogue():
         T = "texture"
         loaded = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
         add("Texture.load", None, "P.setdefault('texture', []).append(Texture.load({a0}))", ["file"],
-            allowed=FILE + ("NameError", "OverflowError"), effect=made(T, loaded), weight=3)
+            allowed=FILE + ("NameError", "OverflowError"), effect=made(T, loaded), weight=6)
         add("TextureSub.load", None, "P.setdefault('texture', []).append(TextureSub.load({a0}))", ["file"],
             allowed=FILE + ("NameError", "OverflowError"), effect=made(T, loaded))
         if have["image"]:
