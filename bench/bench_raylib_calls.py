@@ -29,7 +29,7 @@ CFFI_MARGIN = 1.10
 C_MARGIN_NS = 100.0
 
 # label, then per library (setup, statement); the C entry is an expression of the call.
-# "window": the row needs an open window and a frame begun.
+# "window": the row needs an open window and a frame begun; "void": the C call returns nothing.
 ROWS = [
     {"label": "mouse.x", "pelkin": ("from pelkin.mouse.mouse import mouse", "mouse.x"),
      "raylib": ("from raylib import GetMouseX", "GetMouseX()"),
@@ -59,7 +59,7 @@ ROWS = [
     {"label": "draw_pixel(0, 0, RED)", "window": True,
      "pelkin": ("import pelkin as rl; f = rl.draw_pixel; c = rl.RED", "f(0, 0, c)"),
      "raylib": ("from raylib import DrawPixel as f, RED as c", "f(0, 0, c)"),
-     "pyray": ("from pyray import draw_pixel as f, RED as c", "f(0, 0, c)"), "c": "DrawPixel(0, 0, RED)"},
+     "pyray": ("from pyray import draw_pixel as f, RED as c", "f(0, 0, c)"), "c": "DrawPixel(0, 0, RED)", "void": True},
 ]
 GATE_ROWS = [("gated no-op", "_gated_nothing()"), ("plain no-op", "_nothing()")]
 GATE_SETUP = "from pelkin.window.window import _gated_nothing, _nothing"
@@ -81,7 +81,7 @@ C_ROW = r"""
     best = 1e30;
     for (int r = 0; r < %(repeats)d; ++r) {
         double t0 = now();
-        for (long i = 0; i < %(calls)d; ++i) KEEP(%(expr)s);
+        for (long i = 0; i < %(calls)d; ++i) %(call)s;
         double t = (now() - t0) / %(calls)d * 1e9;
         if (t < best) best = t;
     }
@@ -155,8 +155,15 @@ def c_times():
         lib_dir = root / ".deps" / "raylib" / "lib"
     if compiler is None or not include.exists():
         return {}
-    c_rows = [(i, row) for i, row in enumerate(ROWS) if not row.get("window")]
-    body = "".join(C_ROW % {"repeats": REPEATS, "calls": C_CALLS, "expr": row["c"], "index": i} for i, row in c_rows)
+    display = bool(os.environ.get("DISPLAY"))
+    c_rows = [(i, row) for i, row in enumerate(ROWS) if display or not row.get("window")]
+    c_rows.sort(key=lambda item: bool(item[1].get("window")))  # the window opens before its rows
+    body = ""
+    for i, row in c_rows:
+        if row.get("window") and "InitWindow" not in body:
+            body += '    InitWindow(64, 48, "bench");\n    BeginDrawing();\n'
+        call = row["c"] if row.get("void") else f"KEEP({row['c']})"
+        body += C_ROW % {"repeats": REPEATS, "calls": C_CALLS, "call": call, "index": i}
     with tempfile.TemporaryDirectory() as tmp:
         source, program = pathlib.Path(tmp, "calls.c"), pathlib.Path(tmp, "calls")
         source.write_text(C_SOURCE % {"rows": body})
