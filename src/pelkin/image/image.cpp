@@ -255,7 +255,8 @@ bool reachable(V... values) {
 bool reachable(Vector2 v) { return reachable(v.x, v.y); }
 bool reachable(Rectangle r) { return reachable(r.x, r.y, r.width, r.height); }
 
-// raylib draws text with its default font, which exists while a window is open.
+// raylib draws text with its default font, which exists while a window is open (the
+// caller holds the graphics gate: the window's state is read).
 bool default_font_ready() {
     if (IsWindowReady() && GetFontDefault().glyphs != nullptr) return true;
     PyErr_SetString(PyExc_RuntimeError, "text is drawn with the default font, which needs an open window");
@@ -456,6 +457,8 @@ PyObject* img_load_from_texture(Object texture) {
         !(TextureObject::type = import_type("pelkin.texture.texture", "Texture", sizeof(TextureObject), nullptr)))
         return nullptr;
     if (!is_instance<TextureObject>(texture.obj)) return argument_type_error("Texture", texture.obj), nullptr;
+    GraphicsLock lock;
+    if (!lock) return nullptr;
     if (!IsWindowReady()) return no_window();
     const TextureObject* tex = reinterpret_cast<TextureObject*>(texture.obj);
     if (!IsTextureValid(tex->_raw) || tex->_context != window_session())
@@ -466,6 +469,8 @@ PyObject* img_load_from_texture(Object texture) {
 
 // LoadImageFromScreen reads the GL framebuffer, which only exists with a window.
 PyObject* img_from_screen() {
+    GraphicsLock lock;
+    if (!lock) return nullptr;
     if (!IsWindowReady()) return no_window();
     return img_new(LoadImageFromScreen());
 }
@@ -526,7 +531,9 @@ PyObject* img_gen_text(int width, int height, Str text) {
 PyObject* img_text(Str text, int font_size, Color color) {
     if (text.obj == Py_None) return argument_type_error("str", text.obj), nullptr;
     Ref encoded = encode_text(text.obj);
-    if (!encoded || !default_font_ready()) return nullptr;
+    if (!encoded) return nullptr;
+    GraphicsLock lock;
+    if (!lock || !default_font_ready()) return nullptr;
     int size = font_size < 10 ? 10 : font_size;
     bool empty;
     if (!text_fits(PyBytes_AS_STRING(encoded.get()), static_cast<float>(size), static_cast<float>(size / 10), empty))
@@ -960,8 +967,9 @@ Status img_draw(ImageObject* self, Inst<ImageObject> src, Rectangle src_rec, Rec
 Status img_draw_text(ImageObject* self, Str text, int pos_x, int pos_y, int font_size, Color color) {
     if (text.obj == Py_None) return argument_type_error("str", text.obj), Status::error;
     Ref encoded = encode_text(text.obj);
-    if (!encoded || !reachable(pos_x, pos_y, font_size) || !drawable(self) || !default_font_ready())
-        return Status::error;
+    if (!encoded || !reachable(pos_x, pos_y, font_size) || !drawable(self)) return Status::error;
+    GraphicsLock lock;
+    if (!lock || !default_font_ready()) return Status::error;
     bool empty;
     if (!text_fits(PyBytes_AS_STRING(encoded.get()), static_cast<float>(font_size), 1.0f, empty))
         return Status::error;

@@ -12,12 +12,13 @@ namespace pelkin {
 inline constexpr const char* gl_context_capsule = "pelkin.window.window._gl_context";
 
 // The session number of the open window as a module other than the window's sees it: 0
-// without a window, 1 for a window opened by other means than the window module. The
-// capsule is sought once per module, without disturbing a pending exception.
+// without a window or in a child forked from the process that has it, 1 for a window
+// opened by other means than the window module. The capsule is sought once per module,
+// without disturbing a pending exception.
 inline unsigned window_session() {
     static const unsigned* session = nullptr;
     static bool sought = false;
-    if (!IsWindowReady()) return 0;
+    if (!IsWindowReady() || window_of_parent()) return 0;
     if (!sought) {
         sought = true;
         PyObject* pending = PyErr_GetRaisedException();
