@@ -207,7 +207,7 @@ FILES = ["DATA + '/tone.wav'", "DATA + '/tone.ogg'", "DATA + '/tone.mp3'", "DATA
          "''", "'\\udc80.wav'", "DATA + '/tone.wav\\x00junk'", "StrSub(DATA + '/tone.wav')",
          "'\\u00e9' * 5000", "None", "b'tone.wav'", "DATA + '/README.md'", "TMP + '/fifo'", "TMP + '/huge.png'",
          "'/dev/zero'"]
-SAVE_NAMES = ["TMP + '/s.png'", "TMP + '/s.bmp'", "TMP + '/s.unknown'", "'/nonexistent/dir/s.png'",
+SAVE_NAMES = ["TMP + '/' + 'n' * 250 + '.h'", "TMP + '/s.' + 'x' * 5000", "TMP + '/s.png'", "TMP + '/s.bmp'", "TMP + '/s.unknown'", "'/nonexistent/dir/s.png'",
               "'\\udc80.png'", "'s\\x00.png'", "None", "StrSub('s.png')", "''", "TMP + '/fifo'"]
 BUFFERS = ["bytes(0)", "bytes(1)", "bytes(64)", "bytes(200000)", "bytearray(4096)", "NONCONTIG",
            "array.array('h', [0] * 1000)", "memoryview(bytes(4000))", "memoryview(bytes(64)).cast('B', (8, 8))",

@@ -640,6 +640,9 @@ def test_export_as_code_and_to_memory(tmp_path):
     img.export_as_code(tmp_path / "tiny.h")
     text = (tmp_path / "tiny.h").read_text()
     assert "#define TINY_WIDTH    3" in text and "TINY_DATA[24]" in text
+    with pytest.raises(ValueError):       # raylib writes the name into a buffer of fixed room
+        img.export_as_code(tmp_path / ("n" * 129 + ".h"))
+    img.export_as_code(tmp_path / ("n" * 128 + ".h"))
     png = img.export_to_memory(".png")
     assert png.startswith(b"\x89PNG") and Image.load_from_memory(".png", png).get_pixel(2, 1) == (1, 2, 3, 4)
     img.convert(10)  # float pixels are exported through 8-bit RGBA
@@ -659,7 +662,9 @@ def test_files_that_cannot_be_written_or_read(tmp_path):
     img = Image.gen_color(2, 2, RED)
     import os
     os.mkfifo(tmp_path / "fifo.png")
-    for name in (tmp_path / "fifo.png", tmp_path / "no" / "dir.png", tmp_path / "x.unknown", tmp_path / "x.jpg"):
+    (tmp_path / "v1.0").mkdir()
+    for name in (tmp_path / "fifo.png", tmp_path / "no" / "dir.png", tmp_path / "x.unknown", tmp_path / "x.jpg",
+                 tmp_path / "v1.0" / "no_extension", tmp_path / ("x." + "png" * 2000)):
         with pytest.raises(OSError):
             img.export(name)
     with pytest.raises(ValueError):
@@ -668,6 +673,9 @@ def test_files_that_cannot_be_written_or_read(tmp_path):
         img.export("\udc80.png")
     assert not Image.load_raw(tmp_path / "fifo.png", 2, 2, 7, 0).valid     # not opened: it would block
     assert not Image.load_anim(tmp_path)[0].valid
+    img.export(tmp_path / "v1.0" / "picture.png")
+    (tmp_path / "v1.0" / "picture.png").rename(tmp_path / "v1.0" / "picture_without_extension")
+    assert not Image.load_anim(tmp_path / "v1.0" / "picture_without_extension")[0].valid
 
 
 # Text with the default font, and reading textures back, need the window.

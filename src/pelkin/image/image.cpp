@@ -115,6 +115,14 @@ Image or_empty(Image record) {
     return Image{};
 }
 
+// raylib's IsFileExtension copies the name's extension (from its last '.') into 16 bytes
+// that it compares as a string: a longer one, no extension raylib knows, is read past
+// that room ("/home/me/v1.0/picture" has the extension ".0/picture").
+bool extension_fits(const char* path) {
+    const char* dot = std::strrchr(path, '.');
+    return dot == nullptr || std::strlen(dot) < 16;
+}
+
 // The size ImageRotate gives, in its own float arithmetic.
 void rotated_size(const Image& image, int degrees, long long& width, long long& height) {
     float rad = degrees * PI / 180.0f;
@@ -412,7 +420,11 @@ PyObject* img_with_frames(std::optional<Image> record, int frames) {
 
 PyObject* img_load_anim(const Path& file_name) {
     int frames = 0;
-    std::optional<Image> record = load_file(file_name, [&](const char* path) { return LoadImageAnim(path, &frames); });
+    std::optional<Image> record = load_file(file_name, [&](const char* path) {
+        if (extension_fits(path)) return LoadImageAnim(path, &frames);
+        frames = 1;
+        return LoadImage(path);  // what LoadImageAnim does for any name but a GIF's
+    });
     return img_with_frames(record, frames);
 }
 
@@ -784,7 +796,8 @@ PyObject* img_get_alpha_border(ImageObject* self, FiniteFloat threshold) {
 // pixels) and raw pixel data, chosen by the file's extension.
 PyObject* img_export(ImageObject* self, const Path& file_name) {
     if (!readable(self->_raw)) return nullptr;
-    if (!writable_by_raylib(file_name.c_str()) || !ExportImage(self->_raw, file_name.c_str()))
+    const char* path = file_name.c_str();
+    if (!extension_fits(path) || !writable_by_raylib(path) || !ExportImage(self->_raw, path))
         return not_written(file_name);
     Py_RETURN_NONE;
 }
@@ -819,11 +832,17 @@ PyObject* img_export_to_memory(ImageObject* self, Str file_type) {
     return bytes;
 }
 
-// The code file spells each byte in up to six characters, counted in an int.
+// The code file spells each byte in up to six characters, counted in an int, and gets
+// 2000 characters more for the rest, where the file's name (without directory and
+// extension) appears four times: a longer name writes past raylib's text buffer.
+constexpr size_t max_code_name = 128;
+
 PyObject* img_export_as_code(ImageObject* self, const Path& file_name) {
     const Image& raw = self->_raw;
     if (!readable(raw)) return nullptr;
     if (base_level_bytes(raw) > (INT_MAX - 2000) / 6) return value_error("the image is too large to export as code");
+    if (std::strlen(GetFileNameWithoutExt(file_name.c_str())) > max_code_name)
+        return value_error("the file's name is too long to name the image's data in C (128 bytes at most)");
     Image base = raw;
     base.mipmaps = 1;
     if (!writable_by_raylib(file_name.c_str()) || !ExportImageAsCode(base, file_name.c_str()))
