@@ -506,6 +506,7 @@ def empty():
     lambda: Image.load_from_memory(".png\0", b"x"),
     lambda: Image.load_raw("x.raw", 4, 4, 99, 0),
     lambda: Image.load_raw("x.raw", 0, 4, 7, 0),
+    lambda: Image.load_raw("x.raw", 4, 4, 7, 2**31 - 1),     # would overflow raylib's int sum
     lambda: empty().copy(), lambda: empty().resize(2, 2), lambda: empty().draw_pixel(0, 0, RED),
     lambda: empty().load_colors(), lambda: empty().export_to_memory(".png"), lambda: empty().from_channel(0),
     lambda: Image.gen_color(8, 8, RED).draw(empty(), (0, 0, 1, 1), (0, 0, 1, 1), RED),

@@ -406,6 +406,9 @@ PyObject* img_load(Str file_name) {
 PyObject* img_load_raw(const Path& file_name, int width, int height, int format, int header_size) {
     if (!sized_for_generation(width, height)) return nullptr;
     if (!is_pixel_format(format)) return bad_pixel_format(format), nullptr;
+    // raylib adds the header to the pixels' size in an int before it checks the file's size.
+    if (header_size > INT_MAX - GetPixelDataSize(width, height, format))
+        return value_error("header_size is too large for raylib to count");
     std::optional<Image> record = load_file(file_name, [&](const char* path) {
         return LoadImageRaw(path, width, height, format, header_size);
     });
