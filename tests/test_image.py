@@ -486,6 +486,7 @@ def empty():
     lambda: Image.gen_color(8, 8, RED).crop((float("nan"), 0, 4, 4)),
     lambda: Image.gen_color(8, 8, RED).from_image((4, 4, 5, 2)),
     lambda: Image.gen_color(8, 8, RED).from_image((-1, 0, 2, 2)),
+    lambda: Image.gen_color(8, 8, RED).from_image((0, 0, 1e30, 2)),
     lambda: Image.gen_color(8, 8, RED).kernel_convolution([]),
     lambda: Image.gen_color(8, 8, RED).kernel_convolution([1, 2]),
     lambda: Image.gen_color(8, 8, RED).blur_gaussian(9),

@@ -568,7 +568,10 @@ PyObject* img_copy(ImageObject* self) {
 PyObject* img_from_image(ImageObject* self, Rectangle rec) {
     const Image& raw = self->_raw;
     if (!readable(raw)) return nullptr;
-    if (!is_finite(rec)) return value_error("the rectangle must be finite");
+    constexpr float far = 1 << 30;  // beyond any image, yet still converts to an integer
+    if (!is_finite(rec) || std::fabs(rec.x) > far || std::fabs(rec.y) > far || std::fabs(rec.width) > far ||
+        std::fabs(rec.height) > far)
+        return value_error("the rectangle must lie inside the image");
     long long x = static_cast<long long>(rec.x), y = static_cast<long long>(rec.y);
     long long width = static_cast<long long>(rec.width), height = static_cast<long long>(rec.height);
     if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > raw.width || y + height > raw.height)
