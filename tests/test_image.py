@@ -534,6 +534,17 @@ def test_argument_types(bad, error):
         bad(Image.gen_color(4, 4, RED))
 
 
+def test_loaded_images_beyond_the_limits_are_only_read(tmp_path):
+    # raylib's nearest-neighbour resize of a side of 40000 would index with an overflowed ratio.
+    img = Image.load(write_png(tmp_path / "wide.png", 40000, 2, 6, [1, 2, 3, 4]))
+    assert (img.valid, img.width, img.get_pixel(39999, 1)) == (True, 40000, (1, 2, 3, 4))
+    assert len(bytes(memoryview(img))) == 40000 * 2 * 4
+    assert img.copy().width == 40000
+    for edit in (lambda: img.resize_nn(9, 9), lambda: img.draw_pixel(0, 0, RED), lambda: img.load_colors()):
+        with pytest.raises(ValueError, match="outside the limits"):
+            edit()
+
+
 def test_drawing_outside_the_image_changes_nothing():
     img = Image.gen_color(8, 8, RED)
     before = bytes(memoryview(img))

@@ -235,7 +235,8 @@ bool exported(const ImageObject* self) { return exported_views.contains(self); }
 bool readable(const Image& image) {
     if (!has_pixels(image)) return empty_image();
     if (is_compressed(image.format)) return compressed_image();
-    if (static_cast<long long>(image.width) * image.height > max_pixels) return too_large(image.width, image.height);
+    // A file may hold a larger image than those made here: raylib's arithmetic on it overflows.
+    if (!fits(image.width, image.height)) return too_large(image.width, image.height);
     return true;
 }
 
@@ -353,6 +354,10 @@ int img_getbuffer(PyObject* obj, Py_buffer* view, int flags) {
     if (plain) {
         if (PyBuffer_FillInfo(view, obj, raw.data, static_cast<Py_ssize_t>(bytes), 0, flags) < 0) return -1;
     } else {
+        if ((flags & PyBUF_F_CONTIGUOUS) == PyBUF_F_CONTIGUOUS) {
+            PyErr_SetString(PyExc_BufferError, "the pixels are laid out row by row (C order), not in Fortran order");
+            return -1;
+        }
         // Shape and strides live with the view.
         auto* dims = static_cast<Py_ssize_t*>(PyMem_Malloc(6 * sizeof(Py_ssize_t)));
         if (dims == nullptr) {
