@@ -737,7 +737,7 @@ def catalogue():
                             ("load_from_memory", ["text", "buffer"])):
             args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
             add(f"Image.{name}", None, keep.format(call=f"Image.{name}({args})"), kinds,
-                allowed=IMG + FILE, effect=made(I))
+                allowed=IMG + FILE, effect=made(I), weight=0.4)
         for name in ("load_anim", "load_anim_from_memory"):
             kinds = ["file"] if name == "load_anim" else ["text", "buffer"]
             args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
@@ -782,8 +782,9 @@ def catalogue():
                             ("draw", ["obj:image", "rectangle", "rectangle", "color"]),
                             ("draw_text", ["text", "int", "int", "int", "color"])):
             args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            # Many small operations: together they get about as many draws as a module's.
             add(f"image.{name}", I, f"{{t}}.{name}({args})", kinds,
-                allowed=IMG + FILE + ("OSError", "IndexError"), threads=name.startswith("draw"))
+                allowed=IMG + FILE + ("OSError", "IndexError"), threads=name.startswith("draw"), weight=0.3)
         # Buffer views of the pixels: edits that replace the pixels must wait for them.
         add("memoryview(image)", I, "P.setdefault('view', []).append(memoryview({t}))", allowed=("BufferError",),
             effect=made("view"))
