@@ -27,6 +27,10 @@ MODULES = (
     "pelkin.vector3.vector3",
     "pelkin.window.window",
     "pelkin.mouse.mouse",
+    "pelkin.keyboard.keyboard",
+    "pelkin.gamepad.gamepad",
+    "pelkin.touch.touch",
+    "pelkin.gestures.gestures",
     "pelkin.audio.audio",
     "pelkin.audio_stream.audio_stream",
     "pelkin.sound.sound",
@@ -100,7 +104,10 @@ def test_stub_properties_are_read_only_or_writable_as_at_run_time(module_name):
     module = importlib.import_module(module_name)
     for class_name, declared in stub_properties(module_name).items():
         cls = getattr(module, class_name)
-        instance = cls.__new__(cls)
+        try:
+            instance = cls.__new__(cls)
+        except TypeError:  # a device type that only its module makes: its one instance
+            instance = next(value for value in vars(module).values() if type(value) is cls)
         actual = {name: runtime_access(value, instance) for name, value in vars(cls).items()
                   if type(value).__name__ == "getset_descriptor" and not name.startswith("__")}
         assert declared == actual, f"{class_name}: stub {declared} vs run time {actual}"
