@@ -142,9 +142,19 @@ WINDOW_SIDES = ["64", "48", "1", "0", "-5", "16385", "2**31", "RaisingInt()", "4
 IMAGE_SIDES = ["1", "16", "300", "0", "-1", "2**31", "100000", "RaisingInt()"]
 FRAME_COUNTS = ["0", "1", "64", "1000", "22050", "10**6", "-1", "2**31 - 1", "2**31", "3.9", "RaisingInt()"]
 SEEK = ["0.0", "0.25", "10.0", "-1.0", "NAN", "INF", "1e39", "RaisingFloat()"]
+GUID = "'030000005e0400008e02000010010000'"
+# Gamepad mapping texts, among them lines on which raylib's parser would divide by zero or
+# read past the end.
+MAPPINGS = [GUID + " + ',Pad,a:b0,leftx:a0,lefty:~a1,dpup:h0.1,platform:Linux'", GUID + " + ',Pad,+leftx:-a0'",
+            GUID + " + ',Pad,-righty:+a3,'", GUID + " + ',Pad,dpup:h0'", GUID + " + ',Pad,dpup:h'",
+            GUID + " + ',Pad,a:b0\\n' + " + GUID + " + ',Pad,dpdown:h1'", "'# comment\\n' + " + GUID + " + ',P,b:b1'",
+            "''", "'\\r\\n\\n'", "'f' * 5000", GUID + " + ',' + 'n' * 200 + ',a:b0'", "'a\\x00b'", "'\\udc80'",
+            "StrSub(" + GUID + " + ',Pad,a:b0')", "None", "b'x'"]
+KEYS = ["0", "32", "65", "256", "340", "511", "512", "-1", "2**31 - 1", "-2**31", "2**31", "Key.Space", "4.5",
+        "RaisingInt()"]
 VALUES = {"int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
-          "frames": FRAME_COUNTS, "seek": SEEK}
+          "frames": FRAME_COUNTS, "seek": SEEK, "mapping": MAPPINGS, "key": KEYS}
 
 NUM = ("TypeError", "OverflowError")                   # native float and double
 INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
@@ -237,7 +247,7 @@ def catalogue():
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "window", "audio", "image", "texture", "mouse", "audio_stream",
-                 "sound", "music"):
+                 "sound", "music", "keyboard", "gamepad", "touch", "gestures"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -417,6 +427,47 @@ def catalogue():
             allowed=INT + ("AttributeError",))
         generic(M, "Mouse", refuses_pickle=False)
 
+    def device(obj, cls):
+        """The object-level operations of a device that its module makes once."""
+        add(f"{obj}.pickle", None, f"pickle.dumps({obj})", allowed=("TypeError",))
+        add(f"{obj}.copy", None, f"copy.copy({obj}); copy.deepcopy({obj})", allowed=("TypeError",))
+        add(f"{obj}.setstate", None, f"{obj}.__setstate__({{a0}})", ["any"], allowed=("TypeError",))
+        add(f"{cls}.__new__", None, f"{cls}.__new__({cls}, {{a0}}, k={{a1}})", ["any", "any"], allowed=("TypeError",))
+        add(f"{cls}()", None, f"{cls}()", allowed=("TypeError",))
+        add(f"{obj}.unknown_attr", None, f"{obj}.no_such_attribute = 1", allowed=("AttributeError",))
+
+    if have["keyboard"]:
+        for m in ("pressed", "pressed_repeat", "down", "released", "up", "key_name"):
+            add(f"keyboard.{m}", None, f"keyboard.{m}({{a0}})", ["key"], allowed=INT, threads=True)
+        add("keyboard.queues", None, "keyboard.key_pressed(), keyboard.char_pressed()", threads=True)
+        device("keyboard", "Keyboard")
+
+    # No test machine has a gamepad: every state is "gamepad absent".
+    if have["gamepad"]:
+        add("gamepad.queries", None, "gamepad.available({a0}), gamepad.name({a0}), gamepad.axis_count({a0})",
+            ["int"], allowed=INT, threads=True)
+        for m in ("pressed", "down", "released", "up", "axis_movement"):
+            add(f"gamepad.{m}", None, f"gamepad.{m}({{a0}}, {{a1}})", ["int", "int"], allowed=INT, threads=True)
+        add("gamepad.last_button_pressed", None, "gamepad.last_button_pressed", threads=True)
+        add("gamepad.set_mappings", None, "gamepad.set_mappings({a0})", ["mapping"],
+            allowed=("TypeError", "ValueError"), weight=2)
+        add("gamepad.set_vibration", None, "gamepad.set_vibration({a0}, {a1}, {a2}, {a3})",
+            ["int", "float", "float", "float"], allowed=INT)
+        device("gamepad", "Gamepad")
+
+    if have["touch"]:
+        add("touch.points", None, "touch.position({a0}), touch.point_id({a0})", ["int"], allowed=INT, threads=True)
+        add("touch.props", None, "touch.x, touch.y, touch.point_count", threads=True)
+        device("touch", "Touch")
+
+    if have["gestures"]:
+        for f in ("set_gestures_enabled", "is_gesture_detected"):
+            add(f, None, f"gestures_module.{f}({{a0}})", ["int"], allowed=INT)
+        add("gesture queries", None, "gestures_module.get_gesture_detected(), "
+            "gestures_module.get_gesture_hold_duration(), gestures_module.get_gesture_drag_vector(), "
+            "gestures_module.get_gesture_drag_angle(), gestures_module.get_gesture_pinch_vector(), "
+            "gestures_module.get_gesture_pinch_angle()", threads=True)
+
     if have["sound"]:
         S = "sound"
         loaded = lambda m: "loaded" if m.audio in ("open", "reopened") else "without-device"
@@ -481,7 +532,8 @@ def preamble(have):
     for name, names in (("vector2", "Vector2"), ("vector3", "Vector3"), ("window", "Window, window"),
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
-                        ("music", "Music")):
+                        ("music", "Music"), ("keyboard", "Keyboard, keyboard"), ("gamepad", "Gamepad, gamepad"),
+                        ("touch", "Touch, touch"), ("gestures", "set_gestures_enabled")):
         if have.get(name):
             lines.append(f"from pelkin.{name}.{name} import {names}")
             lines.append(f"import pelkin.{name}.{name} as {name}_module")
@@ -489,6 +541,8 @@ def preamble(have):
         lines += ["class Vector2Sub(Vector2):",
                   "    @property",
                   "    def x(self): raise Boom('x')"]
+    if have.get("keyboard"):
+        lines.append("from pelkin.enums import Key")
     if have.get("texture"):
         lines += ["from pelkin.enums import TextureFilter",
                   "class TextureSub(Texture): pass",

@@ -114,8 +114,12 @@ float gpd_axis_movement(GamepadObject*, int gamepad, int axis) {
 // The parser reads only the first line of its text, so each line goes to raylib on its
 // own, once every line has been checked. The result is raylib's: 1 when every line was
 // taken, 0 when its table was full (or no window has been opened yet).
-PyObject* gpd_set_mappings(GamepadObject*, Str mappings) {
-    if (mappings.obj == Py_None) return argument_type_error("str", mappings.obj), nullptr;
+PyObject* gpd_set_mappings(GamepadObject*, Object mappings) {
+    if (!PyUnicode_Check(mappings.obj)) {
+        PyErr_Format(PyExc_TypeError, "set_mappings() argument 'mappings' must be str, not %.200s",
+                     Py_TYPE(mappings.obj)->tp_name);
+        return nullptr;
+    }
     Py_ssize_t size;
     const char* text = PyUnicode_AsUTF8AndSize(mappings.obj, &size);
     if (text == nullptr) return nullptr;
