@@ -49,8 +49,15 @@ test: setup
 wheel-check: setup
 	$(PY) -m pytest -q tests/test_packaging.py -k wheel
 
-bench: setup
-	$(PY) bench/run.py
+# The CFFI binding of raylib, a peer that benchmarks measure against, lives in an
+# environment of its own, so that nothing else can import it.
+BENCH_PEER := .venv-bench-peer
+$(BENCH_PEER)/.peer-stamp: $(BENCH_PEER)/bin/python
+	$(BENCH_PEER)/bin/python -m pip install -q raylib
+	touch $@
+
+bench: setup $(BENCH_PEER)/.peer-stamp
+	PELKIN_BENCH_PEER=$(BENCH_PEER)/bin/python $(PY) bench/run.py
 
 # The same suite with the extension modules built under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build directory and venv of their own. CPython is
@@ -91,4 +98,4 @@ fuzz: setup
 	PELKIN_FUZZ_EXAMPLES=$(FUZZ_EXAMPLES) $(PY) -m pytest -q -s tests/test_fuzz.py
 
 clean:
-	rm -rf build $(VENV) $(ASAN_VENV)
+	rm -rf build $(VENV) $(ASAN_VENV) $(BENCH_PEER)
