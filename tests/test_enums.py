@@ -1,9 +1,12 @@
 """The enumerations carry raylib 6.0's own values."""
 import enum
+import pathlib
+import re
 
 import pytest
 
-from pelkin.enums import MouseButton, MouseCursor, TextureFilter, TextureWrap
+from pelkin.enums import (GamepadAxis, GamepadButton, Gesture, Key, MouseButton, MouseCursor, TextureFilter,
+                          TextureWrap)
 
 
 @pytest.mark.parametrize("cls, expected", [
@@ -18,3 +21,30 @@ from pelkin.enums import MouseButton, MouseCursor, TextureFilter, TextureWrap
 def test_members_and_values(cls, expected):
     assert issubclass(cls, enum.IntEnum)
     assert {m.name: m.value for m in cls} == expected
+
+
+HEADER = pathlib.Path(__file__).resolve().parents[1] / ".deps" / "raylib" / "include" / "raylib.h"
+
+
+def header_enum(type_name, prefix):
+    """{suffix: value} of a typedef'd enum of raylib.h, implicit values counted as C does."""
+    text = HEADER.read_text()
+    body = re.search(r"typedef enum \{([^}]*)\} " + type_name + ";", text).group(1)
+    values, value = {}, -1
+    for name, given in re.findall(r"^\s*" + prefix + r"(\w+)\s*(?:=\s*(\d+))?", body, re.M):
+        value = int(given) if given else value + 1
+        values[name] = value
+    return values
+
+
+@pytest.mark.skipif(not HEADER.exists(), reason="raylib.h of the project's own raylib build not found")
+@pytest.mark.parametrize("cls, type_name, prefix", [
+    (Key, "KeyboardKey", "KEY_"), (GamepadButton, "GamepadButton", "GAMEPAD_BUTTON_"),
+    (GamepadAxis, "GamepadAxis", "GAMEPAD_AXIS_"), (Gesture, "Gesture", "GESTURE_"),
+    (MouseButton, "MouseButton", "MOUSE_BUTTON_"), (MouseCursor, "MouseCursor", "MOUSE_CURSOR_"),
+])
+def test_input_enums_match_raylib_h(cls, type_name, prefix):
+    # Members are raylib's names in CamelCase (GESTURE_NONE, a keyword, is None_).
+    expected = {name.replace("_", "").lower(): value for name, value in header_enum(type_name, prefix).items()}
+    assert issubclass(cls, enum.IntEnum)
+    assert {m.name.rstrip("_").lower(): m.value for m in cls} == expected
