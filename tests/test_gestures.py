@@ -62,9 +62,18 @@ def test_drag_measures_its_vector_in_screen_fractions(pointer):
     ((40, 230), Gesture.SwipeDown, 270.0),
 ])
 def test_fast_release_is_a_swipe_with_its_angle(pointer, to, gesture, angle):
-    pointer.buttons((LEFT, True))
-    pointer.move(*to, frame=False)
-    pointer.buttons((LEFT, False))
+    # A move more than 0.3 s after the press is a drag, which ends in no swipe; on a
+    # machine too busy to make the next frame in time, the gesture is tried again.
+    for attempt in range(3):
+        pointer.buttons((LEFT, True))
+        pressed = time.monotonic()
+        pointer.move(*to, frame=False)
+        pointer.buttons((LEFT, False))
+        if time.monotonic() - pressed < 0.25:
+            break
+        pointer.move(40, 40)
+    else:
+        pytest.fail("three frames in a row took longer than 0.25 s")
     assert detected() == (gesture, [gesture])
     assert get_gesture_drag_angle() == pytest.approx(angle, abs=1e-3)
     pointer.frame()
