@@ -234,3 +234,11 @@ def fake_input(window):
     device = FakeInput(window)
     yield device
     device.close()
+
+
+@pytest.fixture(scope="session")
+def conformance(tmp_path_factory):
+    """Renders a scene in C and in pelkin and compares the pixels (tests/conformance.py)."""
+    from conformance import Conformance
+
+    return Conformance(tmp_path_factory.mktemp("conformance"))
