@@ -145,7 +145,9 @@ BUFFERS = ["bytes(0)", "bytes(1)", "bytes(64)", "bytes(200000)", "bytearray(4096
            "array.array('h', [0] * 1000)", "memoryview(bytes(4000))", "memoryview(bytes(64)).cast('B', (8, 8))",
            "'text'", "5", "None"]
 COLORS = ["(0, 0, 0, 255)", "(255, 255, 255, 255)", "(1, 2, 3)", "(256, 0, 0, 0)", "(-1, 0, 0, 0)",
-          "(RaisingInt(), 0, 0, 0)", "[1, 2, 3, 4]", "None", "(2**31, 0, 0, 0)", "(1.5, 2, 3, 4)"]
+          "(RaisingInt(), 0, 0, 0)", "[1, 2, 3, 4]", "None", "(2**31, 0, 0, 0)", "(1.5, 2, 3, 4)",
+          "(RaisingIndex(), 0, 0)", "(WrongIndex(), 0, 0)", "range(4)", "'abc'", "BadItems((1, 2, 3))",
+          "RaisingLen((1, 2, 3))", "(1, 2)", "(P.get('color') or [(1, 2, 3)])[-1]"]
 WINDOW_SIDES = ["64", "48", "1", "0", "-5", "16385", "2**31", "RaisingInt()", "40.5", "True"]
 IMAGE_SIDES = ["1", "16", "300", "0", "-1", "2**31", "100000", "RaisingInt()"]
 FRAME_COUNTS = ["0", "1", "64", "1000", "22050", "10**6", "-1", "2**31 - 1", "2**31", "3.9", "RaisingInt()"]
@@ -160,7 +162,15 @@ MAPPINGS = [GUID + " + ',Pad,a:b0,leftx:a0,lefty:~a1,dpup:h0.1,platform:Linux'",
             "StrSub(" + GUID + " + ',Pad,a:b0')", "None", "b'x'"]
 KEYS = ["0", "32", "65", "256", "340", "511", "512", "-1", "2**31 - 1", "-2**31", "2**31", "Key.Space", "4.5",
         "RaisingInt()"]
-VALUES = {"int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
+CHANNELS = ["0", "255", "256", "-1", "True", "IntSub(7)", "2**63", "1.5", "RaisingIndex()", "WrongIndex()"]
+# Records given as values or sequences; the program's own objects join through "any".
+VECTOR2S = ["(1, 2)", "[1.5, -2]", "(NAN, INF)", "(1, 2, 3)", "()", "'ab'", "range(2)", "(RaisingFloat(), 1)",
+            "TupleSub((1, 2))", "Vector2Sub(1, 2)", "(P.get('vector2') or [(0, 0)])[-1]", "1.5", "None"]
+RECTANGLES = ["(0, 0, 10, 10)", "[1, 2, 3, 4]", "(NAN, 0, -5, 1e39)", "(1, 2, 3)", "'abcd'", "range(4)",
+              "(1, 2, 3, RaisingFloat())", "(P.get('rectangle') or [(0, 0, 1, 1)])[-1]", "BadItems((1, 2, 3, 4))",
+              "None", "RaisingLen((1, 2, 3, 4))"]
+VECTOR4S = ["(0.5, 0.5, 0.5, 1.0)", "(NAN, INF, -1, 2)", "[1, 2, 3]", "None", "(RaisingFloat(), 0, 0, 0)"]
+VALUES = {"channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
           "frames": FRAME_COUNTS, "seek": SEEK, "mapping": MAPPINGS, "key": KEYS}
 
@@ -254,8 +264,8 @@ def catalogue():
     ops = []
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
-    for name in ("vector2", "vector3", "window", "audio", "image", "texture", "mouse", "audio_stream",
-                 "sound", "music", "keyboard", "gamepad", "touch", "gestures"):
+    for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
+                 "audio_stream", "sound", "music", "keyboard", "gamepad", "touch", "gestures"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -284,6 +294,60 @@ def catalogue():
         add("vector2.repr", "vector2", "repr({t})")
         add("vector2.eq", "vector2", "{t} == {a0}", ["any"])
         add("vector2.pickle", "vector2", "pickle.loads(pickle.dumps({t}))")
+        add("Vector2(seq)", None, "P.setdefault('vector2', []).append(Vector2({a0}))", ["vector2"],
+            allowed=INT, effect=made("vector2"), weight=2)
+        for opname in ("+", "-", "*", "/", "//", "+=", "-=", "*=", "/="):
+            add(f"vector2 {opname}", "vector2", f"v = {{t}}; v {opname} {{a0}}", ["obj:vector2"],
+                allowed=("TypeError", "OverflowError"), threads=True)
+            add(f"vector2 {opname} number", "vector2", f"v = {{t}}; v {opname} {{a0}}", ["float"],
+                allowed=("TypeError", "OverflowError"))
+        for m in ("copy", "get_tuple", "get_int_tuple", "get_rounded_tuple", "to_round", "get_round", "to_abs",
+                  "get_abs", "to_neg", "get_neg", "to_normalized", "get_normalized"):
+            add(f"vector2.{m}", "vector2", f"{{t}}.{m}()", threads=True)
+        for m in ("dot", "angle", "distance_to", "distance_squared_to"):
+            add(f"vector2.{m}", "vector2", f"{{t}}.{m}({{a0}})", ["vector2"], allowed=INT, threads=True)
+        add("vector2.rotate", "vector2", "{t}.rotate({a0})", ["float"], allowed=NUM)
+        add("vector2.lerp", "vector2", "{t}.lerp({a0}, {a1})", ["vector2", "float"], allowed=INT)
+        add("vector2[i]", "vector2", "{t}[{a0}]", ["int"], allowed=INT + ("IndexError",), threads=True)
+        add("vector2[i]=", "vector2", "{t}[{a0}] = {a1}", ["int", "float"], allowed=INT + ("IndexError",))
+        add("vector2 sequence", "vector2", "list({t}), len({t}), -{t}, {t}.length, tuple(reversed({t}))", threads=True)
+        add("vector2.__init__", "vector2", "{t}.__init__({a0})", ["vector2"], allowed=INT)
+
+    # Records given as values or sequences: the argument kinds shared by every module.
+    if have["color"]:
+        C = "color"
+        add("Color()", None, "P.setdefault('color', []).append(Color({a0}, {a1}, {a2}, {a3}))",
+            ["channel", "channel", "channel", "channel"], allowed=INT, effect=made(C), weight=2)
+        add("Color(named)", None, "P.setdefault('color', []).append(color_module.RAYWHITE)", effect=made(C))
+        for f, kinds in (("fade", ["color", "float"]), ("color_alpha", ["color", "float"]),
+                         ("color_from_hsv", ["float", "float", "float"]), ("color_to_hsv", ["color"]),
+                         ("color_tint", ["color", "color"]), ("color_brightness", ["color", "float"]),
+                         ("color_contrast", ["color", "float"]), ("color_alpha_blend", ["color", "color", "color"]),
+                         ("color_lerp", ["color", "color", "float"]), ("color_to_int", ["color"]),
+                         ("get_color", ["int"]), ("color_is_equal", ["color", "color"]),
+                         ("color_normalize", ["color"]), ("color_from_normalized", ["vector4"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"color.{f}", None, f"color_module.{f}({args})", kinds, allowed=INT, threads=True)
+        add("color use", C, "{t}.r, {t}.a, repr({t}), hash({t}), {t} == (1, 2, 3, 4), pickle.loads(pickle.dumps({t}))")
+        add("color.r=", C, "{t}.r = {a0}", ["int"], allowed=("AttributeError",))
+
+    if have["rectangle"]:
+        R = "rectangle"
+        add("Rectangle()", None, "P.setdefault('rectangle', []).append(Rectangle({a0}, {a1}, {a2}, {a3}))",
+            ["float", "float", "float", "float"], allowed=NUM, effect=made(R), weight=2)
+        add("Rectangle(seq)", None, "P.setdefault('rectangle', []).append(Rectangle({a0}))", ["rectangle"],
+            allowed=INT, effect=made(R))
+        for c in ("x", "y", "width", "height"):
+            add(f"rectangle.{c}=", R, f"{{t}}.{c} = {{a0}}", ["float"], allowed=NUM, threads=True)
+        add("rectangle[i]=", R, "{t}[{a0}] = {a1}", ["int", "float"], allowed=INT + ("IndexError",))
+        add("rectangle use", R, "list({t}), repr({t}), {t} == {a0}, copy.deepcopy({t}), pickle.loads(pickle.dumps({t}))",
+            ["rectangle"], threads=True)
+        add("check_collision_recs", None, "rectangle_module.check_collision_recs({a0}, {a1})",
+            ["rectangle", "rectangle"], allowed=INT, threads=True)
+        add("check_collision_point_rec", None, "rectangle_module.check_collision_point_rec({a0}, {a1})",
+            ["vector2", "rectangle"], allowed=INT, threads=True)
+        add("get_collision_rec", None, "rectangle_module.get_collision_rec({a0}, {a1})",
+            ["rectangle", "rectangle"], allowed=INT, threads=True)
 
     if have["vector3"]:
         V = "vector3"
@@ -546,14 +610,15 @@ def catalogue():
 
 def preamble(have):
     lines = []
-    for name, names in (("vector2", "Vector2"), ("vector3", "Vector3"), ("window", "Window, window"),
+    for name, names in (("vector2", "Vector2"), ("vector3", "Vector3"), ("color", "Color"),
+                        ("rectangle", "Rectangle"), ("window", "Window, window"),
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
                         ("music", "Music"), ("keyboard", "Keyboard, keyboard"), ("gamepad", "Gamepad, gamepad"),
                         ("touch", "Touch, touch"), ("gestures", "set_gestures_enabled")):
         if have.get(name):
             lines.append(f"from pelkin.{name}.{name} import {names}")
-            lines.append(f"import pelkin.{name}.{name} as {name}_module")
+            lines.append(f"from pelkin.{name} import {name} as {name}_module")
     if have.get("vector2"):
         lines += ["class Vector2Sub(Vector2):",
                   "    @property",

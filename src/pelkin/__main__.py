@@ -13,6 +13,8 @@ import pelkin
 
 MODULES = (
     "pelkin.enums",
+    "pelkin.color.color",
+    "pelkin.rectangle.rectangle",
     "pelkin.vector2.vector2",
     "pelkin.vector3.vector3",
     "pelkin.window.window",
