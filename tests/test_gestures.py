@@ -24,6 +24,7 @@ def pointer(fake_input):
     assert get_gesture_detected() == Gesture.None_
     yield fake_input
     fake_input.buttons((LEFT, False))
+    fake_input.frame()  # no button left "released" for the next test
     set_gestures_enabled(ALL)
 
 

@@ -62,6 +62,10 @@ from pelkin.enums import (
     TextureWrap as TextureWrap,
     MouseButton as MouseButton,
     MouseCursor as MouseCursor,
+    Key as Key,
+    GamepadButton as GamepadButton,
+    GamepadAxis as GamepadAxis,
+    Gesture as Gesture,
 )
 from pelkin.image.image import (
     Image as Image,
@@ -85,6 +89,28 @@ from pelkin.window.window import (
 from pelkin.mouse.mouse import (
     Mouse as Mouse,
     mouse as mouse,
+)
+from pelkin.keyboard.keyboard import (
+    Keyboard as Keyboard,
+    keyboard as keyboard,
+)
+from pelkin.gamepad.gamepad import (
+    Gamepad as Gamepad,
+    gamepad as gamepad,
+)
+from pelkin.touch.touch import (
+    Touch as Touch,
+    touch as touch,
+)
+from pelkin.gestures.gestures import (
+    set_gestures_enabled as set_gestures_enabled,
+    is_gesture_detected as is_gesture_detected,
+    get_gesture_detected as get_gesture_detected,
+    get_gesture_hold_duration as get_gesture_hold_duration,
+    get_gesture_drag_vector as get_gesture_drag_vector,
+    get_gesture_drag_angle as get_gesture_drag_angle,
+    get_gesture_pinch_vector as get_gesture_pinch_vector,
+    get_gesture_pinch_angle as get_gesture_pinch_angle,
 )
 from pelkin.audio.audio import (
     Audio as Audio,
@@ -145,6 +171,10 @@ __all__ = [
     "TextureWrap",
     "MouseButton",
     "MouseCursor",
+    "Key",
+    "GamepadButton",
+    "GamepadAxis",
+    "Gesture",
     "Image",
     "Texture",
     "AudioStream",
@@ -154,6 +184,20 @@ __all__ = [
     "window",
     "Mouse",
     "mouse",
+    "Keyboard",
+    "keyboard",
+    "Gamepad",
+    "gamepad",
+    "Touch",
+    "touch",
+    "set_gestures_enabled",
+    "is_gesture_detected",
+    "get_gesture_detected",
+    "get_gesture_hold_duration",
+    "get_gesture_drag_vector",
+    "get_gesture_drag_angle",
+    "get_gesture_pinch_vector",
+    "get_gesture_pinch_angle",
     "Audio",
     "audio",
 ]

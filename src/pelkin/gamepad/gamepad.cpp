@@ -151,21 +151,26 @@ void gpd_set_vibration(GamepadObject*, int gamepad, float left_motor, float righ
 int gpd_get_last_button_pressed(GamepadObject*) { return GetGamepadButtonPressed(); }
 
 PyGetSetDef gpd_properties[] = {
-    property<gpd_get_last_button_pressed>("last_button_pressed"),
+    property<gpd_get_last_button_pressed>("last_button_pressed", "The last button pressed on any gamepad."),
     {},
 };
 
 constexpr FunctionDef gpd_methods[] = {
-    method<gpd_available>("available", "gamepad"),
-    method<gpd_name>("name", "gamepad"),
-    method<gpd_button<IsGamepadButtonPressed>>("pressed", "gamepad, button"),
-    method<gpd_button<IsGamepadButtonDown>>("down", "gamepad, button"),
-    method<gpd_button<IsGamepadButtonReleased>>("released", "gamepad, button"),
-    method<gpd_button<IsGamepadButtonUp>>("up", "gamepad, button"),
-    method<gpd_axis_count>("axis_count", "gamepad"),
-    method<gpd_axis_movement>("axis_movement", "gamepad, axis"),
-    method<gpd_set_mappings>("set_mappings", "mappings"),
-    method<gpd_set_vibration>("set_vibration", "gamepad, left_motor, right_motor, duration"),
+    method<gpd_available>("available", "gamepad", Doc{"Whether the gamepad is connected."}),
+    method<gpd_name>("name", "gamepad", Doc{"The gamepad's internal name, \"\" when absent."}),
+    method<gpd_button<IsGamepadButtonPressed>>("pressed", "gamepad, button",
+                                               Doc{"Whether the button went down since the last frame."}),
+    method<gpd_button<IsGamepadButtonDown>>("down", "gamepad, button", Doc{"Whether the button is held down."}),
+    method<gpd_button<IsGamepadButtonReleased>>("released", "gamepad, button",
+                                                Doc{"Whether the button went up since the last frame."}),
+    method<gpd_button<IsGamepadButtonUp>>("up", "gamepad, button",
+                                          Doc{"Whether the button of a connected gamepad is not held down."}),
+    method<gpd_axis_count>("axis_count", "gamepad", Doc{"The number of axes of the gamepad, 0 when absent."}),
+    method<gpd_axis_movement>("axis_movement", "gamepad, axis", Doc{"The axis position, -1.0 to 1.0."}),
+    method<gpd_set_mappings>("set_mappings", "mappings",
+                             Doc{"Adds SDL_GameControllerDB mapping lines; 1 when raylib took them all."}),
+    method<gpd_set_vibration>("set_vibration", "gamepad, left_motor, right_motor, duration",
+                              Doc{"Vibrates both motors for `duration` seconds where the platform can."}),
 };
 
 // ---- module initialisation
@@ -174,6 +179,7 @@ constexpr FunctionDef gpd_methods[] = {
 bool gpd_exec(PyObject*) {
     define_type<GamepadObject>(gamepad_type, "pelkin.gamepad.gamepad.Gamepad", 0);
     gamepad_type.tp_new = nullptr;
+    gamepad_type.tp_doc = "raylib's gamepads, each named by its index; the one instance is `gamepad`.";
     gamepad_type.tp_getset = gpd_properties;
     if (!ready_and_bind_type(gamepad_type, "Gamepad", nullptr) ||
         !install_pickle_refusal(gamepad_type, "Gamepad", "the gamepad object cannot be pickled") ||

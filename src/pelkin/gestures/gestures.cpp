@@ -1,6 +1,6 @@
-// Gestures: raylib's gesture detection (rgestures), as module functions. raylib feeds it
-// from touch events, and on the desktop from the mouse's left button and motion, at each
-// poll of input events (the end of a frame).
+// Gestures: raylib's gesture detection (rgestures), as a module of functions. raylib
+// feeds it from touch events, and on the desktop from the mouse buttons and motion, at
+// each poll of input events (the end of a frame).
 #include "vector2/vector2.hpp"
 #include <climits>
 
@@ -32,35 +32,27 @@ auto ges_ask() {
     return Read();
 }
 
-template <Vector2 (*Read)()>
-PyObject* ges_ask_vector() {
-    Vector2 v = Read();
-    return Vector2Object::table->new_(v.x, v.y);
-}
-
 constexpr FunctionDef ges_functions[] = {
-    function<ges_set_gestures_enabled>("set_gestures_enabled", "flags"),
-    function<ges_is_gesture_detected>("is_gesture_detected", "gesture"),
-    function<ges_ask<GetGestureDetected>>("get_gesture_detected", ""),
-    function<ges_ask<GetGestureHoldDuration>>("get_gesture_hold_duration", ""),
-    function<ges_ask_vector<GetGestureDragVector>>("get_gesture_drag_vector", ""),
-    function<ges_ask<GetGestureDragAngle>>("get_gesture_drag_angle", ""),
-    function<ges_ask_vector<GetGesturePinchVector>>("get_gesture_pinch_vector", ""),
-    function<ges_ask<GetGesturePinchAngle>>("get_gesture_pinch_angle", ""),
+    function<ges_set_gestures_enabled>("set_gestures_enabled", "flags",
+                                       "Chooses the gestures to detect, an or-ed set of Gesture flags."),
+    function<ges_is_gesture_detected>("is_gesture_detected", "gesture",
+                                      "Whether the enabled gesture being detected is `gesture`."),
+    function<ges_ask<GetGestureDetected>>("get_gesture_detected", "", "The enabled gesture being detected, 0 for none."),
+    function<ges_ask<GetGestureHoldDuration>>("get_gesture_hold_duration", "", "Seconds the current hold has lasted."),
+    function<ges_ask<GetGestureDragVector>>("get_gesture_drag_vector", "",
+                                            "The drag's movement in fractions of the screen."),
+    function<ges_ask<GetGestureDragAngle>>("get_gesture_drag_angle", "",
+                                           "The last swipe's angle in degrees, counter-clockwise from the right."),
+    function<ges_ask<GetGesturePinchVector>>("get_gesture_pinch_vector", "",
+                                             "The vector between the two points of a pinch."),
+    function<ges_ask<GetGesturePinchAngle>>("get_gesture_pinch_angle", "", "The pinch's angle in degrees."),
 };
-
-bool ges_exec(PyObject*) {
-    return import_sibling<Vector2Object>("pelkin.vector2.vector2", "Vector2") &&
-           install_module_functions(ges_functions);
-}
 
 const ModuleDef ges_module = {
     .short_name = "gestures",
     .full_name = "pelkin.gestures.gestures",
-    .type_name = "pelkin.gestures.gestures",
     .source_file = __FILE__,
-    .builtins = {},
-    .exec = ges_exec,
+    .functions = ges_functions,
 };
 
 }  // namespace

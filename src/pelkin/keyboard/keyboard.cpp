@@ -34,14 +34,15 @@ PyObject* kbd_key_name(KeyboardObject*, int key) {
 }
 
 constexpr FunctionDef kbd_methods[] = {
-    method<kbd_key<IsKeyPressed>>("pressed", "key"),
-    method<kbd_key<IsKeyPressedRepeat>>("pressed_repeat", "key"),
-    method<kbd_key<IsKeyDown>>("down", "key"),
-    method<kbd_key<IsKeyReleased>>("released", "key"),
-    method<kbd_key<IsKeyUp>>("up", "key"),
-    method<kbd_key_pressed>("key_pressed"),
-    method<kbd_char_pressed>("char_pressed"),
-    method<kbd_key_name>("key_name", "key"),
+    method<kbd_key<IsKeyPressed>>("pressed", "key", Doc{"Whether the key went down since the last frame."}),
+    method<kbd_key<IsKeyPressedRepeat>>("pressed_repeat", "key", Doc{"Whether the key repeated since the last frame."}),
+    method<kbd_key<IsKeyDown>>("down", "key", Doc{"Whether the key is held down."}),
+    method<kbd_key<IsKeyReleased>>("released", "key", Doc{"Whether the key went up since the last frame."}),
+    method<kbd_key<IsKeyUp>>("up", "key", Doc{"Whether the key is not held down."}),
+    method<kbd_key_pressed>("key_pressed", "", Doc{"Takes the next key code from this frame's queue, 0 when empty."}),
+    method<kbd_char_pressed>("char_pressed", "",
+                             Doc{"Takes the next Unicode code point from this frame's queue, 0 when empty."}),
+    method<kbd_key_name>("key_name", "key", Doc{"The key's name in the current layout, \"\" where unsupported."}),
 };
 
 // ---- module initialisation
@@ -50,6 +51,7 @@ constexpr FunctionDef kbd_methods[] = {
 bool kbd_exec(PyObject*) {
     define_type<KeyboardObject>(keyboard_type, "pelkin.keyboard.keyboard.Keyboard", 0);
     keyboard_type.tp_new = nullptr;
+    keyboard_type.tp_doc = "raylib's keyboard; its one instance is `keyboard`.";
     if (!ready_and_bind_type(keyboard_type, "Keyboard", nullptr) ||
         !install_pickle_refusal(keyboard_type, "Keyboard", "the keyboard cannot be pickled") ||
         !install_methods(keyboard_type, "Keyboard", kbd_methods))

@@ -22,16 +22,13 @@ constexpr int past_negative(int index) { return index < 0 ? max_touch_points : i
 
 // ---- Python-visible methods
 
-PyObject* tch_position(TouchObject*, int index) {
-    Vector2 p = GetTouchPosition(past_negative(index));
-    return Vector2Object::table->new_(p.x, p.y);
-}
+Vector2 tch_position(TouchObject*, int index) { return GetTouchPosition(past_negative(index)); }
 
 int tch_point_id(TouchObject*, int index) { return GetTouchPointId(past_negative(index)); }
 
 constexpr FunctionDef tch_methods[] = {
-    method<tch_position>("position", "index"),
-    method<tch_point_id>("point_id", "index"),
+    method<tch_position>("position", "index", Doc{"The position of a touch point, (-1, -1) beyond raylib's points."}),
+    method<tch_point_id>("point_id", "index", Doc{"The identifier of a touch point, -1 beyond raylib's points."}),
 };
 
 // ---- properties
@@ -42,9 +39,9 @@ int tch_ask(TouchObject*) {
 }
 
 PyGetSetDef tch_properties[] = {
-    property<tch_ask<GetTouchX>>("x"),
-    property<tch_ask<GetTouchY>>("y"),
-    property<tch_ask<GetTouchPointCount>>("point_count"),
+    property<tch_ask<GetTouchX>>("x", "The x position of touch point 0."),
+    property<tch_ask<GetTouchY>>("y", "The y position of touch point 0."),
+    property<tch_ask<GetTouchPointCount>>("point_count", "The number of touch points."),
     {},
 };
 
@@ -54,10 +51,10 @@ PyGetSetDef tch_properties[] = {
 bool tch_exec(PyObject*) {
     define_type<TouchObject>(touch_type, "pelkin.touch.touch.Touch", 0);
     touch_type.tp_new = nullptr;
+    touch_type.tp_doc = "raylib's touch points; the one instance is `touch`.";
     touch_type.tp_getset = tch_properties;
     if (!ready_and_bind_type(touch_type, "Touch", nullptr) ||
         !install_pickle_refusal(touch_type, "Touch", "the touch object cannot be pickled") ||
-        !import_sibling<Vector2Object>("pelkin.vector2.vector2", "Vector2") ||
         !install_methods(touch_type, "Touch", tch_methods))
         return false;
     Ref touch = steal(tp_new<TouchObject>(&touch_type, nullptr, nullptr));
