@@ -146,15 +146,6 @@ void gpd_set_vibration(GamepadObject*, int gamepad, float left_motor, float righ
     if (in_range(gamepad, max_gamepads)) SetGamepadVibration(gamepad, left_motor, right_motor, duration);
 }
 
-// ---- properties
-
-int gpd_get_last_button_pressed(GamepadObject*) { return GetGamepadButtonPressed(); }
-
-PyGetSetDef gpd_properties[] = {
-    property<gpd_get_last_button_pressed>("last_button_pressed", "The last button pressed on any gamepad."),
-    {},
-};
-
 constexpr FunctionDef gpd_methods[] = {
     method<gpd_available>("available", "gamepad", Doc{"Whether the gamepad is connected."}),
     method<gpd_name>("name", "gamepad", Doc{"The gamepad's internal name, \"\" when absent."}),
@@ -171,6 +162,15 @@ constexpr FunctionDef gpd_methods[] = {
                              Doc{"Adds SDL_GameControllerDB mapping lines; 1 when raylib took them all."}),
     method<gpd_set_vibration>("set_vibration", "gamepad, left_motor, right_motor, duration",
                               Doc{"Vibrates both motors for `duration` seconds where the platform can."}),
+};
+
+// ---- properties
+
+int gpd_get_last_button_pressed(GamepadObject*) { return GetGamepadButtonPressed(); }
+
+PyGetSetDef gpd_properties[] = {
+    property<gpd_get_last_button_pressed>("last_button_pressed", "The last button pressed on any gamepad."),
+    {},
 };
 
 // ---- module initialisation
