@@ -6,7 +6,8 @@ set -euo pipefail
 wanted=(g++ cmake make pkg-config
         libx11-dev libxrandr-dev libxi-dev libxcursor-dev libxinerama-dev libxext-dev
         libgl-dev libglvnd-dev libasound2 libasound2-dev
-        xvfb xauth libxtst6)
+        xvfb xauth libxtst6
+        pulseaudio)
 
 missing=()
 for p in "${wanted[@]}"; do
