@@ -49,15 +49,21 @@ test: setup
 wheel-check: setup
 	$(PY) -m pytest -q tests/test_packaging.py -k wheel
 
-# The CFFI binding of raylib, a peer that benchmarks measure against, lives in an
-# environment of its own, so that nothing else can import it.
-BENCH_PEER := .venv-bench-peer
-$(BENCH_PEER)/.peer-stamp: $(BENCH_PEER)/bin/python
-	$(BENCH_PEER)/bin/python -m pip install -q raylib
+# The benchmarks run in an environment of their own, the only one that holds the CFFI
+# binding of raylib they measure against.
+BENCH_VENV := .venv-bench
+BENCH_PY := $(BENCH_VENV)/bin/python
+
+$(BENCH_VENV)/.pelkin-stamp: $(BENCH_VENV)/.tools-stamp .deps/raylib/.built $(SOURCES)
+	$(BENCH_PY) -m pip install -q --no-build-isolation -C build-dir=build/bench .
 	touch $@
 
-bench: setup $(BENCH_PEER)/.peer-stamp
-	PELKIN_BENCH_PEER=$(BENCH_PEER)/bin/python $(PY) bench/run.py
+$(BENCH_VENV)/.peers-stamp: $(BENCH_VENV)/.tools-stamp
+	$(BENCH_PY) -m pip install -q raylib
+	touch $@
+
+bench: $(BENCH_VENV)/.pelkin-stamp $(BENCH_VENV)/.peers-stamp
+	$(BENCH_PY) bench/run.py
 
 # The same suite with the extension modules built under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build directory and venv of their own. CPython is
@@ -98,4 +104,4 @@ fuzz: setup
 	PELKIN_FUZZ_EXAMPLES=$(FUZZ_EXAMPLES) $(PY) -m pytest -q -s tests/test_fuzz.py
 
 clean:
-	rm -rf build $(VENV) $(ASAN_VENV) $(BENCH_PEER)
+	rm -rf build $(VENV) $(ASAN_VENV) $(BENCH_VENV)
