@@ -26,11 +26,12 @@ UP, PRESSED, HELD, RELEASED = (False, False, False, True), (True, True, False, F
 
 
 # X keysym names against raylib's key codes: the enum's values are the codes raylib reports.
-# (Escape, raylib's exit key, would end the session's window.)
+# (Escape, raylib's exit key, would end the session's window; F12 makes raylib save a
+# screenshot in the working directory.)
 @pytest.mark.parametrize("keysym, key", [
     ("a", Key.A), ("z", Key.Z), ("0", Key.Zero), ("space", Key.Space), ("Return", Key.Enter),
     ("Tab", Key.Tab), ("BackSpace", Key.Backspace), ("Left", Key.Left), ("Page_Down", Key.PageDown),
-    ("F1", Key.F1), ("F12", Key.F12), ("Shift_L", Key.LeftShift), ("Control_R", Key.RightControl),
+    ("F1", Key.F1), ("F11", Key.F11), ("Shift_L", Key.LeftShift), ("Control_R", Key.RightControl),
     ("KP_Enter", Key.KpEnter), ("bracketleft", Key.LeftBracket), ("grave", Key.Grave),
 ])
 def test_key_states_across_frames(keys, keysym, key):
@@ -138,3 +139,40 @@ EVERY_CALL = """
 ], ids=["never-opened", "closed", "reopened"])
 def test_every_call_in_every_window_state(run_python, prelude):
     assert run_python(EVERY_CALL.format(prelude=prelude)).stdout.splitlines()[-1] == "survived"
+
+
+def test_input_queries_from_threads_while_frames_end(window):
+    # end_drawing polls input while it waits for the next frame without the interpreter
+    # lock; the input calls of other threads wait at the graphics gate meanwhile.
+    import threading
+
+    from pelkin.gamepad.gamepad import gamepad
+    from pelkin.gestures.gestures import get_gesture_detected
+    from pelkin.touch.touch import touch
+
+    stop, errors, counts = threading.Event(), [], []
+
+    def hammer():
+        n = 0
+        try:
+            while not stop.is_set():
+                assert keyboard.down(Key.Space) in (True, False) and keyboard.key_pressed() >= 0
+                assert gamepad.available(0) is False and isinstance(touch.x, int)
+                assert get_gesture_detected() >= 0
+                n += 1
+        except BaseException as error:
+            errors.append(error)
+        counts.append(n)
+
+    threads = [threading.Thread(target=hammer) for _ in range(3)]
+    for t in threads:
+        t.start()
+    try:
+        for _ in range(20):
+            window.begin_drawing()
+            window.end_drawing()
+    finally:
+        stop.set()
+        for t in threads:
+            t.join()
+    assert not errors and all(n > 0 for n in counts)

@@ -1,5 +1,6 @@
 // Gamepad: raylib's gamepads as one device object; each query names its gamepad by
-// index. The object holds nothing; every query asks raylib at the call.
+// index. The object holds nothing; every query asks raylib at the call, behind the
+// graphics gate.
 #include "_frame/frame.hpp"
 #include <algorithm>
 #include <cstring>
@@ -147,20 +148,20 @@ void gpd_set_vibration(GamepadObject*, int gamepad, float left_motor, float righ
 }
 
 constexpr FunctionDef gpd_methods[] = {
-    method<gpd_available>("available", "gamepad", Doc{"Whether the gamepad is connected."}),
-    method<gpd_name>("name", "gamepad", Doc{"The gamepad's internal name, \"\" when absent."}),
-    method<gpd_button<IsGamepadButtonPressed>>("pressed", "gamepad, button",
+    method<gated<gpd_available>>("available", "gamepad", Doc{"Whether the gamepad is connected."}),
+    method<gated<gpd_name>>("name", "gamepad", Doc{"The gamepad's internal name, \"\" when absent."}),
+    method<gated<gpd_button<IsGamepadButtonPressed>>>("pressed", "gamepad, button",
                                                Doc{"Whether the button went down since the last frame."}),
-    method<gpd_button<IsGamepadButtonDown>>("down", "gamepad, button", Doc{"Whether the button is held down."}),
-    method<gpd_button<IsGamepadButtonReleased>>("released", "gamepad, button",
+    method<gated<gpd_button<IsGamepadButtonDown>>>("down", "gamepad, button", Doc{"Whether the button is held down."}),
+    method<gated<gpd_button<IsGamepadButtonReleased>>>("released", "gamepad, button",
                                                 Doc{"Whether the button went up since the last frame."}),
-    method<gpd_button<IsGamepadButtonUp>>("up", "gamepad, button",
+    method<gated<gpd_button<IsGamepadButtonUp>>>("up", "gamepad, button",
                                           Doc{"Whether the button of a connected gamepad is not held down."}),
-    method<gpd_axis_count>("axis_count", "gamepad", Doc{"The number of axes of the gamepad, 0 when absent."}),
-    method<gpd_axis_movement>("axis_movement", "gamepad, axis", Doc{"The axis position, -1.0 to 1.0."}),
-    method<gpd_set_mappings>("set_mappings", "mappings",
+    method<gated<gpd_axis_count>>("axis_count", "gamepad", Doc{"The number of axes of the gamepad, 0 when absent."}),
+    method<gated<gpd_axis_movement>>("axis_movement", "gamepad, axis", Doc{"The axis position, -1.0 to 1.0."}),
+    method<gated<gpd_set_mappings>>("set_mappings", "mappings",
                              Doc{"Adds SDL_GameControllerDB mapping lines; 1 when raylib took them all."}),
-    method<gpd_set_vibration>("set_vibration", "gamepad, left_motor, right_motor, duration",
+    method<gated<gpd_set_vibration>>("set_vibration", "gamepad, left_motor, right_motor, duration",
                               Doc{"Vibrates both motors for `duration` seconds where the platform can."}),
 };
 
@@ -169,7 +170,7 @@ constexpr FunctionDef gpd_methods[] = {
 int gpd_get_last_button_pressed(GamepadObject*) { return GetGamepadButtonPressed(); }
 
 PyGetSetDef gpd_properties[] = {
-    property<gpd_get_last_button_pressed>("last_button_pressed", "The last button pressed on any gamepad."),
+    property<gated<gpd_get_last_button_pressed>>("last_button_pressed", "The last button pressed on any gamepad."),
     {},
 };
 

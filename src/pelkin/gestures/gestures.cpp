@@ -1,6 +1,6 @@
 // Gestures: raylib's gesture detection (rgestures), as a module of functions. raylib
 // feeds it from touch events, and on the desktop from the mouse buttons and motion, at
-// each poll of input events (the end of a frame).
+// each poll of input events (the end of a frame); every call goes behind the graphics gate.
 #include "vector2/vector2.hpp"
 #include <climits>
 
@@ -33,19 +33,19 @@ auto ges_ask() {
 }
 
 constexpr FunctionDef ges_functions[] = {
-    function<ges_set_gestures_enabled>("set_gestures_enabled", "flags",
+    function<gated<ges_set_gestures_enabled>>("set_gestures_enabled", "flags",
                                        "Chooses the gestures to detect, an or-ed set of Gesture flags."),
-    function<ges_is_gesture_detected>("is_gesture_detected", "gesture",
+    function<gated<ges_is_gesture_detected>>("is_gesture_detected", "gesture",
                                       "Whether the enabled gesture being detected is `gesture`."),
-    function<ges_ask<GetGestureDetected>>("get_gesture_detected", "", "The enabled gesture being detected, 0 for none."),
-    function<ges_ask<GetGestureHoldDuration>>("get_gesture_hold_duration", "", "Seconds the current hold has lasted."),
-    function<ges_ask<GetGestureDragVector>>("get_gesture_drag_vector", "",
+    function<gated<ges_ask<GetGestureDetected>>>("get_gesture_detected", "", "The enabled gesture being detected, 0 for none."),
+    function<gated<ges_ask<GetGestureHoldDuration>>>("get_gesture_hold_duration", "", "Seconds the current hold has lasted."),
+    function<gated<ges_ask<GetGestureDragVector>>>("get_gesture_drag_vector", "",
                                             "The drag's movement in fractions of the screen."),
-    function<ges_ask<GetGestureDragAngle>>("get_gesture_drag_angle", "",
+    function<gated<ges_ask<GetGestureDragAngle>>>("get_gesture_drag_angle", "",
                                            "The last swipe's angle in degrees, counter-clockwise from the right."),
-    function<ges_ask<GetGesturePinchVector>>("get_gesture_pinch_vector", "",
+    function<gated<ges_ask<GetGesturePinchVector>>>("get_gesture_pinch_vector", "",
                                              "The vector between the two points of a pinch."),
-    function<ges_ask<GetGesturePinchAngle>>("get_gesture_pinch_angle", "", "The pinch's angle in degrees."),
+    function<gated<ges_ask<GetGesturePinchAngle>>>("get_gesture_pinch_angle", "", "The pinch's angle in degrees."),
 };
 
 const ModuleDef ges_module = {

@@ -1,6 +1,7 @@
 // Keyboard: raylib's keyboard as one device object. It holds nothing; every query asks
-// raylib at the call. raylib answers false for a key code outside its key table, so
-// any int is passed through as it is.
+// raylib at the call, behind the graphics gate (end_drawing polls the keys while another
+// thread may run). raylib answers false for a key code outside its key table, so any int
+// is passed through as it is.
 #include "_frame/frame.hpp"
 #include <cstring>
 #include <raylib.h>
@@ -34,15 +35,15 @@ PyObject* kbd_key_name(KeyboardObject*, int key) {
 }
 
 constexpr FunctionDef kbd_methods[] = {
-    method<kbd_key<IsKeyPressed>>("pressed", "key", Doc{"Whether the key went down since the last frame."}),
-    method<kbd_key<IsKeyPressedRepeat>>("pressed_repeat", "key", Doc{"Whether the key repeated since the last frame."}),
-    method<kbd_key<IsKeyDown>>("down", "key", Doc{"Whether the key is held down."}),
-    method<kbd_key<IsKeyReleased>>("released", "key", Doc{"Whether the key went up since the last frame."}),
-    method<kbd_key<IsKeyUp>>("up", "key", Doc{"Whether the key is not held down."}),
-    method<kbd_key_pressed>("key_pressed", "", Doc{"Takes the next key code from this frame's queue, 0 when empty."}),
-    method<kbd_char_pressed>("char_pressed", "",
+    method<gated<kbd_key<IsKeyPressed>>>("pressed", "key", Doc{"Whether the key went down since the last frame."}),
+    method<gated<kbd_key<IsKeyPressedRepeat>>>("pressed_repeat", "key", Doc{"Whether the key repeated since the last frame."}),
+    method<gated<kbd_key<IsKeyDown>>>("down", "key", Doc{"Whether the key is held down."}),
+    method<gated<kbd_key<IsKeyReleased>>>("released", "key", Doc{"Whether the key went up since the last frame."}),
+    method<gated<kbd_key<IsKeyUp>>>("up", "key", Doc{"Whether the key is not held down."}),
+    method<gated<kbd_key_pressed>>("key_pressed", "", Doc{"Takes the next key code from this frame's queue, 0 when empty."}),
+    method<gated<kbd_char_pressed>>("char_pressed", "",
                              Doc{"Takes the next Unicode code point from this frame's queue, 0 when empty."}),
-    method<kbd_key_name>("key_name", "key", Doc{"The key's name in the current layout, \"\" where unsupported."}),
+    method<gated<kbd_key_name>>("key_name", "key", Doc{"The key's name in the current layout, \"\" where unsupported."}),
 };
 
 // ---- module initialisation

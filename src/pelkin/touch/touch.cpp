@@ -1,6 +1,6 @@
 // Touch: raylib's touch points as one device object. The object holds nothing; every
-// query asks raylib at the call. raylib's desktop platform has no touch screen: point 0
-// follows the mouse, and the point count stays 0.
+// query asks raylib at the call, behind the graphics gate. raylib's desktop platform has
+// no touch screen: point 0 follows the mouse, and the point count stays 0.
 #include "vector2/vector2.hpp"
 
 namespace pelkin {
@@ -27,8 +27,8 @@ Vector2 tch_position(TouchObject*, int index) { return GetTouchPosition(past_neg
 int tch_point_id(TouchObject*, int index) { return GetTouchPointId(past_negative(index)); }
 
 constexpr FunctionDef tch_methods[] = {
-    method<tch_position>("position", "index", Doc{"The position of a touch point, (-1, -1) beyond raylib's points."}),
-    method<tch_point_id>("point_id", "index", Doc{"The identifier of a touch point, -1 beyond raylib's points."}),
+    method<gated<tch_position>>("position", "index", Doc{"The position of a touch point, (-1, -1) beyond raylib's points."}),
+    method<gated<tch_point_id>>("point_id", "index", Doc{"The identifier of a touch point, -1 beyond raylib's points."}),
 };
 
 // ---- properties
@@ -39,9 +39,9 @@ int tch_ask(TouchObject*) {
 }
 
 PyGetSetDef tch_properties[] = {
-    property<tch_ask<GetTouchX>>("x", "The x position of touch point 0."),
-    property<tch_ask<GetTouchY>>("y", "The y position of touch point 0."),
-    property<tch_ask<GetTouchPointCount>>("point_count", "The number of touch points."),
+    property<gated<tch_ask<GetTouchX>>>("x", "The x position of touch point 0."),
+    property<gated<tch_ask<GetTouchY>>>("y", "The y position of touch point 0."),
+    property<gated<tch_ask<GetTouchPointCount>>>("point_count", "The number of touch points."),
     {},
 };
 
