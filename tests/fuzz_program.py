@@ -755,7 +755,7 @@ def catalogue():
 
     if have["mouse"]:
         M = "mouse"
-        add("Mouse()", None, "P.setdefault('mouse', []).append(Mouse())", effect=made(M, "object"))
+        add("Mouse()", None, "P.setdefault('mouse', []).append(Mouse())", effect=made(M, "object"), weight=4)
         add("Mouse.__new__", None, "P.setdefault('mouse', []).append(Mouse.__new__(Mouse))",
             effect=made(M, "uninitialised"))
         for m in ("pressed", "released", "down", "up"):
