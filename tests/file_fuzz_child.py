@@ -11,7 +11,7 @@ signal, exit() inside a decoder, the time limit) leaves the culprit's index last
 A case that runs past the time limit ends the process through faulthandler's watchdog
 thread, which needs no interpreter lock, so a decoder looping in C cannot hold it off.
 At the end the child writes each case's outcome ("valid", "invalid" or "refused" for a
-loader that raised) to the results file and exits with status 0; any other way out is a
+loader that raised) and the seconds it took to the results file and exits with status 0; any other way out is a
 failure of the case last started.
 """
 import faulthandler
@@ -19,6 +19,7 @@ import json
 import os
 import resource
 import sys
+import time
 
 from pelkin.audio.audio import audio
 from pelkin.image.image import Image
@@ -125,15 +126,17 @@ def main():
         limit = address_space() + job["memory"]
         resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
     progress = os.open(job["progress"], os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
-    outcomes = []
+    outcomes, seconds = [], []
     for index, (loader, path) in enumerate(job["cases"]):
         os.write(progress, b"%d\n" % index)
         faulthandler.dump_traceback_later(job["timeout"], exit=True)
+        start = time.perf_counter()
         outcomes.append(run_case(loader, path))
+        seconds.append(time.perf_counter() - start)
         faulthandler.cancel_dump_traceback_later()
     os.close(progress)
     with open(job["results"], "w") as out:
-        json.dump(outcomes, out)
+        json.dump({"outcomes": outcomes, "seconds": seconds}, out)
     audio.close()
     window.close()
 

@@ -67,7 +67,8 @@ def describe(result_code, stderr):
 
 
 def run_cases(cases, work):
-    """Runs [(loader, path)] in one child: the outcomes, or Failure(kind, (index, stderr))."""
+    """Runs [(loader, path)] in one child: the outcomes and the seconds each case took, or
+    Failure(kind, (index, stderr))."""
     work.mkdir(parents=True, exist_ok=True)
     job, progress, results = work / "job.json", work / "progress", work / "results.json"
     for stale in (progress, results):
@@ -87,7 +88,8 @@ def run_cases(cases, work):
     broken = code != 0 or "AddressSanitizer" in stderr or "runtime error:" in stderr
     if broken or not results.exists():
         raise Failure(describe(code, stderr), (index, stderr))
-    return json.loads(results.read_text())
+    results = json.loads(results.read_text())
+    return results["outcomes"], results["seconds"]
 
 
 def fails(loader, path, work, kind):
@@ -210,7 +212,7 @@ def fuzz_batch(fmt, loaders, seeds, base, first, count, root, out):
     counts, failures = {}, []
     while cases:
         try:
-            outcomes = run_cases(cases, work)
+            outcomes, seconds = run_cases(cases, work)
         except Failure as failure:
             index, stderr = failure.detail
             culprit = find_culprit(cases, index, failure.kind, work)
@@ -229,6 +231,7 @@ def fuzz_batch(fmt, loaders, seeds, base, first, count, root, out):
             continue
         for (loader, _), outcome in zip(cases, outcomes):
             counts[f"{loader} {outcome}"] = counts.get(f"{loader} {outcome}", 0) + 1
+        counts["slowest seconds"] = round(max(seconds, default=0.0), 3)
         break
     for path, _, _ in made:
         path.unlink()
@@ -255,7 +258,7 @@ def test_seeds_load_and_play(tmp_path):
             path = tmp_path / f"{name}.{fmt}"
             path.write_bytes(data)
             cases += [(loader, path) for loader in loaders]
-    outcomes = run_cases(cases, tmp_path / "work")
+    outcomes, _ = run_cases(cases, tmp_path / "work")
     invalid = [f"{loader} {path.name}" for (loader, path), outcome in zip(cases, outcomes) if outcome != "valid"]
     assert not invalid
 
@@ -277,7 +280,7 @@ def test_mutated_files_never_break_the_process(tmp_path):
             failures += found
             bucket = totals.setdefault(fmt, {"mutants": mutants})
             for key, value in counts.items():
-                bucket[key] = bucket.get(key, 0) + value
+                bucket[key] = max(bucket.get(key, 0), value) if key == "slowest seconds" else bucket.get(key, 0) + value
     print(f"\nfile fuzz: seed {base}, {mutants} mutants per format")
     for fmt, bucket in totals.items():
         print(f"  {fmt}: " + ", ".join(f"{key} {value}" for key, value in sorted(bucket.items())))

@@ -2,7 +2,7 @@
 # Installs, with apt-get, only the system packages that are missing.
 set -euo pipefail
 
-wanted=(g++ cmake make pkg-config
+wanted=(g++ cmake make pkg-config patch
         libx11-dev libxrandr-dev libxi-dev libxcursor-dev libxinerama-dev libxext-dev
         libgl-dev libglvnd-dev libasound2 libasound2-dev
         xvfb xauth)

@@ -81,6 +81,16 @@ PyObject* tex_new(Texture2D record) {
     return owner.release();
 }
 
+// GL drivers may crash on, rather than refuse, a texture far beyond their largest side (a
+// damaged file can claim a side of millions): an image wider or taller than 16384, the
+// largest window side too, makes no texture.
+constexpr int tex_max_side = 16384;
+
+Texture2D tex_record_from_image(const Image& image) {
+    if (image.width > tex_max_side || image.height > tex_max_side) return Texture2D{};
+    return LoadTextureFromImage(image);
+}
+
 PyObject* tex_c_load(PyObject* file_name) {
     if (file_name == Py_None) {
         PyErr_SetString(PyExc_AttributeError, "'NoneType' object has no attribute 'encode'");
@@ -88,11 +98,15 @@ PyObject* tex_c_load(PyObject* file_name) {
     }
     Ref encoded = encode_file_name(file_name);
     if (!encoded) return nullptr;
-    return tex_new(LoadTexture(PyBytes_AS_STRING(encoded.get())));
+    // LoadTexture's own steps, with the size check between them.
+    Image image = LoadImage(PyBytes_AS_STRING(encoded.get()));
+    Texture2D record = image.data != nullptr ? tex_record_from_image(image) : Texture2D{};
+    UnloadImage(image);
+    return tex_new(record);
 }
 
 PyObject* tex_c_load_from_image(PyObject* image) {
-    return tex_new(LoadTextureFromImage(reinterpret_cast<ImageObject*>(image)->_raw));
+    return tex_new(tex_record_from_image(reinterpret_cast<ImageObject*>(image)->_raw));
 }
 
 void tex_c_unload(TextureObject* self) { release_once(self); }
