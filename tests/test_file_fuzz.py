@@ -29,7 +29,7 @@ from file_seeds import FORMATS
 
 HERE = pathlib.Path(__file__).resolve().parent
 ASAN = "libasan" in os.environ.get("LD_PRELOAD", "")
-MUTANTS = int(os.environ.get("PELKIN_FILE_FUZZ_MUTANTS", "150"))
+MUTANTS = int(os.environ.get("PELKIN_FILE_FUZZ_MUTANTS", "500"))
 JOBS = int(os.environ.get("PELKIN_FILE_FUZZ_JOBS", "2"))
 BATCH = 100
 # Seconds one file may take to load and be used; under the sanitizers all runs slower.
@@ -39,13 +39,19 @@ MEMORY_BUDGET = 1 << 30
 CRASHERS = DATA_DIR / "crashers"
 
 
-def child_env():
+def child_env(asan_log):
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(p for p in sys.path if p), PYTHONFAULTHANDLER="1")
     if ASAN:
-        # The shadow memory rules out an address-space limit: ASan refuses huge blocks instead.
-        extra = f"allocator_may_return_null=1:max_allocation_size_mb={MEMORY_BUDGET >> 20}"
+        # The shadow memory rules out an address-space limit: ASan refuses huge blocks
+        # instead, with a warning. The child's ASan output goes to a log of the batch's own,
+        # read below, so that these warnings are not taken for reports of the whole run.
+        extra = f"allocator_may_return_null=1:max_allocation_size_mb={MEMORY_BUDGET >> 20}:log_path={asan_log}"
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), extra]))
     return env
+
+
+def sanitizer_reported(text):
+    return "ERROR: AddressSanitizer" in text or "runtime error:" in text
 
 
 class Failure(Exception):
@@ -57,7 +63,7 @@ class Failure(Exception):
 def describe(result_code, stderr):
     if "Timeout (" in stderr:
         return "hang"
-    if "AddressSanitizer" in stderr or "runtime error:" in stderr or "LeakSanitizer" in stderr:
+    if sanitizer_reported(stderr):
         return "sanitizer report"
     if "MemoryError" in stderr:
         return "memory blow-up"
@@ -76,16 +82,22 @@ def run_cases(cases, work):
     job.write_text(json.dumps({"cases": [[loader, str(path)] for loader, path in cases], "progress": str(progress),
                                "results": str(results), "timeout": CASE_SECONDS,
                                "memory": 0 if ASAN else MEMORY_BUDGET}))
+    asan_log = work / "asan"
     try:
-        result = subprocess.run([sys.executable, str(HERE / "file_fuzz_child.py"), str(job)], env=child_env(),
+        result = subprocess.run([sys.executable, str(HERE / "file_fuzz_child.py"), str(job)], env=child_env(asan_log),
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                 text=True, errors="replace", timeout=60 + CASE_SECONDS * (len(cases) + 2))
         code, stderr = result.returncode, result.stderr
     except subprocess.TimeoutExpired as expired:
-        code, stderr = -signal.SIGKILL, f"Timeout (the whole batch)\n{expired.stderr or ''}"
+        partial = expired.stderr or b""
+        partial = partial.decode(errors="replace") if isinstance(partial, bytes) else partial
+        code, stderr = -signal.SIGKILL, f"Timeout (the whole batch)\n{partial}"
+    for log in work.glob("asan.*"):
+        stderr += log.read_text(errors="replace")
+        log.unlink()
     started = progress.read_text().split() if progress.exists() else []
     index = int(started[-1]) if started else -1
-    broken = code != 0 or "AddressSanitizer" in stderr or "runtime error:" in stderr
+    broken = code != 0 or sanitizer_reported(stderr)
     if broken or not results.exists():
         raise Failure(describe(code, stderr), (index, stderr))
     results = json.loads(results.read_text())
@@ -118,12 +130,14 @@ def trimmed(data, loader, ext, work, kind, budget=60.0):
     return data
 
 
-def save_failure(data, fmt, loader, kind, work, out):
-    """Keeps the mutant and its trimmed form in `out`; returns their names."""
+def save_failure(data, fmt, loader, kind, report, work, out):
+    """Keeps the mutant, what the child reported, and the trimmed mutant in `out`; returns
+    their names."""
     out.mkdir(parents=True, exist_ok=True)
     tag = kind.split(":")[0].replace(" ", "-")
     name = f"{fmt}-{tag}-{hashlib.sha1(data).hexdigest()[:10]}"
     (out / f"{name}.{fmt}").write_bytes(data)
+    (out / f"{name}.txt").write_text(f"{loader}: {kind}\n{report}")
     small = trimmed(data, loader, fmt, work, kind)
     (out / f"{name}-trimmed.{fmt}").write_bytes(small)
     return f"{name}.{fmt} ({len(data)} bytes), trimmed to {name}-trimmed.{fmt} ({len(small)} bytes)"
@@ -222,7 +236,7 @@ def fuzz_batch(fmt, loaders, seeds, base, first, count, root, out):
                 return counts, failures
             loader, path = cases[culprit]
             data, how = next((d, h) for p, d, h in made if p == path)
-            saved = save_failure(data, fmt, loader, failure.kind, work, out)
+            saved = save_failure(data, fmt, loader, failure.kind, f"{how}\n{stderr}", work, out)
             failures.append(f"{fmt} via {loader}: {failure.kind} ({how}); saved as {saved} in {out}\n"
                             f"{stderr[-3000:]}")
             counts[failure.kind] = counts.get(failure.kind, 0) + 1
