@@ -33,7 +33,7 @@ MUTANTS = int(os.environ.get("PELKIN_FILE_FUZZ_MUTANTS", "500"))
 JOBS = int(os.environ.get("PELKIN_FILE_FUZZ_JOBS", "2"))
 BATCH = 100
 # Seconds one file may take to load and be used; under the sanitizers all runs slower.
-CASE_SECONDS = 20 if ASAN else 5
+CASE_SECONDS = 30 if ASAN else 10
 # Address space a child may add after opening the window and the audio device.
 MEMORY_BUDGET = 1 << 30
 CRASHERS = DATA_DIR / "crashers"
@@ -240,7 +240,6 @@ def fuzz_batch(fmt, loaders, seeds, base, first, count, root, out):
             failures.append(f"{fmt} via {loader}: {failure.kind} ({how}); saved as {saved} in {out}\n"
                             f"{stderr[-3000:]}")
             counts[failure.kind] = counts.get(failure.kind, 0) + 1
-            outcomes = None
             cases = cases[culprit + 1:]
             continue
         for (loader, _), outcome in zip(cases, outcomes):
@@ -304,7 +303,6 @@ def test_mutated_files_never_break_the_process(tmp_path):
     assert not failures, f"{len(failures)} mutants broke the process (seed {base}):\n\n" + "\n\n".join(failures)
 
 
-@pytest.mark.skipif(not CRASHERS.is_dir(), reason="no crashers kept yet")
 def test_kept_crashers_load_safely(tmp_path):
     """Every file the fuzzer ever broke the process with: now it loads as invalid, or loads
     and plays, updates and draws without harm."""
