@@ -13,3 +13,4 @@
 #include "record.hpp"
 #include "vector.hpp"
 #include "constructor.hpp"
+#include "record_array.hpp"
