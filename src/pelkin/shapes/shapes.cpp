@@ -53,11 +53,33 @@ void drop_stale_shapes_texture() {
     Py_DECREF(old);
 }
 
+// Texture is imported on first use, so this module imports without it; the import's
+// size check guards the record read.
 bool texture_type_ready() {
     if (TextureObject::type == nullptr)
         TextureObject::type = import_type("pelkin.texture.texture", "Texture", sizeof(TextureObject), nullptr);
     return TextureObject::type != nullptr;
 }
+
+// The texture argument of set_shapes_texture: a Texture, or None for raylib's own.
+struct TextureOrNone {
+    const TextureObject* tex;
+};
+
+}  // namespace
+
+template <> struct Converter<TextureOrNone> : RecordConverter {
+    static bool convert(PyObject* o, TextureOrNone& out) {
+        out.tex = nullptr;
+        if (o == Py_None) return true;
+        if (!texture_type_ready()) return false;
+        if (!is_instance<TextureObject>(o)) return record_type_error("a Texture or None", o), false;
+        out.tex = reinterpret_cast<const TextureObject*>(o);
+        return true;
+    }
+};
+
+namespace {
 
 // ---- drawing needs the window
 
@@ -191,22 +213,18 @@ Status shp_draw_poly_lines_ex(::Vector2 center, int sides, float radius, float r
 
 // ---- the shapes texture
 
-PyObject* shp_set_shapes_texture(Object texture, ::Rectangle source) {
-    if (texture.obj != Py_None) {
-        if (!texture_type_ready()) return nullptr;
-        if (!is_instance<TextureObject>(texture.obj)) return argument_type_error("Texture or None", texture.obj), nullptr;
-    }
+PyObject* shp_set_shapes_texture(TextureOrNone texture, ::Rectangle source) {
     if (!find_window_session()) return nullptr;
     ShapesWindow window;
     if (!window) return nullptr;
-    const auto* tex = texture.obj == Py_None ? nullptr : reinterpret_cast<TextureObject*>(texture.obj);
+    const TextureObject* tex = texture.tex;
     // A released texture, or one of an earlier window, resets to raylib's white pixel
     // as raylib's own reset does for an empty texture or an empty source rectangle.
     bool usable = tex != nullptr && tex->_raw.id != 0 && tex->_context == current_session() &&
                   source.width != 0 && source.height != 0;
     SetShapesTexture(usable ? tex->_raw : Texture2D{}, source);
     shapes_texture_session = current_session();
-    replace_field(shapes_texture, usable ? Py_NewRef(texture.obj) : nullptr);
+    replace_field(shapes_texture, usable ? Py_NewRef(reinterpret_cast<PyObject*>(const_cast<TextureObject*>(tex))) : nullptr);
     Py_RETURN_NONE;
 }
 
