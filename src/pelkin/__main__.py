@@ -114,7 +114,7 @@ def main():
     return 0 if all(outcome == "ok" for _, outcome in results) else 1
 
 
-if __name__ == "__main__":
+def run():
     try:
         status = main()
         sys.stdout.flush()
@@ -124,3 +124,7 @@ if __name__ == "__main__":
         os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
         status = 1
     sys.exit(status)
+
+
+if __name__ == "__main__":
+    run()

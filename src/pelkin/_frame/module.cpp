@@ -240,6 +240,14 @@ PyTypeObject* import_type(const char* module_name, const char* type_name, Py_ssi
     return reinterpret_cast<PyTypeObject*>(value.release());
 }
 
+void* import_capsule(const char* module_name, const char* attribute, const char* capsule_name) {
+    Ref module = steal(PyImport_ImportModule(module_name));
+    if (!module) return nullptr;
+    Ref capsule = steal(PyObject_GetAttrString(module.get(), attribute));
+    if (!capsule) return nullptr;
+    return PyCapsule_GetPointer(capsule.get(), capsule_name);
+}
+
 bool import_from(const char* module_name, std::initializer_list<const char*> names) {
     Ref name = steal(PyUnicode_FromString(module_name));
     if (!name) return false;

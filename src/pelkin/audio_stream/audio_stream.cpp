@@ -10,7 +10,6 @@ namespace {
 
 PyTypeObject audio_stream_type{};
 AudioStreamTable audio_stream_table{};
-DeviceReleases<AudioStream> as_releases;
 
 [[gnu::cold]] PyObject* as_bad_format(const char* what, int value) {
     PyErr_Format(PyExc_ValueError, "unsupported %s: %d", what, value);
@@ -28,7 +27,7 @@ PyObject* as_cfrom_struct(AudioStream record, const OptArgs<int>* optional) {
     int is_owner = optional_arg<0>(optional, 0);
     AudioStreamObject* self = make<AudioStreamObject>();
     if (self == nullptr) {
-        if (is_owner && record.buffer != nullptr) as_releases.release(record, UnloadAudioStream);
+        if (is_owner && record.buffer != nullptr) release_audio<AudioStream, UnloadAudioStream>(record.buffer, record);
         return nullptr;
     }
     self->_raw = record;
@@ -42,16 +41,17 @@ PyObject* as_new(int sample_rate, int sample_size, int channels) {
     if (sample_rate <= 0) return as_bad_format("sample rate", sample_rate);
     if (sample_size != 8 && sample_size != 16 && sample_size != 32) return as_bad_format("sample size", sample_size);
     if (channels != 1 && channels != 2) return as_bad_format("channel count", channels);
-    as_releases.flush();
+    if (!audio_device->may_load()) return nullptr;
+    AudioStream record = LoadAudioStream(static_cast<unsigned>(sample_rate), static_cast<unsigned>(sample_size),
+                                         static_cast<unsigned>(channels));
+    audio_device->adopt(record.buffer);
     OptArgs<int> owner{1, 1};
-    return as_cfrom_struct(LoadAudioStream(static_cast<unsigned>(sample_rate), static_cast<unsigned>(sample_size),
-                                           static_cast<unsigned>(channels)),
-                           &owner);
+    return as_cfrom_struct(record, &owner);
 }
 
 void as_c_unload(AudioStreamObject* self) {
     if (!self->_is_owner || self->_raw.buffer == nullptr) return;
-    as_releases.release(self->_raw, UnloadAudioStream);
+    release_audio<AudioStream, UnloadAudioStream>(self->_raw.buffer, self->_raw);
     self->_raw.buffer = nullptr;
 }
 
@@ -74,7 +74,7 @@ bool as_exec(PyObject*) {
     define_type<AudioStreamObject, as_c_unload>(audio_stream_type, "pelkin.audio_stream.audio_stream.AudioStream",
                                                 Py_TPFLAGS_BASETYPE);
     audio_stream_type.tp_getset = as_properties;
-    return ready_and_bind_type(audio_stream_type, "AudioStream", &audio_stream_table) &&
+    return import_audio_device() && ready_and_bind_type(audio_stream_type, "AudioStream", &audio_stream_table) &&
            install_pickle_refusal(audio_stream_type, "AudioStream",
                                   "self._raw cannot be converted to a Python object for pickling");
 }

@@ -46,7 +46,6 @@ struct SampleShare {
     int holders;
 };
 std::unordered_map<const rAudioBuffer*, SampleShare*> snd_shares;
-DeviceReleases<Sound> snd_releases;
 
 // Both entries are in place before the count changes, so running out of memory (false)
 // leaves the shares as they were.
@@ -75,7 +74,28 @@ void snd_release(Sound record, bool is_alias) {
         frees_samples = --share->holders == 0;
         if (frees_samples) delete share;
     }
-    snd_releases.release(record, frees_samples ? UnloadSound : UnloadSoundAlias);
+    if (frees_samples)
+        release_audio<Sound, UnloadSound>(record.stream.buffer, record);
+    else
+        release_audio<Sound, UnloadSoundAlias>(record.stream.buffer, record);
+}
+
+const void* snd_key(SoundObject* self) { return self->_raw.stream.buffer; }
+
+// LoadSound converts the whole file to the device's format at once, so a file that claims a
+// tiny sample rate asks for gigabytes (a 22 KB WAV at 1 Hz: 4 GB). The file is decoded first,
+// which its own size bounds, and its conversion is refused past max_sound_frames.
+constexpr unsigned long long max_sound_frames = 1ull << 27;  // 46 minutes at 48 kHz: 1 GiB
+constexpr unsigned long long device_rate = 48000;            // raylib's device format
+
+Sound snd_load_file(const char* file_name) {
+    Wave wave = LoadWave(file_name);
+    Sound sound{};
+    if (wave.data != nullptr && wave.sampleRate > 0 &&
+        wave.frameCount * device_rate / wave.sampleRate <= max_sound_frames)
+        sound = LoadSoundFromWave(wave);
+    UnloadWave(wave);
+    return sound;
 }
 
 // UpdateSound copies frames of the sound's own format.
@@ -95,7 +115,6 @@ long long snd_frame_bytes(const Sound& sound) {
 
 PyObject* snd_new(Sound record, const OptArgs<int>* optional) {
     int is_alias = optional_arg<0>(optional, 0);
-    snd_releases.flush();
     SoundObject* self = make<SoundObject>();
     if (self == nullptr) {
         if (record.stream.buffer != nullptr) snd_release(record, is_alias != 0);
@@ -124,15 +143,20 @@ void snd_unload(SoundObject* self) { snd_c_unload(self); }
 
 PyObject* snd_load(Str file_name) {
     if (file_name.obj == Py_None) return snd_no_file_name();
-    std::optional<Sound> record = load_file(file_name.obj, LoadSound);
-    return record ? snd_new(*record, nullptr) : nullptr;
+    if (!audio_device->may_load()) return nullptr;
+    std::optional<Sound> record = load_file(file_name.obj, snd_load_file);
+    if (!record) return nullptr;
+    audio_device->adopt(record->stream.buffer);
+    return snd_new(*record, nullptr);
 }
 
 // LoadSoundAlias reads the source's buffer unchecked, so only a loaded source gets there.
 PyObject* snd_load_alias(Inst<SoundObject> source) {
     const Sound& raw = source.obj->_raw;
     if (!IsSoundValid(raw)) return snd_value_error("cannot make an alias of a sound that is not loaded");
+    if (!audio_device->may_use(raw.stream.buffer) || !audio_device->may_load()) return nullptr;
     Sound alias = LoadSoundAlias(raw);
+    audio_device->adopt(alias.stream.buffer);
     if (alias.stream.buffer != nullptr && !snd_share_samples(raw, alias)) {
         UnloadSoundAlias(alias);
         return PyErr_NoMemory();
@@ -153,6 +177,7 @@ PyObject* snd_update(SoundObject* self, Object data, int frame_count) {
     }
     const Sound& raw = self->_raw;
     if (raw.stream.buffer == nullptr) return snd_value_error("cannot update a sound that is not loaded");
+    if (!audio_device->may_use(raw.stream.buffer)) return nullptr;
     if (frame_count < 0) {
         PyErr_Format(PyExc_ValueError, "frame_count must not be negative, got %d", frame_count);
         return nullptr;
@@ -172,15 +197,22 @@ PyObject* snd_update(SoundObject* self, Object data, int frame_count) {
 }
 
 template <void (*Call)(Sound)>
-void snd_call(SoundObject* self) {
+Status snd_call(SoundObject* self) {
+    if (!audio_device->may_use(snd_key(self))) return Status::error;
     Call(self->_raw);
+    return Status::ok;
 }
+
+void snd_set_pitch(Sound sound, float pitch) { SetSoundPitch(sound, representable_pitch(pitch)); }
 
 bool snd_get_valid(SoundObject* self) { return IsSoundValid(self->_raw); }
 bool snd_get_is_alias(SoundObject* self) { return self->_is_alias != 0; }
 unsigned snd_get_frame_count(SoundObject* self) { return self->_raw.frameCount; }
 PyObject* snd_get_stream(SoundObject* self) { return Py_NewRef(self->_stream); }
-bool snd_get_playing(SoundObject* self) { return IsSoundPlaying(self->_raw); }
+PyObject* snd_get_playing(SoundObject* self) {
+    if (!audio_device->may_use(snd_key(self))) return nullptr;
+    return to_python(IsSoundPlaying(self->_raw));
+}
 
 PyGetSetDef snd_properties[] = {
     property<snd_get_valid>("valid"),
@@ -188,9 +220,9 @@ PyGetSetDef snd_properties[] = {
     property<snd_get_frame_count>("frame_count"),
     property<snd_get_stream>("stream"),
     property<snd_get_playing>("playing"),
-    remembered<&SoundObject::_volume, &SoundObject::_raw, SetSoundVolume>("volume"),
-    remembered<&SoundObject::_pitch, &SoundObject::_raw, SetSoundPitch>("pitch"),
-    remembered<&SoundObject::_pan, &SoundObject::_raw, SetSoundPan>("pan"),
+    remembered_audio<&SoundObject::_volume, &SoundObject::_raw, SetSoundVolume, snd_key>("volume"),
+    remembered_audio<&SoundObject::_pitch, &SoundObject::_raw, snd_set_pitch, snd_key>("pitch"),
+    remembered_audio<&SoundObject::_pan, &SoundObject::_raw, SetSoundPan, snd_key>("pan"),
     {},
 };
 
@@ -214,7 +246,9 @@ bool snd_exec(PyObject*) {
     if (!ready_and_bind_type(sound_type, "Sound", &sound_table) ||
         !install_pickle_refusal(sound_type, "Sound", "self._raw cannot be converted to a Python object for pickling"))
         return false;
-    if (!import_sibling<AudioStreamObject>("pelkin.audio_stream.audio_stream", "AudioStream")) return false;
+    if (!import_sibling<AudioStreamObject>("pelkin.audio_stream.audio_stream", "AudioStream") ||
+        !import_audio_device())
+        return false;
     return install_methods(sound_type, "Sound", snd_methods);
 }
 
