@@ -32,12 +32,9 @@ const unsigned* window_session = nullptr;  // the window module's session number
 unsigned current_session() { return window_session != nullptr && IsWindowReady() ? *window_session : 0; }
 
 bool find_window_session() {
-    if (window_session != nullptr) return true;
-    Ref module = steal(PyImport_ImportModule("pelkin.window.window"));
-    if (!module) return false;
-    Ref capsule = steal(PyObject_GetAttrString(module.get(), "_gl_context"));
-    if (!capsule) return false;
-    window_session = static_cast<const unsigned*>(PyCapsule_GetPointer(capsule.get(), gl_context_capsule));
+    if (window_session == nullptr)
+        window_session = static_cast<const unsigned*>(
+            import_capsule("pelkin.window.window", "_gl_context", gl_context_capsule));
     return window_session != nullptr;
 }
 
