@@ -114,7 +114,13 @@ template <class Record> struct Converter<RecordArray<Record>> : RecordConverter 
         if (!PyTuple_Check(o) && !PyList_Check(o) && detail::read_record_buffer(o, out, ok)) return ok;
         if (!PySequence_Check(o) || PyUnicode_Check(o) || PyBytes_Check(o) || PyByteArray_Check(o))
             return record_type_error(expected, o), false;
-        // A list as it is, any other sequence copied into one.
+        // A list as it is, any other sequence copied into one (not before its length is known
+        // to be within bounds: range(10**9) would take a while).
+        if (!PyTuple_Check(o) && !PyList_Check(o)) {
+            Py_ssize_t length = PySequence_Size(o);
+            if (length < 0) return false;
+            if (length > max_record_array) return record_array_too_long(length), false;
+        }
         Ref items = steal(PySequence_Fast(o, expected));
         if (!items) return false;
         Py_ssize_t size = PySequence_Fast_GET_SIZE(items.get());
