@@ -63,7 +63,39 @@ struct TextureOrNone {
     const TextureObject* tex;
 };
 
+// A number of segments or sides: raylib draws a step for each. Zero and negative counts
+// let raylib choose.
+struct StepCount {
+    int value;
+};
+
+// The space between dashes: raylib steps along the line by dash plus space, and a step
+// that goes backwards never ends.
+struct SpaceSize {
+    int value;
+};
+
 }  // namespace
+
+template <> struct Converter<StepCount> {
+    static constexpr bool always_named = true;
+    static bool convert(PyObject* o, StepCount& out) {
+        if (!to_int(o, out.value)) return false;
+        if (out.value <= max_segments) [[likely]] return true;
+        PyErr_Format(PyExc_ValueError, "must be at most %d, not %d", max_segments, out.value);
+        return false;
+    }
+};
+
+template <> struct Converter<SpaceSize> {
+    static constexpr bool always_named = true;
+    static bool convert(PyObject* o, SpaceSize& out) {
+        if (!to_int(o, out.value)) return false;
+        if (out.value >= 0) [[likely]] return true;
+        PyErr_Format(PyExc_ValueError, "must not be negative, not %d", out.value);
+        return false;
+    }
+};
 
 template <> struct Converter<TextureOrNone> : RecordConverter {
     static bool convert(PyObject* o, TextureOrNone& out) {
@@ -120,35 +152,22 @@ constexpr auto with_points = &WithPoints<F>::call;
 
 // ---- size checks
 
-[[gnu::cold]] Status too_many(const char* what, int limit) {
-    PyErr_Format(PyExc_ValueError, "%s must be at most %d", what, limit);
-    return Status::error;
-}
-
-Status check_count(const char* what, int count) {
-    return count > max_segments ? too_many(what, max_segments) : Status::ok;
-}
-
 // The span between the angles sets how many segments raylib draws, and its conversion
 // to int is undefined beyond int's range.
-Status check_arc(float start_angle, float end_angle, int segments) {
-    if (!(std::fabs(static_cast<double>(end_angle) - start_angle) <= max_angle_span)) {
-        PyErr_Format(PyExc_ValueError, "start_angle and end_angle must be finite and at most %d degrees apart",
-                     static_cast<int>(max_angle_span));
-        return Status::error;
-    }
-    return check_count("segments", segments);
+Status check_arc(float start_angle, float end_angle) {
+    if (std::fabs(static_cast<double>(end_angle) - start_angle) <= max_angle_span) [[likely]] return Status::ok;
+    PyErr_Format(PyExc_ValueError, "start_angle and end_angle must be finite and at most %d degrees apart",
+                 static_cast<int>(max_angle_span));
+    return Status::error;
 }
 
 // ---- drawing bodies that check their sizes
 
-Status shp_draw_line_dashed(::Vector2 start_pos, ::Vector2 end_pos, int dash_size, int space_size, Color color) {
-    // raylib steps by dash + space along the line: a step that does not move forward, or
-    // more steps than a frame can draw, never ends.
-    if (space_size < 0) {
-        PyErr_SetString(PyExc_ValueError, "space_size must not be negative");
-        return Status::error;
-    }
+Status shp_draw_line_dashed(::Vector2 start_pos, ::Vector2 end_pos, int dash_size, SpaceSize space,
+                            Color color) {
+    // raylib steps by dash + space along the line: more steps than a frame can draw, or
+    // steps too small to move a float forward, never end.
+    int space_size = space.value;
     long long step = static_cast<long long>(dash_size) + space_size;
     if (step > INT_MAX) {
         PyErr_SetString(PyExc_ValueError, "dash_size + space_size must fit in an int");
@@ -166,46 +185,39 @@ Status shp_draw_line_dashed(::Vector2 start_pos, ::Vector2 end_pos, int dash_siz
 }
 
 template <void (*Draw)(::Vector2, float, float, float, int, Color)>
-Status shp_sector(::Vector2 center, float radius, float start_angle, float end_angle, int segments, Color color) {
-    if (check_arc(start_angle, end_angle, segments) == Status::error) return Status::error;
-    Draw(center, radius, start_angle, end_angle, segments, color);
+Status shp_sector(::Vector2 center, float radius, float start_angle, float end_angle, StepCount segments,
+                  Color color) {
+    if (check_arc(start_angle, end_angle) == Status::error) return Status::error;
+    Draw(center, radius, start_angle, end_angle, segments.value, color);
     return Status::ok;
 }
 
 template <void (*Draw)(::Vector2, float, float, float, float, int, Color)>
 Status shp_ring(::Vector2 center, float inner_radius, float outer_radius, float start_angle, float end_angle,
-                int segments, Color color) {
-    if (check_arc(start_angle, end_angle, segments) == Status::error) return Status::error;
-    Draw(center, inner_radius, outer_radius, start_angle, end_angle, segments, color);
+                StepCount segments, Color color) {
+    if (check_arc(start_angle, end_angle) == Status::error) return Status::error;
+    Draw(center, inner_radius, outer_radius, start_angle, end_angle, segments.value, color);
     return Status::ok;
 }
 
 template <void (*Draw)(::Rectangle, float, int, Color)>
-Status shp_rounded(::Rectangle rec, float roundness, int segments, Color color) {
-    if (check_count("segments", segments) == Status::error) return Status::error;
-    Draw(rec, roundness, segments, color);
-    return Status::ok;
+void shp_rounded(::Rectangle rec, float roundness, StepCount segments, Color color) {
+    Draw(rec, roundness, segments.value, color);
 }
 
-Status shp_draw_rectangle_rounded_lines_ex(::Rectangle rec, float roundness, int segments, float line_thick,
-                                           Color color) {
-    if (check_count("segments", segments) == Status::error) return Status::error;
-    DrawRectangleRoundedLinesEx(rec, roundness, segments, line_thick, color);
-    return Status::ok;
+void shp_draw_rectangle_rounded_lines_ex(::Rectangle rec, float roundness, StepCount segments, float line_thick,
+                                         Color color) {
+    DrawRectangleRoundedLinesEx(rec, roundness, segments.value, line_thick, color);
 }
 
 template <void (*Draw)(::Vector2, int, float, float, Color)>
-Status shp_poly(::Vector2 center, int sides, float radius, float rotation, Color color) {
-    if (check_count("sides", sides) == Status::error) return Status::error;
-    Draw(center, sides, radius, rotation, color);
-    return Status::ok;
+void shp_poly(::Vector2 center, StepCount sides, float radius, float rotation, Color color) {
+    Draw(center, sides.value, radius, rotation, color);
 }
 
-Status shp_draw_poly_lines_ex(::Vector2 center, int sides, float radius, float rotation, float line_thick,
-                              Color color) {
-    if (check_count("sides", sides) == Status::error) return Status::error;
-    DrawPolyLinesEx(center, sides, radius, rotation, line_thick, color);
-    return Status::ok;
+void shp_draw_poly_lines_ex(::Vector2 center, StepCount sides, float radius, float rotation, float line_thick,
+                            Color color) {
+    DrawPolyLinesEx(center, sides.value, radius, rotation, line_thick, color);
 }
 
 // ---- the shapes texture
