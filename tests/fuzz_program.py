@@ -303,13 +303,150 @@ def forget(pool):
     return effect
 
 
+# The value types of 3D programs: module name -> class names.
+VALUE_MODULES = {"vector4": "Vector4, Quaternion", "matrix": "Matrix", "ray": "Ray",
+                 "ray_collision": "RayCollision", "bounding_box": "BoundingBox", "transform": "Transform",
+                 "camera2d": "Camera2D", "camera3d": "Camera3D, Camera", "raymath": "*"}
+# Anything a record conversion may refuse: the wrong type, the wrong length, an
+# unrepresentable number.
+RECORD = ("TypeError", "ValueError", "OverflowError")
+# Record types: (pool, class, module, fields as (name, value kind)).
+STRUCTS = [
+    ("ray", "Ray", "ray", [("position", "any"), ("direction", "any")]),
+    ("ray_collision", "RayCollision", "ray_collision",
+     [("hit", "any"), ("distance", "float"), ("point", "any"), ("normal", "any")]),
+    ("bounding_box", "BoundingBox", "bounding_box", [("min", "any"), ("max", "any")]),
+    ("transform", "Transform", "transform", [("translation", "any"), ("rotation", "any"), ("scale", "any")]),
+    ("camera2d", "Camera2D", "camera2d", [("offset", "any"), ("target", "any"), ("rotation", "float"),
+                                          ("zoom", "float")]),
+    ("camera3d", "Camera3D", "camera3d", [("position", "any"), ("target", "any"), ("up", "any"),
+                                          ("fovy", "float"), ("projection", "int")]),
+]
+
+
+def value_records(outer_add, have, generic):
+    """Vector4, Quaternion, Matrix and the structured records: construction from hostile
+    values, every method and operator with hostile operands, fields, copies and pickles."""
+    def append(pool, expr):
+        return f"P.setdefault({pool!r}, []).append({expr})"
+
+    # Many small operations: together they get about as many draws as one device module's.
+    def add(*args, weight=1, **kwargs):
+        outer_add(*args, weight=weight * 0.4, **kwargs)
+
+    if have["vector4"]:
+        for pool, cls in (("vector4", "Vector4"), ("quaternion", "Quaternion")):
+            add(f"{cls}(x, y, z, w)", None, append(pool, f"{cls}({{a0}}, {{a1}}, {{a2}}, {{a3}})"),
+                ["float"] * 4, allowed=NUM, effect=made(pool), weight=3, threads=True)
+            add(f"{cls}(any)", None, append(pool, f"{cls}({{a0}})"), ["any"], allowed=RECORD, effect=made(pool))
+            add(f"{cls}(w=)", None, append(pool, f"{cls}(w={{a0}})"), ["float"], allowed=NUM, effect=made(pool))
+            for c in "xyzw":
+                add(f"{pool}.{c}=", pool, f"{{t}}.{c} = {{a0}}", ["float"], allowed=NUM, threads=True)
+            for opname in ("+", "-", "*", "/", "==", "!="):
+                add(f"{pool} {opname} vector4", pool, f"{{t}} {opname} {{a0}}", ["obj:vector4"], allowed=RECORD,
+                    threads=True)
+                add(f"{pool} {opname} quaternion", pool, f"{{t}} {opname} {{a0}}", ["obj:quaternion"],
+                    allowed=RECORD, threads=True)
+                add(f"{pool} {opname} any", pool, f"{{t}} {opname} {{a0}}", ["any"], allowed=RECORD)
+                add(f"any {opname} {pool}", pool, f"{{a0}} {opname} {{t}}", ["float"], allowed=RECORD)
+            add(f"{pool}[i]", pool, "{t}[{a0}]", ["int"], allowed=INT + ("IndexError",), threads=True)
+            add(f"{pool}[i]=", pool, "{t}[{a0}] = {a1}", ["int", "float"], allowed=INT + ("IndexError",))
+            add(f"del {pool}[i]", pool, "del {t}[{a0}]", ["int"], allowed=INT + ("IndexError",))
+            add(f"{pool} reads", pool, "-{t}, {t}.length, {t}.length_sqr, list({t}), len({t}), repr({t}), "
+                "{t}.normalize(), {t}.invert()", threads=True)
+            for m in ("dot", "distance", "distance_sqr", "min", "max", "equals"):
+                add(f"{pool}.{m}", pool, f"{{t}}.{m}({{a0}})", ["any"], allowed=RECORD, threads=True)
+            for m in ("lerp", "move_towards"):
+                add(f"{pool}.{m}", pool, f"{{t}}.{m}({{a0}}, {{a1}})", ["any", "float"], allowed=RECORD)
+            add(f"{cls}.zero/one", None, f"{cls}.zero(), {cls}.one()")
+            generic(pool, cls, refuses_pickle=False)
+        Q = "quaternion"
+        for f, kinds in (("from_axis_angle", ["any", "float"]), ("from_euler", ["float"] * 3),
+                         ("from_matrix", ["any"]), ("from_vector3_to_vector3", ["any", "any"]), ("identity", [])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"Quaternion.{f}", None, append(Q, f"Quaternion.{f}({args})"), kinds, allowed=RECORD,
+                effect=made(Q), threads=True)
+        for m, kinds in (("slerp", ["any", "float"]), ("nlerp", ["any", "float"]), ("multiply", ["any"]),
+                         ("transform", ["any"]), ("rotate", ["any"]),
+                         ("cubic_hermite_spline", ["any", "any", "any", "float"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"quaternion.{m}", Q, f"{{t}}.{m}({args})", kinds, allowed=RECORD, threads=True)
+        add("quaternion.slerp(q)", Q, "{t}.slerp({a0}, {a1})", ["obj:quaternion", "float"], allowed=RECORD,
+            threads=True)
+        add("quaternion * vector3", Q, "{t} * {a0}", ["obj:vector3"], allowed=RECORD, threads=True)
+        add("quaternion conversions", Q, "{t}.to_matrix(), {t}.to_axis_angle(), {t}.to_euler()", threads=True)
+
+    if have["matrix"]:
+        M = "matrix"
+        add("Matrix(16)", None, append(M, "Matrix(*[{a0}] * 15, {a1})"), ["float", "float"], allowed=NUM,
+            effect=made(M), weight=2, threads=True)
+        add("Matrix(any)", None, append(M, "Matrix({a0})"), ["any"], allowed=RECORD, effect=made(M))
+        add("Matrix(m5=)", None, append(M, "Matrix(m5={a0})"), ["float"], allowed=NUM, effect=made(M))
+        for f, kinds in (("identity", []), ("translate", ["float"] * 3), ("scale", ["float"] * 3),
+                         ("rotate", ["any", "float"]), ("rotate_x", ["float"]), ("rotate_y", ["float"]),
+                         ("rotate_z", ["float"]), ("rotate_xyz", ["any"]), ("rotate_zyx", ["any"]),
+                         ("frustum", ["float"] * 6), ("perspective", ["float"] * 4), ("ortho", ["float"] * 6),
+                         ("look_at", ["any"] * 3), ("compose", ["any"] * 3)):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"Matrix.{f}", None, append(M, f"Matrix.{f}({args})"), kinds, allowed=RECORD, effect=made(M),
+                threads=True)
+        add("Matrix.unproject", None, "Matrix.unproject({a0}, {a1}, {a2})", ["any"] * 3, allowed=RECORD)
+        for opname in ("@", "*", "+", "-", "==", "!="):
+            add(f"matrix {opname} matrix", M, f"{{t}} {opname} {{a0}}", ["obj:matrix"], allowed=RECORD,
+                threads=True, weight=2)
+            add(f"matrix {opname} any", M, f"{{t}} {opname} {{a0}}", ["any"], allowed=RECORD)
+            add(f"any {opname} matrix", M, f"{{a0}} {opname} {{t}}", ["float"], allowed=RECORD)
+        add("matrix @ vector3", M, "{t} @ {a0}", ["obj:vector3"], allowed=RECORD, threads=True)
+        add("matrix[i]", M, "{t}[{a0}]", ["int"], allowed=INT + ("IndexError",), threads=True)
+        add("matrix[r, c]", M, "{t}[{a0}, {a1}]", ["int", "int"], allowed=INT + ("IndexError",))
+        add("matrix[any]=", M, "{t}[{a0}] = {a1}", ["any", "float"], allowed=INT + ("IndexError",))
+        add("del matrix[i]", M, "del {t}[{a0}]", ["int"], allowed=INT + ("IndexError",))
+        add("matrix.m7=", M, "{t}.m7 = {a0}", ["float"], allowed=NUM, threads=True)
+        add("matrix reads", M, "{t}.transpose(), {t}.invert(), {t}.determinant(), {t}.trace(), {t}.decompose(), "
+            "list({t}), len({t}), repr({t})", threads=True)
+        for m in ("multiply", "transform"):
+            add(f"matrix.{m}", M, f"{{t}}.{m}({{a0}})", ["any"], allowed=RECORD, threads=True)
+        generic(M, "Matrix", refuses_pickle=False)
+
+    if have["raymath"]:
+        import pelkin.raymath.raymath as raymath_module
+        import inspect
+        for name in sorted(n for n in vars(raymath_module) if n.startswith("vector3_")):
+            params = inspect.signature(getattr(raymath_module, name)).parameters
+            kinds = ["float" if p in ("add", "sub", "scalar", "angle", "max_distance", "amount", "r") else "any"
+                     for p in params]
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"raymath.{name}", None, f"{name}({args})", kinds, allowed=RECORD, threads=True)
+            if kinds and kinds[0] == "any":
+                add(f"raymath.{name}(vector3)", "vector3", f"{name}({{t}}{', ' if len(kinds) > 1 else ''}"
+                    + ", ".join(f"{{a{i}}}" for i in range(len(kinds) - 1)) + ")", kinds[1:], allowed=RECORD)
+
+    for pool, cls, module, fields in STRUCTS:
+        if not have[module]:
+            continue
+        kinds = [kind for _, kind in fields]
+        args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+        add(f"{cls}(...)", None, append(pool, f"{cls}({args})"), kinds, allowed=RECORD, effect=made(pool),
+            weight=3, threads=True)
+        add(f"{cls}()", None, append(pool, f"{cls}()"), effect=made(pool), weight=2)
+        add(f"{cls}(any)", None, append(pool, f"{cls}({{a0}})"), ["any"], allowed=RECORD, effect=made(pool))
+        add(f"{cls}(**kw)", None, append(pool, f"{cls}(**{{{{{{a0}}: {{a1}}}}}})"), ["any", "any"],
+            allowed=RECORD, effect=made(pool))
+        for name, kind in fields:
+            add(f"{pool}.{name}=", pool, f"{{t}}.{name} = {{a0}}", [kind], allowed=RECORD, threads=True)
+            add(f"{pool}.{name}", pool, f"{{t}}.{name}", threads=True)
+        add(f"{pool} == any", pool, "{t} == {a0}, {t} != {a0}", ["any"])
+        add(f"{pool} repr", pool, "repr({t})", threads=True)
+        generic(pool, cls, refuses_pickle=False)
+
+
 def catalogue():
     """The operations of every module that this build has."""
     ops = []
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
-                 "audio_stream", "sound", "music", "shapes"):
+                 "audio_stream", "sound", "music", "shapes", *VALUE_MODULES):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -435,6 +572,8 @@ def catalogue():
             ["any"], allowed=("TypeError", "OverflowError"))
         add("vector3.__add__", V, "{t}.__add__({a0})", ["any"], allowed=("TypeError",))
         generic(V, "Vector3")
+
+    value_records(add, have, generic)
 
     if have["window"]:
         add("window.init", None, "window.init({a0}, {a1}, {a2})", ["side", "side", "any"],
@@ -657,7 +796,7 @@ def preamble(have):
                         ("rectangle", "Rectangle"), ("window", "Window, window"),
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
-                        ("music", "Music"), ("shapes", "draw_pixel")):
+                        ("music", "Music"), ("shapes", "draw_pixel"), *VALUE_MODULES.items()):
         if have.get(name):
             lines.append(f"from pelkin.{name}.{name} import {names}")
             lines.append(f"from pelkin.{name} import {name} as {name}_module")
