@@ -450,6 +450,7 @@ def test_sizes_that_would_hang_raylib_are_refused(run_python):
         shapes.draw_poly((50, 50), -2**31, 1e30, float('nan'), (0, 0, 0))
         shapes.draw_line_dashed((0, 0), (100, 0), 1, 0, (0, 0, 0))
         shapes.draw_line_dashed((0, 0), (1e30, 0), -5, 3, (0, 0, 0))
+        shapes.draw_line_dashed((0, float('nan')), (1e30, 0), 5, 3, (0, 0, 0))
         shapes.draw_line_ex((0, 0), (1e30, float('nan')), 1e30, (0, 0, 0))
         shapes.draw_circle(10, 10, 1e30, (0, 0, 0)); shapes.draw_circle(10, 10, -1e30, (0, 0, 0))
         for f in ("draw_line_strip", "draw_triangle_fan", "draw_triangle_strip"):

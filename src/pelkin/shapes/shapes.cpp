@@ -176,7 +176,8 @@ Status shp_draw_line_dashed(::Vector2 start_pos, ::Vector2 end_pos, int dash_siz
     float dx = end_pos.x - start_pos.x, dy = end_pos.y - start_pos.y;
     float length = std::sqrt(dx * dx + dy * dy);
     bool dashed = dash_size > 0 && !(length < static_cast<float>(step));
-    if (dashed && !(static_cast<double>(length) / static_cast<double>(step) <= max_dashes)) {
+    // A NaN length draws nothing in raylib: its loop test fails at once.
+    if (dashed && static_cast<double>(length) > max_dashes * static_cast<double>(step)) {
         PyErr_Format(PyExc_ValueError, "the line would be drawn as more than %d dashes", static_cast<int>(max_dashes));
         return Status::error;
     }
