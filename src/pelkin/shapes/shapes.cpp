@@ -60,7 +60,8 @@ bool texture_type_ready() {
 
 // The texture argument of set_shapes_texture: a Texture, or None for raylib's own.
 struct TextureOrNone {
-    const TextureObject* tex;
+    PyObject* obj;  // borrowed; null for None
+    const TextureObject* get() const { return reinterpret_cast<const TextureObject*>(obj); }
 };
 
 // A number of segments or sides: raylib draws a step for each. Zero and negative counts
@@ -97,13 +98,14 @@ template <> struct Converter<SpaceSize> {
     }
 };
 
-template <> struct Converter<TextureOrNone> : RecordConverter {
+template <> struct Converter<TextureOrNone> {
+    static constexpr bool always_named = true;
     static bool convert(PyObject* o, TextureOrNone& out) {
-        out.tex = nullptr;
+        out.obj = nullptr;
         if (o == Py_None) return true;
         if (!texture_type_ready()) return false;
         if (!is_instance<TextureObject>(o)) return record_type_error("a Texture or None", o), false;
-        out.tex = reinterpret_cast<const TextureObject*>(o);
+        out.obj = o;
         return true;
     }
 };
@@ -227,14 +229,14 @@ PyObject* shp_set_shapes_texture(TextureOrNone texture, ::Rectangle source) {
     if (!find_window_session()) return nullptr;
     ShapesWindow window;
     if (!window) return nullptr;
-    const TextureObject* tex = texture.tex;
+    const TextureObject* tex = texture.get();
     // A released texture, or one of an earlier window, resets to raylib's white pixel
     // as raylib's own reset does for an empty texture or an empty source rectangle.
     bool usable = tex != nullptr && tex->_raw.id != 0 && tex->_context == current_session() &&
                   source.width != 0 && source.height != 0;
     SetShapesTexture(usable ? tex->_raw : Texture2D{}, source);
     shapes_texture_session = current_session();
-    replace_field(shapes_texture, usable ? Py_NewRef(reinterpret_cast<PyObject*>(const_cast<TextureObject*>(tex))) : nullptr);
+    replace_field(shapes_texture, usable ? Py_NewRef(texture.obj) : nullptr);
     Py_RETURN_NONE;
 }
 
