@@ -223,8 +223,23 @@ def c_worker():
 WORKERS = {"C": c_worker, "pelkin": pelkin_worker, "raylib (CFFI)": raylib_worker, "pygame-ce": pygame_worker}
 
 
+def pygame_ce_python():
+    """pygame-ce's interpreter: this one if its pygame is pygame-ce, else the environment
+    `make bench` makes for it (pygame and pygame-ce cannot share one)."""
+    os.environ.setdefault("PYGAME_HIDE_SUPPORT_PROMPT", "1")
+    try:
+        import pygame
+        if getattr(pygame, "IS_CE", False):
+            return sys.executable
+    except ImportError:
+        pass
+    own = pathlib.Path(__file__).resolve().parents[1] / ".venv-pygame-ce" / "bin" / "python"
+    return str(own) if own.exists() else sys.executable
+
+
 def run_worker(name):
-    result = subprocess.run([sys.executable, __file__, "--worker", name], capture_output=True, text=True,
+    python = pygame_ce_python() if name == "pygame-ce" else sys.executable
+    result = subprocess.run([python, __file__, "--worker", name], capture_output=True, text=True,
                             stdin=subprocess.DEVNULL)
     lines = result.stdout.strip().splitlines()
     if result.returncode != 0 or not lines:

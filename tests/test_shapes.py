@@ -513,3 +513,29 @@ def test_a_released_texture_stops_being_the_shapes_texture(run_python):
 def pathlib_data():
     import pathlib
     return pathlib.Path(__file__).parent / "data"
+
+
+def test_drawing_goes_through_the_graphics_gate(run_python):
+    """A forked child may not draw into its parent's window (the gate refuses it)."""
+    run_python("""
+        import os, warnings
+        warnings.simplefilter("ignore", DeprecationWarning)
+        from pelkin.shapes import shapes
+        from pelkin.window.window import window
+        window.init(64, 48, "parent")
+        pid = os.fork()
+        if pid == 0:
+            for call in (lambda: shapes.draw_rectangle(0, 0, 5, 5, (1, 2, 3)),
+                         lambda: shapes.draw_line_strip([(0, 0), (5, 5)], (1, 2, 3)),
+                         lambda: shapes.set_shapes_texture(None, (0, 0, 1, 1))):
+                try:
+                    call()
+                except RuntimeError as e:
+                    assert "belongs to process" in str(e), e
+                else:
+                    os._exit(3)
+            assert shapes.check_collision_circles((0, 0), 1, (1, 0), 1)  # arithmetic needs no window
+            os._exit(0)
+        assert os.waitpid(pid, 0)[1] == 0
+        window.close()
+    """)

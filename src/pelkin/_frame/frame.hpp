@@ -13,4 +13,6 @@
 #include "record.hpp"
 #include "vector.hpp"
 #include "constructor.hpp"
+#include "context.hpp"
+#include "gate.hpp"
 #include "record_array.hpp"

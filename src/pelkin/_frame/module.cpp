@@ -1,4 +1,6 @@
 #include "module.hpp"
+#include "context.hpp"
+#include "gate.hpp"
 #include <cstring>
 #include <string>
 
@@ -104,7 +106,8 @@ int module_exec(PyObject* module) {
         if (!builtins_module || PyDict_SetItemString(g_dict, "__builtins__", builtins_module.get()) < 0)
             return false;
         if (!version_check()) return false;
-        if (!ready_function_type()) return false;
+        if (!ready_function_type() || !ready_context_type()) return false;
+        if (!attach_process_state()) return false;
         constants_ready = true;
         if (!add_to_sys_modules(module)) return false;
         if (!lookup_builtins()) return false;

@@ -1,6 +1,7 @@
-// shapes: raylib's basic shape drawing, spline and 2D collision functions. Drawing needs
-// the window; sizes that would make raylib loop without bound (segment and side counts,
-// angle spans, dash counts) are refused before raylib sees them.
+// shapes: raylib's basic shape drawing, spline and 2D collision functions. Drawing goes
+// through the graphics gate and needs the window; sizes that would make raylib loop
+// without bound (segment and side counts, angle spans, dash counts) are refused before
+// raylib sees them. Spline points and collisions are arithmetic and need neither.
 #include "_frame/frame.hpp"
 #include "color/color.hpp"
 #include "rectangle/rectangle.hpp"
@@ -130,19 +131,9 @@ struct ShapesWindow {
     explicit operator bool() const { return open; }
 };
 
-template <class Guard, auto Body, class F = decltype(Body)> struct Guarded;
-template <class Guard, auto Body, class R, class... A> struct Guarded<Guard, Body, R (*)(A...)> {
-    static Status call(A... args) {
-        Guard guard;
-        if (!guard) [[unlikely]] return Status::error;
-        if constexpr (std::is_same_v<R, Status>) return Body(args...);
-        else return Body(args...), Status::ok;
-    }
-};
-
-// A drawing body, run only with a window.
+// A drawing body: behind the graphics gate, and only with a window.
 template <auto Body>
-constexpr auto drawn = &Guarded<ShapesWindow, Body>::call;
+constexpr auto drawn = gated<guarded<ShapesWindow, Body>>;
 
 // raylib's functions that take (points, count, ...) called with one array argument.
 template <auto F, class T = decltype(F)> struct WithPoints;
@@ -265,11 +256,11 @@ PyObject* shp_check_collision_lines(::Vector2 start_pos1, ::Vector2 end_pos1, ::
 }
 
 constexpr FunctionDef shp_functions[] = {
-    function<shp_set_shapes_texture>("set_shapes_texture", "texture, source",
+    function<gated<shp_set_shapes_texture>>("set_shapes_texture", "texture, source",
         "Sets the texture and source rectangle shapes are drawn with; None for raylib's own (SetShapesTexture)."),
-    function<shp_get_shapes_texture>("get_shapes_texture", "",
+    function<gated<shp_get_shapes_texture>>("get_shapes_texture", "",
         "The texture shapes are drawn with, None for raylib's own white pixel (GetShapesTexture)."),
-    function<shp_get_shapes_texture_rectangle>("get_shapes_texture_rectangle", "",
+    function<gated<shp_get_shapes_texture_rectangle>>("get_shapes_texture_rectangle", "",
         "The source rectangle shapes are drawn with (GetShapesTextureRectangle)."),
 
     function<drawn<DrawPixel>>("draw_pixel", "pos_x, pos_y, color", "Draws a pixel (DrawPixel)."),
