@@ -74,12 +74,16 @@ def pelkin_worker():
         for v, c in vectors:
             draw_circle_v(v, 4.0, c)
 
+    def loop_alone():
+        for (x, y), c in items:
+            pass
+
     def begin():
         window.begin_drawing()
         window.clear((245, 245, 245, 255))
 
-    result = best_of(FRAMES, begin, dict(zip(ROWS, (rectangles, rectangle_recs, circles, circles_v))),
-                     window.end_drawing)
+    loops = dict(zip(ROWS, (rectangles, rectangle_recs, circles, circles_v)), loop=loop_alone)
+    result = best_of(FRAMES, begin, loops, window.end_drawing)
     window.close()
     return result
 
@@ -271,6 +275,14 @@ def main():
                 missed.append(label)
         print(f"{label:22}" + "".join(cell(v, 15) for v in values) +
               (f"{ratio:10.2f}" if ratio is not None else f"{'-':>10}") + f"  {verdict}")
+    loop = results["pelkin"].get("loop")
+    if isinstance(loop, float):
+        print(f"\nthe Python loop alone (`for (x, y), c in items: pass`): {loop:.1f} ns per iteration; "
+              "pelkin's calls without it:")
+        for label in ROWS:
+            c, p = results["C"].get(label), results["pelkin"].get(label)
+            if isinstance(c, float) and isinstance(p, float):
+                print(f"  {label:22} {p - loop:9.1f} ns, {(p - loop) / c:.2f} x C")
     for name in WORKERS:
         if "error" in results[name]:
             print(f"{name}: {results[name]['error']}")
