@@ -8,7 +8,6 @@ import math
 import pytest
 
 import _raylib_c as c
-from conftest import run_snippet
 
 shapes = pytest.importorskip("pelkin.shapes.shapes")
 
@@ -282,8 +281,7 @@ def _c_arg(kind, value):
 @pytest.mark.parametrize("name, restype, argtypes, args", [
     (name, restype, argtypes, args) for name, restype, argtypes, cases in COLLISIONS for args in cases])
 def test_collision_matches_raylib(name, restype, argtypes, args):
-    raylib_name = "".join(part.capitalize() for part in name.split("_")).replace("Rec", "Rec")
-    raylib_name = {"CheckCollisionCircleRec": "CheckCollisionCircleRec"}.get(raylib_name, raylib_name)
+    raylib_name = "".join(part.capitalize() for part in name.split("_"))
     expected = c.function(raylib_name, restype, *argtypes)(*(_c_arg(k, a) for k, a in zip(argtypes, args)))
     assert getattr(shapes, name)(*args) is expected
 
@@ -332,8 +330,7 @@ SPLINE_POINTS = [
 @pytest.mark.parametrize("name, count", SPLINE_POINTS)
 @pytest.mark.parametrize("t", [0.0, 0.25, 0.5, 0.9, 1.0, -0.5, 1.5])
 def test_spline_points_match_raylib(name, count, t):
-    raylib_name = {"get_spline_point_bezier_quad": "GetSplinePointBezierQuad"}.get(
-        name, "".join(part.capitalize() for part in name.split("_")))
+    raylib_name = "".join(part.capitalize() for part in name.split("_"))
     points = [(1.5, -2.0), (10.25, 7.0), (-3.0, 12.5), (20.0, 0.75)][:count]
     f = c.function(raylib_name, V2, *([V2] * count), f32)
     expected = c.fields(f(*(V2(*p) for p in points), t))
@@ -479,7 +476,7 @@ def test_wrong_argument_types_name_the_function_and_parameter():
             call()
 
 
-def test_a_released_texture_stops_being_the_shapes_texture(run_python):
+def test_a_released_texture_stops_being_the_shapes_texture(run_python, data_dir):
     """raylib would keep drawing with the name of a texture that no longer exists, or of a
     texture that a later window gave the same name."""
     run_python("""
@@ -507,12 +504,7 @@ def test_a_released_texture_stops_being_the_shapes_texture(run_python):
         shapes.set_shapes_texture(tex, (0, 0, 16, 8))  # of the closed window: raylib's own again
         assert shapes.get_shapes_texture() is None
         window.close()
-    """ % str(pathlib_data()))
-
-
-def pathlib_data():
-    import pathlib
-    return pathlib.Path(__file__).parent / "data"
+    """ % str(data_dir))
 
 
 def test_drawing_goes_through_the_graphics_gate(run_python):
