@@ -705,12 +705,17 @@ def catalogue():
                     parameter in ("center", "center1", "center2", "point", "position", "size", "origin"):
                 return "vector2"
             return "float"
-        # Every function of the module, with and without a window, in and out of a frame.
-        for name in sorted(n for n in dir(shapes_module) if not n.startswith("_") and n != "set_shapes_texture"):
+        # Every function of the module, with and without a window, in and out of a frame;
+        # together they weigh as much as a few operations of the other modules, so the
+        # programs still reach every state of the resources.
+        names = sorted(n for n in dir(shapes_module) if not n.startswith("_") and n != "set_shapes_texture")
+        for name in names:
             kinds = [kind(p) for p in inspect.signature(getattr(shapes_module, name)).parameters]
             args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
             add(f"shapes.{name}", None, f"shapes_module.{name}({args})", kinds,
-                allowed=INT + ("RuntimeError",), threads=True)
+                allowed=INT + ("RuntimeError",), weight=8 / len(names),
+                threads=name in ("draw_rectangle", "draw_line_strip", "draw_circle_sector", "draw_spline_basis",
+                                 "check_collision_point_poly"))
         add("shapes.set_shapes_texture(any)", None, "shapes_module.set_shapes_texture({a0}, {a1})",
             ["any", "rectangle"], allowed=INT + ("RuntimeError",))
         if have["texture"]:
