@@ -291,7 +291,8 @@ CPU_STEPS = [
     ("{ Vector2 p[5] = { { 20, 15 }, { 30, 5 }, { 38, 15 }, { 30, 28 }, { 18, 29 } };"
      "ImageDrawTriangleFan(&im, p, 5, (Color){ 0, 128, 128, 200 }); ImageDrawTriangleStrip(&im, p, 4, MAGENTA); }",
      "p = [(20, 15), (30, 5), (38, 15), (30, 28), (18, 29)];"
-     "im.draw_triangle_fan(p, (0, 128, 128, 200)); im.draw_triangle_strip(p[:4], MAGENTA)"),
+     "im.draw_triangle_fan(p, (0, 128, 128, 200));"
+     "import array; im.draw_triangle_strip(array.array('f', [c for xy in p[:4] for c in xy]), MAGENTA)"),
     ("ImageDraw(&im, base, (Rectangle){ 10, 10, 20, 15 }, (Rectangle){ -4, 20, 20, 15 }, WHITE);"
      "ImageDraw(&im, base, (Rectangle){ 0, 0, 64, 48 }, (Rectangle){ 25, 2, 16, 12 }, (Color){ 255, 255, 255, 128 });"
      "ImageDraw(&im, mask, (Rectangle){ -5, -5, 20, 20 }, (Rectangle){ 30, 20, 15, 15 }, RED);",
@@ -523,6 +524,7 @@ def test_refused_before_raylib_is_called(call):
     (lambda i: i.kernel_convolution(["x"]), TypeError),
     (lambda i: i.draw_triangle_strip([(0, 0), "ab", (1, 1)], RED), TypeError),
     (lambda i: i.draw_triangle_fan(3, RED), TypeError),
+    (lambda i: i.draw_triangle_fan(range(2**21), RED), ValueError),      # refused before it is read
     (lambda i: i.draw(3, (0, 0, 1, 1), (0, 0, 1, 1), RED), TypeError),
     (lambda i: i.export(b"x.png"), TypeError),
     (lambda i: i.export(3), TypeError),

@@ -956,27 +956,12 @@ Status img_draw_triangle_ex(ImageObject* self, Vector2 v1, Vector2 v2, Vector2 v
     return Status::ok;
 }
 
-// Points: any sequence of Vector2s or pairs of numbers.
-bool read_points(PyObject* points, std::vector<Vector2>& out) {
-    Ref items = steal(PySequence_Fast(points, "points must be a sequence of Vector2s"));
-    if (!items) return false;
-    Py_ssize_t count = PySequence_Fast_GET_SIZE(items.get());
-    if (count > INT_MAX) return value_error("too many points"), false;
-    out.resize(static_cast<size_t>(count));
-    for (Py_ssize_t i = 0; i < count; ++i) {
-        if (i >= PySequence_Fast_GET_SIZE(items.get())) return value_error("the points changed size"), false;
-        Ref item = borrow(PySequence_Fast_GET_ITEM(items.get(), i));
-        if (!Converter<Vector2>::convert(item.get(), out[static_cast<size_t>(i)]) || !reachable(out[static_cast<size_t>(i)]))
-            return false;
-    }
-    return true;
-}
-
 template <void (*Draw)(Image*, const Vector2*, int, Color)>
-Status img_draw_triangles(ImageObject* self, Object points, Color color) {
-    std::vector<Vector2> read;
-    if (!read_points(points.obj, read) || !drawable(self)) return Status::error;
-    Draw(&self->_raw, read.data(), static_cast<int>(read.size()), color);
+Status img_draw_triangles(ImageObject* self, const RecordArray<Vector2>& points, Color color) {
+    for (int i = 0; i < points.count; ++i)
+        if (!reachable(points.data[i])) return Status::error;
+    if (!drawable(self)) return Status::error;
+    Draw(&self->_raw, points.data, points.count, color);
     return Status::ok;
 }
 

@@ -11,6 +11,8 @@ from pelkin.vector2.vector2 import _Vector2Like as _Vector2
 
 _Float: TypeAlias = SupportsFloat | SupportsIndex
 _Path: TypeAlias = str | PathLike[str]
+# Points: Vector2s or pairs of numbers, or a float32 buffer of x, y pairs.
+_Points: TypeAlias = Sequence[_Vector2] | Buffer
 
 @disjoint_base
 class Image:
@@ -179,9 +181,9 @@ class Image:
         """Draws a triangle with a colour at each corner."""
     def draw_triangle_lines(self, v1: _Vector2, v2: _Vector2, v3: _Vector2, color: _Color) -> None:
         """Draws a triangle outline."""
-    def draw_triangle_fan(self, points: Sequence[_Vector2], color: _Color) -> None:
+    def draw_triangle_fan(self, points: _Points, color: _Color) -> None:
         """Draws a triangle fan around the first point."""
-    def draw_triangle_strip(self, points: Sequence[_Vector2], color: _Color) -> None:
+    def draw_triangle_strip(self, points: _Points, color: _Color) -> None:
         """Draws a triangle strip."""
     def draw(self, src: Image, src_rec: _Rectangle, dst_rec: _Rectangle, tint: _Color) -> None:
         """Draws a rectangle of another image onto a rectangle of this one."""
