@@ -130,12 +130,38 @@ from pelkin.enums import (
     MouseCursor as MouseCursor,
     ConfigFlags as ConfigFlags,
     TraceLogLevel as TraceLogLevel,
+    BlendMode as BlendMode,
+    NPatchLayout as NPatchLayout,
+    CubemapLayout as CubemapLayout,
 )
 from pelkin.image.image import (
     Image as Image,
 )
 from pelkin.texture.texture import (
     Texture as Texture,
+)
+from pelkin.render_texture.render_texture import (
+    RenderTexture as RenderTexture,
+)
+from pelkin.npatch_info.npatch_info import (
+    NPatchInfo as NPatchInfo,
+)
+from pelkin.textures.textures import (
+    draw_texture as draw_texture,
+    draw_texture_v as draw_texture_v,
+    draw_texture_ex as draw_texture_ex,
+    draw_texture_rec as draw_texture_rec,
+    draw_texture_pro as draw_texture_pro,
+    draw_texture_npatch as draw_texture_npatch,
+    begin_texture_mode as begin_texture_mode,
+    end_texture_mode as end_texture_mode,
+    texture_mode as texture_mode,
+    begin_blend_mode as begin_blend_mode,
+    end_blend_mode as end_blend_mode,
+    blend_mode as blend_mode,
+    begin_scissor_mode as begin_scissor_mode,
+    end_scissor_mode as end_scissor_mode,
+    scissor_mode as scissor_mode,
 )
 from pelkin.audio_stream.audio_stream import (
     AudioStream as AudioStream,
@@ -298,8 +324,28 @@ __all__ = [
     "MouseCursor",
     "ConfigFlags",
     "TraceLogLevel",
+    "BlendMode",
+    "NPatchLayout",
+    "CubemapLayout",
     "Image",
     "Texture",
+    "RenderTexture",
+    "NPatchInfo",
+    "draw_texture",
+    "draw_texture_v",
+    "draw_texture_ex",
+    "draw_texture_rec",
+    "draw_texture_pro",
+    "draw_texture_npatch",
+    "begin_texture_mode",
+    "end_texture_mode",
+    "texture_mode",
+    "begin_blend_mode",
+    "end_blend_mode",
+    "blend_mode",
+    "begin_scissor_mode",
+    "end_scissor_mode",
+    "scissor_mode",
     "AudioStream",
     "Sound",
     "Music",
