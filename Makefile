@@ -62,7 +62,16 @@ $(BENCH_VENV)/.peers-stamp: $(BENCH_VENV)/.tools-stamp
 	$(BENCH_PY) -m pip install -q raylib
 	touch $@
 
-bench: $(BENCH_VENV)/.pelkin-stamp $(BENCH_VENV)/.peers-stamp
+# pygame-ce, the peer of the drawing benchmarks, has an environment of its own: it and
+# pygame, the peer of the value benchmarks, install the same package.
+PYGAME_CE_VENV := .venv-pygame-ce
+
+$(PYGAME_CE_VENV)/.peers-stamp:
+	"$$(bash tools/find-python.sh)" -m venv $(PYGAME_CE_VENV)
+	$(PYGAME_CE_VENV)/bin/python -m pip install -q pygame-ce
+	touch $@
+
+bench: $(BENCH_VENV)/.pelkin-stamp $(BENCH_VENV)/.peers-stamp $(PYGAME_CE_VENV)/.peers-stamp
 	$(BENCH_PY) bench/run.py
 
 # The same suite with the extension modules built under AddressSanitizer and
@@ -104,4 +113,4 @@ fuzz: setup
 	PELKIN_FUZZ_EXAMPLES=$(FUZZ_EXAMPLES) $(PY) -m pytest -q -s tests/test_fuzz.py
 
 clean:
-	rm -rf build $(VENV) $(ASAN_VENV) $(BENCH_VENV)
+	rm -rf build $(VENV) $(ASAN_VENV) $(BENCH_VENV) $(PYGAME_CE_VENV)
