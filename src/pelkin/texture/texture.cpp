@@ -154,8 +154,8 @@ void tex_dealloc_release(TextureObject* self) {
 
 Status tex_unload(TextureObject* self) {
     if (self->_owner != nullptr) {
-        PyErr_Format(PyExc_TypeError, "this texture is released with its %s: call %s.unload()",
-                     Py_TYPE(self->_owner)->tp_name, _PyType_Name(Py_TYPE(self->_owner)));
+        const char* owner = _PyType_Name(Py_TYPE(self->_owner));
+        PyErr_Format(PyExc_TypeError, "this texture is released with its %s: call %s.unload()", owner, owner);
         return Status::error;
     }
     tex_c_unload(self);
