@@ -151,6 +151,23 @@ def rectangle_operations():
             lambda: fails(get_collision_rec, r, (1, 2, 3, "4"))]
 
 
+def shapes_operations():
+    from pelkin.shapes import shapes
+    many = [(i, 2 * i) for i in range(40)]
+    buffer = array.array("f", range(80))
+    wrong_format = array.array("d", range(8))
+    return [lambda: shapes.draw_line_strip(many, (1, 2, 3)), lambda: shapes.draw_triangle_fan(buffer, col.RED),
+            lambda: shapes.draw_spline_linear(many[:3], 2.5, (1, 2, 3, 4)), lambda: shapes.draw_circle(5, 5, 3.5, col.RED),
+            lambda: shapes.check_collision_point_poly((1, 1), tuple(many)), lambda: shapes.check_collision_lines(
+                (0, 0), (2, 2), (0, 2), (2, 0)), lambda: shapes.get_spline_point_basis((0, 0), (1, 1), (2, 0), (3, 1), 0.5),
+            lambda: fails(shapes.draw_line_strip, many + ["ab"], (1, 2, 3)),
+            lambda: fails(shapes.draw_line_strip, wrong_format, (1, 2, 3)),
+            lambda: fails(shapes.draw_line_strip, memoryview(buffer)[::2], (1, 2, 3)),
+            lambda: fails(shapes.draw_line_strip, range(2**21), (1, 2, 3)),
+            lambda: fails(shapes.draw_poly, (1, 1), 10**6, 3, 0, (1, 2, 3)),
+            lambda: fails(shapes.draw_circle_sector, (1, 1), 3, 0, float("nan"), 0, (1, 2, 3))]
+
+
 def values3d_operations():
     """Vector4, Quaternion, Matrix and the structured records."""
     v, q, m = Vector4(1, 2, 3, 4), Quaternion.from_axis_angle((0, 1, 0), 0.5), Matrix.translate(1, 2, 3)
@@ -319,6 +336,35 @@ def textures_operations(data_dir):
             lambda: fails(rl.begin_texture_mode, rl.RenderTexture()), lambda: fails(rl.begin_scissor_mode, 0, 0, 2**30, 1)]
 
 
+def input_operations():
+    from pelkin.gamepad.gamepad import Gamepad, gamepad
+    from pelkin.gestures import gestures
+    from pelkin.keyboard.keyboard import Keyboard, keyboard
+    from pelkin.touch.touch import Touch, touch
+    guid = "030000005e0400008e02000010010000"
+    # key_name and set_vibration stay out: raylib logs a warning at each call.
+    return [
+        lambda: (keyboard.pressed(32), keyboard.pressed_repeat(32), keyboard.down(32), keyboard.released(32),
+                 keyboard.up(32)),
+        lambda: (keyboard.key_pressed(), keyboard.char_pressed()),
+        lambda: (gamepad.available(0), gamepad.name(0), gamepad.name(-1), gamepad.axis_count(0),
+                 gamepad.last_button_pressed),
+        lambda: (gamepad.pressed(0, 1), gamepad.up(-1, 1), gamepad.axis_movement(0, 4)),
+        lambda: gamepad.set_mappings(f"{guid},Pad,a:b0\n{guid},Pad,b:b1"),
+        lambda: (touch.x, touch.y, touch.point_count, touch.position(0), touch.point_id(0)),
+        lambda: (gestures.get_gesture_detected(), gestures.is_gesture_detected(1),
+                 gestures.get_gesture_hold_duration(), gestures.get_gesture_drag_vector(),
+                 gestures.get_gesture_drag_angle(), gestures.get_gesture_pinch_vector(),
+                 gestures.get_gesture_pinch_angle()),
+        lambda: gestures.set_gestures_enabled(0b1111111111),
+        lambda: fails(keyboard.down, "a"), lambda: fails(keyboard.up, 2**31), lambda: fails(gamepad.down, 0, None),
+        lambda: fails(gamepad.set_mappings, f"{guid},Pad,+leftx:-a0"), lambda: fails(gamepad.set_mappings, None),
+        lambda: fails(gamepad.set_mappings, "a\0"), lambda: fails(touch.position, RaisingInt()),
+        lambda: fails(gestures.set_gestures_enabled, -1), lambda: fails(gestures.is_gesture_detected, "1"),
+        lambda: fails(Keyboard), lambda: fails(Gamepad), lambda: fails(Touch), lambda: fails(pickle.dumps, keyboard),
+    ]
+
+
 def audio_stream_operations(data_dir):
     stream = Sound.load(str(data_dir / "tone.wav")).stream
     return [lambda: (stream.sample_rate, stream.sample_size, stream.channels), lambda: repr(stream),
@@ -326,14 +372,14 @@ def audio_stream_operations(data_dir):
 
 
 # Measured on the development machine, bytes per 10,000 operations: 0 to 32 for the
-# vectors, sounds, music, textures, window and streams, up to 4 kB where pickling fills
+# vectors, sounds, music, textures, window, streams and input, up to 4 kB where pickling fills
 # the interpreter's caches (mouse, audio). 16 kB fails for one object kept per 600
 # operations. Under the sanitizers (objects allocated by malloc) pickling's caches grow
 # further, so only the figures are printed there.
 PYTHON_LIMIT = 16_384
 
 
-@pytest.mark.parametrize("name", ["vector3", "vector2", "color", "rectangle", "mouse", "audio", "values3d"])
+@pytest.mark.parametrize("name", ["vector3", "vector2", "color", "rectangle", "shapes", "mouse", "audio", "values3d", "input"])
 def test_pure_operations_keep_no_python_objects(name, window, audio_device):
     operations = globals()[f"{name}_operations"]()
     growth = python_growth(operations, OPS)

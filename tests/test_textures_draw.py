@@ -541,3 +541,14 @@ def test_window_closed_inside_a_mode_block(run_python):
                     window.close()
         assert rt.valid is False and rt.texture.valid is False
     """)
+
+
+def test_shapes_texture_of_a_released_render_texture_is_dropped(window):
+    rt = RenderTexture.load(8, 8)
+    rl.set_shapes_texture(rt.texture, (0, 0, 8, 8))
+    assert rl.get_shapes_texture().id == rt.texture.id
+    rt.unload()
+    assert rl.get_shapes_texture() is None
+    rl.set_shapes_texture(rt.texture, (0, 0, 8, 8))
+    assert rl.get_shapes_texture() is None
+    rl.set_shapes_texture(None, (0, 0, 0, 0))

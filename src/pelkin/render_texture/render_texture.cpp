@@ -47,12 +47,14 @@ void rt_dealloc_release(RenderTextureObject* self) { release_once(self); }
 
 // Python-visible methods.
 
-// Sides are bounded by what GL gives a texture and a renderbuffer: beyond that raylib
-// hands back names of a framebuffer that is not complete.
+// Sides are bounded by what GL gives a texture and a renderbuffer (beyond that raylib
+// hands back names of a framebuffer that is not complete), and by the largest window side.
+constexpr int rt_max_side = 16384;
+
 PyObject* rt_load(int width, int height) {
     if (current_session() == 0) return no_window_error(), nullptr;
     int limit = max_texture_side();
-    if (limit <= 0) limit = 16384;
+    if (limit <= 0 || limit > rt_max_side) limit = rt_max_side;
     if (width < 1 || height < 1 || width > limit || height > limit) {
         PyErr_Format(PyExc_ValueError, "width and height must be between 1 and %d, not %d x %d", limit, width,
                      height);
