@@ -20,7 +20,7 @@ import sys
 import tempfile
 import time
 
-SPRITES = 10000
+SPRITES = 2000
 FRAMES = 30
 WIDTH, HEIGHT = 640, 480
 C_TARGET = 2.0
