@@ -481,7 +481,7 @@ PyObject* img_load_from_texture(Object texture) {
     if (!lock) return nullptr;
     if (!IsWindowReady()) return no_window();
     const TextureObject* tex = reinterpret_cast<TextureObject*>(texture.obj);
-    if (!IsTextureValid(tex->_raw) || tex->_context != window_session())
+    if (!IsTextureValid(tex->_raw) || tex->_context != current_session())
         return value_error("the texture is not loaded in the open window");
     if (is_compressed(tex->_raw.format)) return compressed_image(), nullptr;
     return img_new(or_empty(LoadImageFromTexture(tex->_raw)));
