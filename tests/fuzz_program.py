@@ -795,12 +795,12 @@ def catalogue():
                             ("load_from_memory", ["text", "buffer"])):
             args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
             add(f"Image.{name}", None, keep.format(call=f"Image.{name}({args})"), kinds,
-                allowed=IMG + FILE, effect=made(I), weight=0.4)
+                allowed=IMG + FILE, effect=made(I), weight=0.2)
         for name in ("load_anim", "load_anim_from_memory"):
             kinds = ["file"] if name == "load_anim" else ["text", "buffer"]
             args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
             add(f"Image.{name}", None, keep.format(call=f"Image.{name}({args})[0]"), kinds,
-                allowed=IMG + FILE, effect=made(I))
+                allowed=IMG + FILE, effect=made(I), weight=0.2)
         add("Image.load_from_memory(own)", I, keep.format(call="Image.load_from_memory('.png', {t}.export_to_memory('.png'))"),
             allowed=IMG, effect=made(I))
         if have["texture"]:
@@ -842,7 +842,7 @@ def catalogue():
             args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
             # Many small operations: together they get about as many draws as a module's.
             add(f"image.{name}", I, f"{{t}}.{name}({args})", kinds,
-                allowed=IMG + FILE + ("OSError", "IndexError"), threads=name.startswith("draw"), weight=0.3)
+                allowed=IMG + FILE + ("OSError", "IndexError"), threads=name.startswith("draw"), weight=0.15)
         # Buffer views of the pixels: edits that replace the pixels must wait for them.
         add("memoryview(image)", I, "P.setdefault('view', []).append(memoryview({t}))", allowed=("BufferError",),
             effect=made("view"))
