@@ -27,7 +27,7 @@ setup: $(VENV)/.pelkin-stamp $(VENV)/.typing-stamp
 
 %/.tools-stamp: %/bin/python
 	$*/bin/python -m pip install -q --upgrade pip
-	$*/bin/python -m pip install -q scikit-build-core pytest hypothesis pygame PyGLM
+	$*/bin/python -m pip install -q scikit-build-core pytest hypothesis pygame PyGLM numpy
 	touch $@
 
 # mypy checks the stubs against the built modules and the examples against the stubs.

@@ -28,6 +28,7 @@ MODULES = (
     "pelkin.window.window",
     "pelkin.mouse.mouse",
     "pelkin.audio.audio",
+    "pelkin.wave.wave",
     "pelkin.audio_stream.audio_stream",
     "pelkin.sound.sound",
     "pelkin.music.music",

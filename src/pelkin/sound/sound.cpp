@@ -3,6 +3,7 @@
 // (an alias: its playback buffer, and a share of the samples) and an AudioStream object
 // that describes the stream without owning it.
 #include "audio_stream/audio_stream.hpp"
+#include "wave/wave.hpp"
 #include <unordered_map>
 
 namespace pelkin {
@@ -127,6 +128,21 @@ PyObject* snd_load_alias(Inst<SoundObject> source) {
     return snd_new(alias, &is_alias);
 }
 
+// LoadSoundFromWave converts the samples to the open device's format (a closed device has
+// none: nothing is made then), stereo float at the device's rate, and sizes the result in
+// 32-bit arithmetic: the converted size is bounded first, at the highest common device rate.
+constexpr long long snd_max_device_rate = 192000;
+constexpr long long snd_max_bytes = 1LL << 31;
+
+PyObject* snd_load_from_wave(Inst<WaveObject> wave) {
+    const Wave& raw = wave.obj->_raw;
+    if (!IsWaveValid(raw) || !IsAudioDeviceReady()) return snd_new(Sound{}, nullptr);
+    long long frames = static_cast<long long>(raw.frameCount) * snd_max_device_rate / raw.sampleRate + 1;
+    if (sample_bytes(frames, 2, 32) > snd_max_bytes)
+        return snd_value_error("the Wave would make a Sound larger than 2 GiB");
+    return snd_new(LoadSoundFromWave(raw), nullptr);
+}
+
 // UpdateSound copies frame_count frames into the sound's sample memory without bounds, so
 // the count is checked against both that memory and the data given.
 PyObject* snd_update(SoundObject* self, Object data, int frame_count) {
@@ -184,6 +200,7 @@ constexpr FunctionDef snd_methods[] = {
     method<snd_unload>("unload"),
     static_method<snd_load>("load", "file_name", "Sound"),
     static_method<snd_load_alias>("load_alias", "source", "Sound"),
+    static_method<snd_load_from_wave>("load_from_wave", "wave", "Sound"),
     method<snd_update>("update", "data, frame_count"),
     method<snd_call<PlaySound>>("play"),
     method<snd_call<StopSound>>("stop"),
@@ -200,7 +217,9 @@ bool snd_exec(PyObject*) {
     if (!ready_and_bind_type(sound_type, "Sound", &sound_table) ||
         !install_pickle_refusal(sound_type, "Sound", "self._raw cannot be converted to a Python object for pickling"))
         return false;
-    if (!import_sibling<AudioStreamObject>("pelkin.audio_stream.audio_stream", "AudioStream")) return false;
+    if (!import_sibling<AudioStreamObject>("pelkin.audio_stream.audio_stream", "AudioStream") ||
+        !import_sibling<WaveObject, false>("pelkin.wave.wave", "Wave"))
+        return false;
     return install_methods(sound_type, "Sound", snd_methods);
 }
 
