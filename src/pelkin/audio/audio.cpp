@@ -1,6 +1,7 @@
 // Audio: a stateless handle on raylib's one audio output device. Every Audio object
 // addresses the same device; nothing is cached.
 #include "_frame/frame.hpp"
+#include "audio_stream/audio_stream.hpp"
 #include <raylib.h>
 
 namespace pelkin {
@@ -25,6 +26,25 @@ bool aud_get_ready(AudioObject*) { return IsAudioDeviceReady(); }
 float aud_get_master_volume(AudioObject*) { return GetMasterVolume(); }
 void aud_set_master_volume(AudioObject*, float value) { SetMasterVolume(value); }
 
+// Mixed processors run on the bridge that the audio_stream module keeps for every Python
+// callback of the mixer; it is imported on first use.
+const AudioStreamTable* aud_streams() {
+    if (AudioStreamObject::table == nullptr &&
+        !import_sibling<AudioStreamObject>("pelkin.audio_stream.audio_stream", "AudioStream"))
+        return nullptr;
+    return AudioStreamObject::table;
+}
+
+Status aud_attach_mixed_processor(AudioObject*, Object processor) {
+    const AudioStreamTable* streams = aud_streams();
+    return streams ? streams->attach_mixed_processor(processor.obj) : Status::error;
+}
+
+Status aud_detach_mixed_processor(AudioObject*, Object processor) {
+    const AudioStreamTable* streams = aud_streams();
+    return streams ? streams->detach_mixed_processor(processor.obj) : Status::error;
+}
+
 PyGetSetDef aud_properties[] = {
     property<aud_get_ready>("ready"),
     property<aud_get_master_volume, aud_set_master_volume>("master_volume"),
@@ -34,6 +54,8 @@ PyGetSetDef aud_properties[] = {
 constexpr FunctionDef aud_methods[] = {
     method<aud_init>("init", "", "None"),
     method<aud_close>("close", "", "None"),
+    method<aud_attach_mixed_processor>("attach_mixed_processor", "processor", "None"),
+    method<aud_detach_mixed_processor>("detach_mixed_processor", "processor", "None"),
 };
 
 // No fields: the state is the empty tuple, plus the instance dictionary of subclasses.
