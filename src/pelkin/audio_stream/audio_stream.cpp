@@ -170,8 +170,10 @@ PyObject* as_load(int sample_rate, int sample_size, int channels) {
 
 // Inside an audio callback raylib's lock is the mixer's: the stream cannot be released there.
 Status as_unload(AudioStreamObject* self) {
-    if (self->_is_owner && self->_raw.buffer != nullptr && in_audio_callback)
-        return hook_enter_audio_lock() ? Status::ok : Status::error;  // sets the RuntimeError
+    if (as_usable(self) <= 0) return PyErr_Occurred() ? Status::error : Status::ok;
+    if (in_audio_callback)
+        return as_refuse(PyExc_RuntimeError, "an AudioStream cannot be unloaded from an audio callback"),
+               Status::error;
     as_c_unload(self);
     return Status::ok;
 }

@@ -198,6 +198,7 @@ float mus_get_length(MusicObject* self) {
 }
 
 float mus_get_time_played(MusicObject* self) { return GetMusicTimePlayed(self->raw); }
+bool mus_get_playing(MusicObject* self) { return IsMusicStreamPlaying(self->raw); }
 PyObject* mus_get_stream(MusicObject* self) { return Py_NewRef(self->stream); }
 
 int mus_set_stream(PyObject* obj, PyObject* value, void* closure) {
@@ -220,6 +221,7 @@ PyGetSetDef mus_properties[] = {
     property<mus_get_length>("length"),
     property<mus_get_time_played>("time_played"),
     {"stream", &detail::get<mus_get_stream>, mus_set_stream, nullptr, const_cast<char*>("stream")},
+    property<mus_get_playing>("playing"),
     {},
 };
 
