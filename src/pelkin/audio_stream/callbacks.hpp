@@ -177,14 +177,48 @@ void hook_run_request() {
     bridge.worker_state = PyEval_SaveThread();
 }
 
+// The mixer asks once per device period, a burst of requests (one per callback) within
+// that period's mix. Waking a sleeping thread costs tens of microseconds, far more on a busy
+// machine, so the worker learns the period and is already spinning when the next burst is
+// due: it sleeps until shortly before (`lead`), spins through the expected time, and sleeps
+// until woken when no request comes. `lead` grows when a burst finds the worker asleep and
+// shrinks while it does not: the spinning costs about two leads per period.
 void hook_worker() {
+    using clock = std::chrono::steady_clock;
+    using std::chrono::microseconds;
+    constexpr clock::duration same_burst = microseconds(1000), least_lead = microseconds(100),
+                              most_lead = microseconds(2000), longest_period = microseconds(200000);
     uint32_t last = bridge.wake.load();
+    clock::time_point burst_start{}, last_request{};
+    clock::duration period{}, lead = microseconds(300);
     for (;;) {
-        wait_while(bridge.wake, last, std::chrono::steady_clock::now() + worker_spin, worker_spin);
+        bool spinning = wait_while(bridge.wake, last, clock::now() + worker_spin, worker_spin) != last;
+        if (!spinning && period != clock::duration{}) {
+            clock::time_point expected = burst_start + period;
+            if (clock::now() < expected + lead) {
+                auto wake_at = expected - lead;
+                while (bridge.wake.load() == last && clock::now() < wake_at) {
+                    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wake_at - clock::now()).count();
+                    timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+                    if (ns > 0) futex(bridge.wake, FUTEX_WAIT_PRIVATE, last, &ts);
+                }
+                spinning = wait_while(bridge.wake, last, expected + lead, expected + lead - clock::now()) != last;
+            }
+        }
         while (bridge.wake.load() == last && !bridge.closing.load()) futex(bridge.wake, FUTEX_WAIT_PRIVATE, last, nullptr);
         last = bridge.wake.load();
         if (bridge.closing.load()) break;
-        if (bridge.request.state.load(std::memory_order_acquire) == req_posted) hook_run_request();
+        if (bridge.request.state.load(std::memory_order_acquire) != req_posted) continue;
+        clock::time_point now = clock::now();
+        if (now - last_request > same_burst) {
+            clock::duration gap = now - burst_start;
+            period = gap < longest_period ? (period == clock::duration{} ? gap : (period * 7 + gap) / 8)
+                                          : clock::duration{};
+            burst_start = now;
+            lead = spinning ? std::max(least_lead, lead - microseconds(10)) : std::min(most_lead, lead * 2);
+        }
+        hook_run_request();
+        last_request = clock::now();
     }
     bridge.worker_exited.store(true);
     futex_wake_all(bridge.request.state);
@@ -363,13 +397,18 @@ void hook_free_retired(int i) {
     bridge.slots[i].owner = nullptr;
 }
 
-// The slot of `callable` (compared with ==) among the live slots of `owner` and `kind`:
+// The slot of `callable` among the live slots of `owner` and `kind`, the same object first,
+// else one that compares equal (a bound method is a new object at each attribute access):
 // its index, -1 when none matches, -2 on an error of the comparison.
 int hook_find(PyObject* callable, rAudioBuffer* owner, HookKind kind) {
+    auto matches = [&](const HookSlot& slot) {
+        return slot.callable != nullptr && slot.owner == owner && slot.kind == kind;
+    };
+    for (int i = 0; i < hook_slot_count; ++i)
+        if (matches(bridge.slots[i]) && bridge.slots[i].callable == callable) return i;
     for (int i = 0; i < hook_slot_count; ++i) {
-        HookSlot& slot = bridge.slots[i];
-        if (slot.callable == nullptr || slot.owner != owner || slot.kind != kind) continue;
-        Ref keep = borrow(slot.callable);
+        if (!matches(bridge.slots[i])) continue;
+        Ref keep = borrow(bridge.slots[i].callable);
         int same = PyObject_RichCompareBool(keep.get(), callable, Py_EQ);
         if (same < 0) return -2;
         if (same) return i;
