@@ -545,7 +545,7 @@ def catalogue():
         add("audio.detach_mixed_processor", None, "audio.detach_mixed_processor({a0})", ["callback"],
             allowed=("ValueError",))
         if have["sound"]:
-            add("sound.stream as stream", "sound", "P.setdefault('stream', []).append({t}.stream)",
+            add("sound.stream as stream", "sound", "P.setdefault('stream', []).append({t}.stream or AudioStream())",
                 effect=made(R, "described"))
         add("AudioStream()", None, "P.setdefault('stream', []).append(AudioStream({a0}))", ["any"],
             effect=made(R, "empty"))

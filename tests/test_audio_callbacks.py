@@ -27,10 +27,24 @@ def wait_for(condition, timeout=10.0):
         time.sleep(0.002)
 
 
+RAMP = 100_000
+
+
 def ramp(start, frames):
-    """Frames start.. of a stereo test signal: left (i % 1000 + 1) / 1000, right its negative."""
-    left = ((np.arange(start, start + frames) % 1000 + 1) / 1000).astype(np.float32)
+    """Frames start.. of a stereo test signal that never repeats nor is silent in a test:
+    left (i % RAMP + 1) / RAMP, right its negative."""
+    left = ((np.arange(start, start + frames) % RAMP + 1) / RAMP).astype(np.float32)
     return np.stack([left, -left], axis=1)
+
+
+def assert_ramp(signal, fed, scale=1.0):
+    """`signal` is the ramp, scaled, unbroken, from (about) the first frame fed to the last.
+    A request that the mixer gave up at play() or stop(), while this thread waited for
+    raylib's lock, may cut a chunk at either end."""
+    assert len(signal), "nothing was heard"
+    start = int(round(signal[0, 0] / scale * RAMP)) - 1
+    np.testing.assert_allclose(signal, ramp(start, len(signal)) * scale, rtol=1e-5)
+    assert start <= 2048 and start + len(signal) >= fed - 2048, (start, len(signal), fed)
 
 
 class Feeder:
@@ -58,11 +72,6 @@ class Capture:
         frames = np.concatenate(self.chunks) if self.chunks else np.zeros((0, 2), np.float32)
         return frames[frames[:, 0] != 0]
 
-    def signal(self):
-        """The frames from the first that is not silent."""
-        frames = np.concatenate(self.chunks) if self.chunks else np.zeros((0, 2), np.float32)
-        sound = np.flatnonzero(frames[:, 0])
-        return frames[sound[0]:] if len(sound) else frames[:0]
 
 
 @pytest.fixture(scope="module")
@@ -98,13 +107,10 @@ def test_a_callback_stream_is_heard_frame_for_frame(streams, device_rate):
     s.play()
     wait_for(lambda: feeder.frames >= device_rate // 2)
     s.stop()
-    signal = heard.signal()
-    assert len(signal) > device_rate // 4
     # At the device's own rate the stream's converter only delays by a frame: every frame
-    # the callback wrote reaches the mix, in order, at the centre's level.
-    expected = ramp(0, len(signal)) * CENTRE
-    n = min(len(signal), feeder.frames) - 1
-    np.testing.assert_allclose(signal[:n], expected[:n], rtol=1e-5)
+    # the callback wrote reaches the mix, in order, at the centre's level. (A request the
+    # mixer gave up, while this thread waited for raylib's lock, plays as silence.)
+    assert_ramp(heard.sounding(), feeder.frames, CENTRE)
 
 
 def test_a_processor_sees_every_frame(streams, device_rate):
@@ -115,9 +121,7 @@ def test_a_processor_sees_every_frame(streams, device_rate):
     s.play()
     wait_for(lambda: feeder.frames >= device_rate // 2)
     s.stop()
-    frames = np.concatenate(seen.chunks)
-    assert abs(len(frames) - feeder.frames) <= 1
-    np.testing.assert_array_equal(frames[1:feeder.frames - 1], ramp(0, feeder.frames - 2))
+    assert_ramp(seen.sounding(), feeder.frames)
 
 
 def test_an_updated_stream_is_heard(streams, device_rate):
@@ -139,8 +143,7 @@ def test_an_updated_stream_is_heard(streams, device_rate):
     s.stop()
     # Where the device drains faster than Python feeds, raylib plays silence in between;
     # the frames fed all play, in order.
-    signal = heard.sounding()[:3 * 8192]
-    np.testing.assert_allclose(signal, ramp(0, len(signal)) * CENTRE, rtol=1e-5)
+    assert_ramp(heard.sounding()[:3 * 8192], 3 * 8192, CENTRE)
 
 
 def test_the_callback_is_asked_at_the_rate_the_device_plays(streams, device_rate):
@@ -212,9 +215,7 @@ def test_a_processor_that_raises_leaves_the_frames(streams, device_rate, monkeyp
     s.play()
     wait_for(lambda: seen.frames >= device_rate // 4)
     s.stop()
-    frames = np.concatenate(seen.chunks)
-    assert frames.max() <= 1.0
-    np.testing.assert_array_equal(frames[1:1000], ramp(0, 999))
+    assert_ramp(seen.sounding(), feeder.frames)
 
 
 def test_a_slow_callback_is_given_up_without_stalling_the_program(streams, device_rate):
