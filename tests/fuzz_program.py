@@ -540,7 +540,7 @@ def catalogue():
             allowed=("TypeError", "ValueError"), weight=2)
         add("stream play with callback", R, "{t}.set_callback({a0}); {t}.play(); time.sleep(0.002)",
             ["callback"], allowed=("TypeError", "ValueError"), threads=True, weight=2)
-        add("audio.attach_mixed_processor", None, "audio.attach_mixed_processor({a0}); MIXED.append({a0})",
+        add("audio.attach_mixed_processor", None, "_p = {a0}; audio.attach_mixed_processor(_p); MIXED.append(_p)",
             ["callback"], allowed=("TypeError", "RuntimeError"), weight=2)
         add("audio.detach_mixed_processor", None, "audio.detach_mixed_processor({a0})", ["callback"],
             allowed=("ValueError",))
