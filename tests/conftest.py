@@ -72,15 +72,15 @@ os.environ["XDG_CONFIG_HOME"] = _scratch
 os.environ["PULSE_SERVER"] = "unix:" + os.path.join(_scratch, "no-pulse")
 
 
-def run_snippet(code, timeout=60):
+def run_snippet(code, timeout=60, env=None):
     """Runs dedented `code` in a fresh interpreter with this run's environment.
 
     The child gets this process's sys.path too, so it imports the same pelkin.
     A crash shows as a negative returncode (the signal number), with the
-    faulthandler's Python traceback in stderr.
+    faulthandler's Python traceback in stderr. `env` adds to the environment.
     """
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(p for p in sys.path if p),
-               PYTHONFAULTHANDLER="1")
+               PYTHONFAULTHANDLER="1", **(env or {}))
     return subprocess.run([sys.executable, "-c", textwrap.dedent(code)], env=env,
                           stdin=subprocess.DEVNULL, capture_output=True, text=True,
                           timeout=timeout)
@@ -99,12 +99,12 @@ def assert_ok(result):
 
 @pytest.fixture
 def run_python():
-    """run_python(code, timeout=60, check=True) -> CompletedProcess.
+    """run_python(code, timeout=60, check=True, env=None) -> CompletedProcess.
 
     With check=True the test fails unless the snippet exits cleanly.
     """
-    def run(code, timeout=60, check=True):
-        result = run_snippet(code, timeout)
+    def run(code, timeout=60, check=True, env=None):
+        result = run_snippet(code, timeout, env)
         return assert_ok(result) if check else result
     return run
 
@@ -134,3 +134,11 @@ def audio_device():
     assert audio.ready
     yield audio
     audio.close()
+
+
+@pytest.fixture(scope="session")
+def conformance(tmp_path_factory):
+    """Renders a scene in C and in pelkin and compares the pixels (tests/conformance.py)."""
+    from conformance import Conformance
+
+    return Conformance(tmp_path_factory.mktemp("conformance"))

@@ -31,6 +31,13 @@ DATA = {data!r}
 TMP = {tmp!r}
 os.chdir(TMP)
 NAN, INF = float("nan"), float("inf")
+# Files that are not what they seem: a FIFO without a writer (opening it blocks), and a
+# sparse file of 4 GiB and a few bytes whose first bytes are a valid image.
+if not os.path.exists("fifo"):
+    os.mkfifo("fifo")
+with open(DATA + "/red_blue_16x8.png", "rb") as _image, open("huge.png", "wb") as _huge:
+    _huge.write(_image.read())
+    _huge.truncate(2**32 + _huge.tell())
 
 class Boom(Exception):
     """Raised by the hostile objects' own methods; the package may let it through."""
@@ -130,9 +137,10 @@ FILES = ["DATA + '/tone.wav'", "DATA + '/tone.ogg'", "DATA + '/tone.mp3'", "DATA
          "DATA + '/stereo_400ms.wav'", "DATA + '/tone_2500ms.wav'", "DATA + '/red_blue_16x8.png'",
          "DATA + '/red_blue_16x8.bmp'", "DATA + '/red_blue_16x8.qoi'", "DATA + '/missing.wav'", "DATA",
          "''", "'\\udc80.wav'", "DATA + '/tone.wav\\x00junk'", "StrSub(DATA + '/tone.wav')",
-         "'\\u00e9' * 5000", "None", "b'tone.wav'", "DATA + '/README.md'"]
+         "'\\u00e9' * 5000", "None", "b'tone.wav'", "DATA + '/README.md'", "TMP + '/fifo'", "TMP + '/huge.png'",
+         "'/dev/zero'"]
 SAVE_NAMES = ["TMP + '/s.png'", "TMP + '/s.bmp'", "TMP + '/s.unknown'", "'/nonexistent/dir/s.png'",
-              "'\\udc80.png'", "'s\\x00.png'", "None", "StrSub('s.png')", "''"]
+              "'\\udc80.png'", "'s\\x00.png'", "None", "StrSub('s.png')", "''", "TMP + '/fifo'"]
 BUFFERS = ["bytes(0)", "bytes(1)", "bytes(64)", "bytes(200000)", "bytearray(4096)", "NONCONTIG",
            "array.array('h', [0] * 1000)", "memoryview(bytes(4000))", "memoryview(bytes(64)).cast('B', (8, 8))",
            "'text'", "5", "None"]
@@ -157,7 +165,7 @@ VALUES = {"int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": S
 
 NUM = ("TypeError", "OverflowError")                   # native float and double
 INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
-FILE = ("TypeError", "AttributeError", "UnicodeEncodeError")
+FILE = ("TypeError", "AttributeError", "UnicodeEncodeError", "ValueError")  # ValueError: a NUL in the name
 
 
 class Op:
@@ -334,7 +342,7 @@ def catalogue():
         add("window.frame", None, "window.begin_drawing(); window.clear({a0}); window.end_drawing()", ["color"],
             allowed=INT + ("RuntimeError",))
         add("window.screenshot", None, "window.screenshot({a0})", ["save"],
-            allowed=("TypeError", "RuntimeError", "OSError", "UnicodeEncodeError"))
+            allowed=("TypeError", "RuntimeError", "OSError", "UnicodeEncodeError", "ValueError"))
         add("window.props", None, "window.ready, window.should_close, window.width, window.height, window.target_fps")
         add("window.target_fps=", None, "window.target_fps = {a0}", ["int"], allowed=INT)
         if have["texture"]:
@@ -439,6 +447,15 @@ def catalogue():
                       source=target["id"])
         add("Sound.load_alias", S, "P['sound'].append(Sound.load_alias({t}))",
             allowed=("TypeError", "ValueError", "RuntimeError"), effect=alias_of, weight=6)
+        # A playable source and its alias in one step: most drawn files are not playable,
+        # so aliases of loaded sounds would otherwise be rare.
+        def source_and_alias(model, target, result):
+            model.add(S, "loaded")
+            model.add(S, "alias", source=model.ids)
+        add("Sound.load + load_alias", None,
+            "src = Sound.load(DATA + '/tone.wav'); alias = Sound.load_alias(src); "
+            "P.setdefault('sound', []).extend([src, alias]); del src, alias",
+            allowed=("ValueError",), effect=source_and_alias, weight=2)
         add("Sound.load_alias(any)", None, "Sound.load_alias({a0})", ["any"],
             allowed=("TypeError", "ValueError", "RuntimeError"))
         add("Sound.load_alias, source released", None,

@@ -1,20 +1,63 @@
-"""The enumerations carry raylib 6.0's own values."""
+"""The enumerations carry raylib 6.0's own values, read from raylib's header."""
 import enum
+import os
+import pathlib
+import re
+import subprocess
 
 import pytest
 
-from pelkin.enums import MouseButton, MouseCursor, TextureFilter, TextureWrap
+import pelkin.enums
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+
+# pelkin names that differ from the header's typedef names.
+HEADER_NAMES = {"Key": "KeyboardKey"}
 
 
-@pytest.mark.parametrize("cls, expected", [
-    (TextureFilter, {"Point": 0, "Bilinear": 1, "Trilinear": 2, "Anisotropic4x": 3,
-                     "Anisotropic8x": 4, "Anisotropic16x": 5}),
-    (TextureWrap, {"Repeat": 0, "Clamp": 1, "MirrorRepeat": 2, "MirrorClamp": 3}),
-    (MouseButton, {"Left": 0, "Right": 1, "Middle": 2, "Side": 3, "Extra": 4, "Forward": 5, "Back": 6}),
-    (MouseCursor, {"Default": 0, "Arrow": 1, "IBeam": 2, "Crosshair": 3, "PointingHand": 4,
-                   "ResizeEW": 5, "ResizeNS": 6, "ResizeNWSE": 7, "ResizeNESW": 8, "ResizeAll": 9,
-                   "NotAllowed": 10}),
-])
-def test_members_and_values(cls, expected):
-    assert issubclass(cls, enum.IntEnum)
-    assert {m.name: m.value for m in cls} == expected
+def raylib_header():
+    candidates = [ROOT / ".deps" / "raylib" / "include" / "raylib.h"]
+    try:  # a system raylib that the build found instead
+        include = subprocess.run(["pkg-config", "--variable=includedir", "raylib"], capture_output=True,
+                                 text=True).stdout.strip()
+    except OSError:
+        include = ""
+    if include:
+        candidates.append(pathlib.Path(include) / "raylib.h")
+    for path in candidates:
+        if path.is_file():
+            return path.read_text()
+    pytest.fail("raylib.h not found")
+
+
+def header_enums():
+    """{typedef name: {member name without the common prefix and underscores: value}}."""
+    text = re.sub(r"//[^\n]*", "", raylib_header())
+    enums = {}
+    for body, name in re.findall(r"typedef enum\s*\{(.*?)\}\s*(\w+)\s*;", text, flags=re.S):
+        members, value = {}, -1
+        for entry in filter(None, (e.strip() for e in body.split(","))):
+            member, _, given = (part.strip() for part in entry.partition("="))
+            value = int(given, 0) if given else value + 1
+            members[member] = value
+        prefix = os.path.commonprefix(list(members))
+        prefix = prefix[:prefix.rfind("_") + 1]
+        enums[name] = {m[len(prefix):].replace("_", ""): v for m, v in members.items()}
+    return enums
+
+
+PELKIN_ENUMS = [cls for cls in vars(pelkin.enums).values()
+                if isinstance(cls, type) and issubclass(cls, enum.IntEnum) and cls is not enum.IntEnum]
+
+
+def test_the_header_is_read():
+    enums = header_enums()
+    assert enums["TextureFilter"]["ANISOTROPIC16X"] == 5
+    assert enums["MouseCursor"]["NOTALLOWED"] == 10
+    assert enums["ConfigFlags"]["VSYNCHINT"] == 0x40
+
+
+@pytest.mark.parametrize("cls", PELKIN_ENUMS, ids=lambda cls: cls.__name__)
+def test_members_and_values_match_raylib(cls):
+    header = header_enums()[HEADER_NAMES.get(cls.__name__, cls.__name__)]
+    assert {m.name.upper(): m.value for m in cls} == header

@@ -4,8 +4,11 @@ argument handling and the conversions of argument kinds."""
 import enum
 import importlib
 import inspect
+import os
 import pathlib
+import shutil
 import struct
+import subprocess
 import sys
 import traceback
 import warnings
@@ -329,3 +332,211 @@ def test_types_can_be_subclassed():
     assert m.tag == "t" and m.scale.x == 1.0 and weakref.ref(m)() is m
     assert isinstance(a, Audio) and weakref.ref(a)() is a
     assert Mouse.__base__ is object and Audio.__base__ is object
+
+
+# ---- destruction: Python code run by the release step
+
+
+SUBCLASSES = {
+    "Texture": "from pelkin.texture.texture import Texture as Base",
+    "Music": "from pelkin.music.music import Music as Base",
+}
+
+
+@pytest.mark.parametrize("base", SUBCLASSES)
+def test_weak_reference_made_while_releasing_dies_with_the_object(run_python, base):
+    # The release step asks `valid` after CPython has cleared the weak references; one
+    # made there must not outlive the object (freed memory under the debug allocator).
+    out = run_python(f"""
+        import gc, sys, weakref
+        {SUBCLASSES[base]}
+        refs = []
+        class Sub(Base):
+            @property
+            def valid(self):
+                refs.append(weakref.ref(self))
+                self.note = [0] * 100     # an instance dictionary, made again
+                return False
+        for _ in range(20):
+            Sub()
+        gc.collect()
+        junk = [bytearray(64) for _ in range(10000)]
+        print(len(refs), sum(ref() is not None for ref in refs))
+        del refs[:], junk
+        before = sys.getallocatedblocks()
+        for _ in range(1000):
+            Sub()
+        del refs[:]
+        print(sys.getallocatedblocks() - before < 500)
+    """, env={"PYTHONMALLOC": "debug"}).stdout
+    assert out.split() == ["20", "0", "True"]
+
+
+@pytest.mark.parametrize("base", SUBCLASSES)
+def test_resurrected_object_is_still_collected_in_a_cycle(run_python, base):
+    # `valid` keeps the object alive once; the collector must still find its later cycle.
+    out = run_python(f"""
+        import gc, weakref
+        {SUBCLASSES[base]}
+        kept = []
+        asked = []
+        class Sub(Base):
+            @property
+            def valid(self):
+                asked.append(1)
+                if len(asked) == 1:
+                    kept.append(self)
+                return False
+        Sub()
+        obj = kept.pop()
+        print(gc.is_tracked(obj))
+        obj.me = obj
+        alive = weakref.ref(obj)
+        del obj
+        gc.collect()
+        print(alive() is None, len(asked))
+    """).stdout
+    assert out.split() == ["True", "True", "2"]
+
+
+# ---- files handed to raylib: every loader and the screenshot
+
+LOADERS = {
+    "Image.load": ("from pelkin.image.image import Image", "Image.load"),
+    "Texture.load": ("from pelkin.texture.texture import Texture", "Texture.load"),
+    "Sound.load": ("from pelkin.sound.sound import Sound", "Sound.load"),
+    "Music.load": ("from pelkin.music.music import Music", "Music.load"),
+}
+LOADER_FILES = {"Image.load": "sun_48x48.png", "Texture.load": "sun_48x48.png", "Sound.load": "tone.wav",
+                "Music.load": "tone.ogg"}
+PACKAGE_DATA = pathlib.Path(audio_module.__file__).resolve().parent.parent / "data"
+
+
+@pytest.fixture
+def loader(request, window, audio_device):
+    module, call = LOADERS[request.param]
+    namespace = {}
+    exec(module, namespace)
+    return eval(call, namespace), str(PACKAGE_DATA / LOADER_FILES[request.param])
+
+
+@pytest.mark.parametrize("loader", LOADERS, indirect=True)
+def test_file_names_with_a_nul_are_refused(loader):
+    # raylib would open the name cut at the NUL, a readable file here.
+    load, path = loader
+    assert load(path).valid
+    with pytest.raises(ValueError, match="^embedded null character$"):
+        load(path + "\0.missing")
+
+
+def test_screenshot_refuses_a_nul_in_the_name(window, tmp_path):
+    with pytest.raises(ValueError, match="^embedded null character$"):
+        window.screenshot(str(tmp_path / "shot.png") + "\0.txt")
+    assert not list(tmp_path.iterdir())
+
+
+@pytest.mark.parametrize("loader", LOADERS, indirect=True)
+def test_files_raylib_cannot_measure_are_not_loaded(loader, tmp_path):
+    # raylib reads the size into an int: 4 GiB and a few bytes read as the few bytes, a
+    # valid file. The file is sparse, so it takes no room on disk.
+    load, path = loader
+    huge = tmp_path / ("huge" + pathlib.Path(path).suffix)
+    data = pathlib.Path(path).read_bytes()
+    with open(huge, "wb") as f:
+        f.write(data)
+        f.truncate(2**32 + len(data))
+    assert not load(str(huge)).valid
+    assert not load(str(tmp_path)).valid  # a directory
+
+
+def test_fifos_are_not_opened(run_python, tmp_path):
+    # Opening a FIFO without a writer (or, for the screenshot, without a reader) blocks.
+    fifo = tmp_path / "fifo.png"
+    os.mkfifo(fifo)
+    out = run_python(f"""
+        from pelkin.audio.audio import audio
+        from pelkin.image.image import Image
+        from pelkin.music.music import Music
+        from pelkin.sound.sound import Sound
+        from pelkin.texture.texture import Texture
+        from pelkin.window.window import window
+        window.init(64, 48, "fifo")
+        audio.init()
+        print([load({str(fifo)!r}).valid for load in (Image.load, Texture.load, Sound.load, Music.load)])
+        try:
+            window.screenshot({str(fifo)!r})
+        except OSError as error:
+            print(type(error).__name__)
+    """, timeout=30).stdout
+    assert out.splitlines() == ["[False, False, False, False]", "OSError"]
+
+
+# ---- C++ exceptions stop at the boundary to C
+
+# operator new that throws std::bad_alloc while armed, preloaded into a child.
+FAILING_NEW = r"""
+#include <cstdlib>
+#include <new>
+static bool armed = false;
+extern "C" void pelkin_test_fail_new(int on) { armed = on != 0; }
+void* operator new(std::size_t n) {
+    void* p = armed ? nullptr : std::malloc(n ? n : 1);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+"""
+
+
+@pytest.fixture(scope="module")
+def failing_new(tmp_path_factory):
+    compiler = shutil.which("c++") or shutil.which("g++")
+    if compiler is None:
+        pytest.skip("no C++ compiler")
+    if "libasan" in os.environ.get("LD_PRELOAD", ""):
+        pytest.skip("AddressSanitizer's operator new comes first")
+    folder = tmp_path_factory.mktemp("failing_new")
+    (folder / "failing_new.cpp").write_text(FAILING_NEW)
+    library = folder / "libfailing_new.so"
+    subprocess.run([compiler, "-shared", "-fPIC", "-O1", "-o", str(library), str(folder / "failing_new.cpp")],
+                   check=True)
+    return str(library)
+
+
+def test_out_of_memory_in_cpp_raises_memory_error(run_python, failing_new):
+    out = run_python(f"""
+        import ctypes, sys
+        arm = ctypes.CDLL({failing_new!r}).pelkin_test_fail_new
+        from pelkin.audio.audio import audio
+        from pelkin.sound.sound import Sound
+        audio.init()
+        source = Sound.load({str(PACKAGE_DATA / "tone.wav")!r})
+
+        def attempt(label, action):
+            arm(1)
+            try:
+                action()
+            except MemoryError:
+                print(label, "MemoryError")
+            else:
+                print(label, "no error")
+            finally:
+                arm(0)
+
+        attempt("alias", lambda: Sound.load_alias(source))        # the share table
+        attempt("import", lambda: __import__("pelkin.image.image"))  # function objects
+        alias = Sound.load_alias(source)
+        source.unload()
+        assert alias.valid
+        audio.close()
+        arm(1)
+        del alias                  # a release queued for the device: kept or leaked, never thrown
+        arm(0)
+        from pelkin.image.image import Image
+        assert Image.gen_color(2, 2, (1, 2, 3, 4)).get_pixel(1, 1) == (1, 2, 3, 4)
+        print("done")
+    """, env={"LD_PRELOAD": failing_new}).stdout
+    raylib_log = ("INFO:", "WARNING:")
+    assert [line for line in out.splitlines() if not line.startswith(raylib_log)] == [
+        "alias MemoryError", "import MemoryError", "done"]

@@ -701,8 +701,7 @@ WITHOUT_WINDOW = """
     m.offset = Vector2(3, 4)
     m.scale = Vector2(1, 1)
     print(m.x, m.y, m.position, m.delta, m.wheel_move, m.wheel_move_vec)
-    print([f(b) for f in (m.pressed, m.released, m.down, m.up) for b in (0, 6, 7, -1, 2**31 - 1, -2**31)])
-    print("survived")
+    print([[f(b) for b in (0, 6, 7, -1, 2**31 - 1, -2**31)] for f in (m.pressed, m.released, m.down, m.up)])
 """
 
 
@@ -712,7 +711,9 @@ WITHOUT_WINDOW = """
 ], ids=["never-opened", "closed"])
 def test_every_call_without_a_window(run_python, prelude):
     out = run_python(WITHOUT_WINDOW.format(prelude=prelude)).stdout
-    assert out.splitlines()[-1] == "survived"
+    # Nothing is pressed or down; buttons 0 and 6 are up, numbers raylib does not know are not.
+    quiet = [False] * 6
+    assert out.splitlines()[-1] == str([quiet, quiet, quiet, [True, True] + [False] * 4])
 
 
 def test_setters_in_a_reopened_window(run_python):

@@ -241,3 +241,31 @@ def test_wheel_installs_and_works_in_a_clean_venv(tmp_path):
     result = run([str(python), "-m", "pelkin"], cwd=tmp_path, env=env, timeout=60)
     assert result.returncode == 0, explain(result)
     assert "_lib/libraylib.so.600" in result.stdout and str(venv) in result.stdout, explain(result)
+
+
+# The README's tour.
+
+def readme_samples():
+    text = (ROOT / "README.md").read_text()
+    return re.findall(r"^```python\n(.*?)^```", text, flags=re.S | re.M)
+
+
+@pytest.mark.parametrize("code", readme_samples(), ids=lambda code: code.splitlines()[0])
+def test_readme_sample_runs_as_written(code, tmp_path):
+    # Under the test harness's display and silent audio device; a loader that cannot
+    # open its file makes raylib warn, which counts as a failure here.
+    env = dict(os.environ, PYTHONFAULTHANDLER="1")
+    result = run([sys.executable, "-c", code], cwd=tmp_path, env=env, timeout=120)
+    assert result.returncode == 0, explain(result)
+    assert "WARNING" not in result.stdout + result.stderr, explain(result)
+
+
+def test_python_m_pelkin_into_a_closed_pipe_exits_quietly(tmp_path):
+    # `python -m pelkin | head`: the reader may be gone before the report is written.
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    with os.fdopen(write_end, "wb") as closed_pipe:
+        result = subprocess.run([sys.executable, "-m", "pelkin"], cwd=tmp_path, stdin=subprocess.DEVNULL,
+                                stdout=closed_pipe, stderr=subprocess.PIPE, text=True, timeout=120)
+    assert result.returncode == 1
+    assert result.stderr == ""

@@ -74,8 +74,6 @@ def test_load_argument_handling(tone):
         Sound.load("\udcff.wav")
     assert Sound.load(file_name=tone).valid
     assert Sound().load(tone).valid  # static: no binding through an instance
-    # raylib reads the name up to the first NUL.
-    assert Sound.load(tone + "\0.missing").valid
 
 
 def test_introspection():

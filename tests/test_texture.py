@@ -163,6 +163,29 @@ def test_unloaded_image_gives_an_invalid_texture(window):
     assert Texture.load_from_image(image=img).valid is False
 
 
+def gl_max_texture_size():
+    import ctypes
+    value = ctypes.c_int()
+    ctypes.CDLL("libGL.so.1").glGetIntegerv(0x0D33, ctypes.byref(value))  # GL_MAX_TEXTURE_SIZE
+    return value.value
+
+
+@pytest.mark.parametrize("source", ["image", "file"])
+def test_a_texture_gl_refuses_is_not_valid(window, tmp_path, source):
+    # GL refuses a side beyond its limit, yet raylib hands back the name it generated.
+    from test_image import write_png
+    limit = gl_max_texture_size()
+    assert limit > 0
+    for width, height, accepted in ((limit + 1, 1, False), (1, limit + 1, False), (limit, 1, True)):
+        if source == "image":
+            tex = Texture.load_from_image(Image.gen_color(width, height, RED))
+        else:
+            tex = Texture.load(write_png(tmp_path / f"{width}x{height}.png", width, height, 6, RED))
+        assert tex.valid is accepted
+        assert (tex.width, tex.height) == ((width, height) if accepted else (0, 0))
+        assert gl_is_texture(tex.id) is accepted
+
+
 # Filter and wrap.
 
 @pytest.mark.parametrize("prop, members, pname, gl_values", [

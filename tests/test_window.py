@@ -1,6 +1,7 @@
 """The window sibling: opening, drawing, reading back, and refusing to crash without a window."""
 import pytest
 
+from pelkin.image.image import Image
 from pelkin.window.window import Window, window as module_window
 
 
@@ -17,7 +18,10 @@ def test_screenshot_shows_the_cleared_colour(window, tmp_path):
     window.end_drawing()
     path = tmp_path / "shot.png"
     window.screenshot(str(path))
-    assert path.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+    shot = Image.load(str(path))
+    assert (shot.valid, shot.width, shot.height) == (True, 320, 240)
+    corners = [(0, 0), (319, 0), (0, 239), (319, 239), (160, 120)]
+    assert [shot.get_pixel(x, y) for x, y in corners] == [(10, 200, 30, 255)] * len(corners)
 
 
 def test_target_fps_is_remembered(window):
@@ -91,11 +95,16 @@ def test_window_can_be_closed_and_reopened(run_python):
     # its next connection to the X server fails now and then once the last one closed.
     run_python("""
         from pelkin.window.window import window
-        for _ in range(30):
+        from pelkin.image.image import Image
+        for attempt in range(30):
             window.init(64, 48, "t")
+            assert (window.ready, window.width, window.height) == (True, 64, 48), attempt
             window.begin_drawing()
+            window.clear((attempt, 2, 3, 255))
             window.end_drawing()
+            assert Image.from_screen().get_pixel(10, 10) == (attempt, 2, 3, 255), attempt
             window.close()
+            assert not window.ready
     """)
 
 

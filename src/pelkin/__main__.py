@@ -18,6 +18,7 @@ MODULES = (
     "pelkin.window.window",
     "pelkin.mouse.mouse",
     "pelkin.audio.audio",
+    "pelkin.wave.wave",
     "pelkin.audio_stream.audio_stream",
     "pelkin.sound.sound",
     "pelkin.music.music",
@@ -113,4 +114,12 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        status = main()
+        sys.stdout.flush()
+    except BrokenPipeError:
+        # The reader went away (`python -m pelkin | head`). Output still buffered would
+        # fail again at exit, so stdout points at /dev/null from here on.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        status = 1
+    sys.exit(status)

@@ -14,9 +14,10 @@ PyObject* fail(Function* f) {
 }
 
 void property_traceback(void* closure, const char* accessor) {
-    std::string name = std::string(current_module().type_name) + "." + static_cast<const char*>(closure) +
-                       "." + accessor;
-    add_traceback(name.c_str(), 1);
+    char name[512];
+    PyOS_snprintf(name, sizeof name, "%s.%s.%s", current_module().type_name, static_cast<const char*>(closure),
+                  accessor);
+    add_traceback(name, 1);
 }
 
 int refuse_delete(void* closure) {

@@ -167,7 +167,14 @@ PyObject* impl(Function* f, PyObject* const* args, Py_ssize_t nargs, PyObject* k
         if (!bind_arguments(f, args, nargs, kwnames, bound)) return fail(f);
         args = bound;
     }
-    PyObject* result = convert_and_call<Body, typename S::values>(args, std::make_index_sequence<n>{});
+    PyObject* result;
+    // Bodies may allocate through the C++ library; its exceptions end here, not in C.
+    try {
+        result = convert_and_call<Body, typename S::values>(args, std::make_index_sequence<n>{});
+    } catch (...) {
+        set_error_from_cpp_exception();
+        result = nullptr;
+    }
     if (result == nullptr) [[unlikely]] return fail(f);
     return result;
 }

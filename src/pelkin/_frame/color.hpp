@@ -28,7 +28,17 @@ template <> struct Converter<ColorArg> {
     }
 };
 
-inline PyObject* color_to_python(Color c) { return Py_BuildValue("(iiii)", c.r, c.g, c.b, c.a); }
+// Built directly: a format string costs more than the rest of a pixel read. The channel
+// ints are CPython's cached small ints, so nothing else is allocated.
+inline PyObject* color_to_python(Color c) {
+    PyObject* tuple = PyTuple_New(4);
+    if (tuple == nullptr) return nullptr;
+    PyTuple_SET_ITEM(tuple, 0, PyLong_FromLong(c.r));
+    PyTuple_SET_ITEM(tuple, 1, PyLong_FromLong(c.g));
+    PyTuple_SET_ITEM(tuple, 2, PyLong_FromLong(c.b));
+    PyTuple_SET_ITEM(tuple, 3, PyLong_FromLong(c.a));
+    return tuple;
+}
 inline PyObject* to_python(ColorArg c) { return color_to_python(c.value); }
 
 }  // namespace pelkin

@@ -1,4 +1,5 @@
 #include "convert.hpp"
+#include <cstring>
 
 namespace pelkin {
 
@@ -40,6 +41,17 @@ bool int_slow_path(PyObject* obj, long long& out, long long lo, long long hi) {
             return false;
     }
     return long_in_range(result.get(), out, lo, hi);
+}
+
+Ref encode_file_name(PyObject* str) {
+    Ref encoded = steal(PyUnicode_AsUTF8String(str));
+    if (!encoded) return {};
+    auto length = static_cast<size_t>(PyBytes_GET_SIZE(encoded.get()));
+    if (std::strlen(PyBytes_AS_STRING(encoded.get())) != length) {
+        PyErr_SetString(PyExc_ValueError, "embedded null character");
+        return {};
+    }
+    return encoded;
 }
 
 }  // namespace pelkin

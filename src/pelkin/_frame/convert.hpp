@@ -84,7 +84,8 @@ inline PyObject* to_python(unsigned long value) { return PyLong_FromUnsignedLong
 inline PyObject* to_python(unsigned long long value) { return PyLong_FromUnsignedLongLong(value); }
 
 // Encodes an exact str to UTF-8 with strict errors; the bytes object keeps the
-// NUL-terminated text alive for the raylib call.
-inline Ref encode_file_name(PyObject* str) { return steal(PyUnicode_AsUTF8String(str)); }
+// NUL-terminated text alive for the raylib call. A NUL inside the name would cut it
+// short there, so it is refused as Python's own file functions refuse it.
+Ref encode_file_name(PyObject* str);
 
 }  // namespace pelkin

@@ -2,6 +2,7 @@
 #pragma once
 #include "ref.hpp"
 #include "convert.hpp"
+#include "file.hpp"
 #include "function.hpp"
 #include "module.hpp"
 #include "args.hpp"

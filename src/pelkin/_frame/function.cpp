@@ -2,6 +2,8 @@
 #include "module.hpp"
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 
 extern "C" void _PyTraceback_Add(const char* funcname, const char* filename, int lineno);
@@ -155,7 +157,7 @@ static Ref make_code(const FunctionDef& def, PyObject* params, PyObject* qualnam
     return steal(PyObject_Call(replace.get(), no_args.get(), kwargs.get()));
 }
 
-PyObject* new_function(const FunctionDef& def, const char* owner) {
+static PyObject* build_function(const FunctionDef& def, const char* owner) {
     const ModuleDef& mod = current_module();
     Ref name = steal(PyUnicode_InternFromString(def.name));
     if (!name) return nullptr;
@@ -186,10 +188,17 @@ PyObject* new_function(const FunctionDef& def, const char* owner) {
         Ref value = steal(PyUnicode_FromString(def.return_annotation));
         if (!value || PyDict_SetItemString(annotations.get(), "return", value.get()) < 0) return nullptr;
     }
-    std::string dotted = std::string(mod.full_name) + "." + PyUnicode_AsUTF8(qualname.get());
+    const char* qualname_text = PyUnicode_AsUTF8(qualname.get());
+    if (qualname_text == nullptr) return nullptr;
+    std::string dotted = std::string(mod.full_name) + "." + qualname_text;
+    char* dotted_name = strdup(dotted.c_str());  // freed with the function object
+    if (dotted_name == nullptr) return PyErr_NoMemory();
 
     auto* f = PyObject_GC_New(Function, &function_type);
-    if (f == nullptr) return nullptr;
+    if (f == nullptr) {
+        free(dotted_name);
+        return nullptr;
+    }
     f->vectorcall = function_vectorcall;
     f->impl = def.impl;
     f->name = name.release();
@@ -200,10 +209,31 @@ PyObject* new_function(const FunctionDef& def, const char* owner) {
     f->annotations = annotations.release();
     f->defaults = defaults.release();
     f->dict = nullptr;
-    f->dotted_name = strdup(dotted.c_str());  // freed with the function object
+    f->dotted_name = dotted_name;
     f->line = def.line;
     PyObject_GC_Track(f);
     return reinterpret_cast<PyObject*>(f);
+}
+
+PyObject* new_function(const FunctionDef& def, const char* owner) {
+    try {
+        return build_function(def, owner);
+    } catch (...) {
+        set_error_from_cpp_exception();
+        return nullptr;
+    }
+}
+
+void set_error_from_cpp_exception() noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_RuntimeError, e.what());
+    } catch (...) {
+        PyErr_SetString(PyExc_RuntimeError, "unknown C++ exception");
+    }
 }
 
 void add_traceback(const char* dotted_name, int line) {

@@ -51,6 +51,10 @@ struct FunctionDef {
 // module-level function.
 PyObject* new_function(const FunctionDef& def, const char* owner);
 
+// For a catch (...) where C calls into C++: the C++ exception becomes the pending Python
+// exception (MemoryError for std::bad_alloc), since none may unwind through C frames.
+[[gnu::cold]] void set_error_from_cpp_exception() noexcept;
+
 // Adds a traceback entry to the pending exception.
 void add_traceback(const char* dotted_name, int line);
 

@@ -108,7 +108,14 @@ int module_exec(PyObject* module) {
         constants_ready = true;
         if (!add_to_sys_modules(module)) return false;
         if (!lookup_builtins()) return false;
-        if (!g_def->exec(module)) return false;
+        // The module's own steps build C++ strings and containers; no C++ exception may
+        // unwind into the import system.
+        try {
+            if (!g_def->exec(module)) return false;
+        } catch (...) {
+            set_error_from_cpp_exception();
+            return false;
+        }
         Ref test = steal(PyDict_New());
         return test && PyDict_SetItemString(g_dict, "__test__", test.get()) == 0;
     }();
@@ -117,8 +124,9 @@ int module_exec(PyObject* module) {
         return 0;
     }
     if (constants_ready) {
-        std::string name = std::string("init ") + g_def->full_name;
-        add_traceback(name.c_str(), 1);
+        char name[512];
+        PyOS_snprintf(name, sizeof name, "init %s", g_def->full_name);
+        add_traceback(name, 1);
     }
     // A later import starts over with a fresh module object.
     Py_CLEAR(g_module);

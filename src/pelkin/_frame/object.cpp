@@ -1,5 +1,4 @@
 #include "object.hpp"
-#include <string>
 
 namespace pelkin {
 
@@ -7,8 +6,7 @@ void report_unraisable_in_dealloc() {
     PyObject* exc = PyErr_GetRaisedException();
     if (exc == nullptr) return;
     PyErr_DisplayException(exc);
-    std::string context = std::string(current_module().type_name) + ".__dealloc__";
-    Ref where = steal(PyUnicode_FromString(context.c_str()));
+    Ref where = steal(PyUnicode_FromFormat("%s.__dealloc__", current_module().type_name));
     PyErr_SetRaisedException(exc);
     PyErr_WriteUnraisable(where.get());
 }

@@ -64,22 +64,34 @@ void tp_dealloc(PyObject* self) {
         !PyObject_GC_IsFinalized(self)) {
         if (PyObject_CallFinalizerFromDealloc(self) < 0) return;
     }
-    if constexpr (HasObjectFields<T>) PyObject_GC_UnTrack(self);
+    // A subclass with an instance dictionary is a GC type even when T holds no objects.
+    if (PyObject_GC_IsTracked(self)) PyObject_GC_UnTrack(self);
     if constexpr (Release != nullptr) {
         PyObject* saved = PyErr_GetRaisedException();
         Py_SET_REFCNT(self, 1);
-        Release(reinterpret_cast<T*>(self));
+        try {
+            Release(reinterpret_cast<T*>(self));
+        } catch (...) {
+            set_error_from_cpp_exception();
+            report_unraisable_in_dealloc();
+        }
         PyErr_SetRaisedException(saved);
         // Python code that the release ran may have kept a reference (a traceback kept by
-        // an unraisable hook holds the frame of a `valid` property): the object lives on.
+        // an unraisable hook holds the frame of a `valid` property): the object lives on,
+        // and the collector must see it again to find its later cycles.
         if (Py_REFCNT(self) > 1) {
             Py_SET_REFCNT(self, Py_REFCNT(self) - 1);
             // subtype_dealloc drops a reference to a heap type once this returns.
             if (type->tp_flags & Py_TPFLAGS_HEAPTYPE) Py_INCREF(type);
-            if constexpr (HasObjectFields<T>) PyObject_GC_Track(self);
+            if (PyType_IS_GC(type) && !PyObject_GC_IsTracked(self)) PyObject_GC_Track(self);
             return;
         }
         Py_SET_REFCNT(self, 0);
+        // The release may have made weak references to the object, or an instance
+        // dictionary, after a subclass's deallocation cleared them; cleared again here (as
+        // CPython does after finalisers), neither outlives the object.
+        PyUnstable_Object_ClearWeakRefsNoCallbacks(self);
+        if (type->tp_flags & Py_TPFLAGS_MANAGED_DICT) PyObject_ClearManagedDict(self);
     }
     if constexpr (HasObjectFields<T>)
         for (auto field : T::object_fields()) Py_CLEAR(reinterpret_cast<T*>(self)->*field);

@@ -24,27 +24,43 @@ template <class R, class T, class V> struct Accessor<R (*)(T*, V)> {
 template <auto Get>
 PyObject* get(PyObject* self, void* closure) {
     using T = typename Accessor<decltype(Get)>::self;
-    PyObject* r = result_to_python(Get(reinterpret_cast<T*>(self)));
+    PyObject* r;
+    try {
+        r = result_to_python(Get(reinterpret_cast<T*>(self)));
+    } catch (...) {
+        set_error_from_cpp_exception();
+        r = nullptr;
+    }
     if (r == nullptr) [[unlikely]] property_traceback(closure, "__get__");
     return r;
 }
 
 template <auto Set>
-int set(PyObject* self, PyObject* value, void* closure) {
+bool convert_and_set(PyObject* self, PyObject* value) {
     using A = Accessor<decltype(Set)>;
-    if (value == nullptr) [[unlikely]] return refuse_delete(closure);
     typename A::value converted;
-    if (!Converter<typename A::value>::convert(value, converted)) [[unlikely]] {
-        property_traceback(closure, "__set__");
-        return -1;
-    }
+    if (!Converter<typename A::value>::convert(value, converted)) [[unlikely]] return false;
     if constexpr (std::is_void_v<typename A::result>) {
         Set(reinterpret_cast<typename A::self*>(self), converted);
+        return true;
     } else {
-        if (Set(reinterpret_cast<typename A::self*>(self), converted) != Status::ok) [[unlikely]] {
-            property_traceback(closure, "__set__");
-            return -1;
-        }
+        return Set(reinterpret_cast<typename A::self*>(self), converted) == Status::ok;
+    }
+}
+
+template <auto Set>
+int set(PyObject* self, PyObject* value, void* closure) {
+    if (value == nullptr) [[unlikely]] return refuse_delete(closure);
+    bool ok;
+    try {
+        ok = convert_and_set<Set>(self, value);
+    } catch (...) {
+        set_error_from_cpp_exception();
+        ok = false;
+    }
+    if (!ok) [[unlikely]] {
+        property_traceback(closure, "__set__");
+        return -1;
     }
     return 0;
 }

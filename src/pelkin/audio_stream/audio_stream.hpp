@@ -6,6 +6,7 @@
 #include "_frame/frame.hpp"
 #include "_frame/optargs.hpp"
 #include <raylib.h>
+#include <new>
 #include <vector>
 
 namespace pelkin {
@@ -77,7 +78,12 @@ public:
 
     void release(Record record, Release how) {
         if (!IsAudioDeviceReady()) {
-            pending_.push_back({record, how});
+            // Without memory to remember it, the record is left unreleased: a leak, never a
+            // release into the closed device.
+            try {
+                pending_.push_back({record, how});
+            } catch (const std::bad_alloc&) {
+            }
             return;
         }
         flush();

@@ -55,9 +55,8 @@ void img_unload(ImageObject* self) { img_c_unload(self); }
 
 PyObject* img_load(Str file_name) {
     if (file_name.obj == Py_None) return argument_type_error("str", file_name.obj), nullptr;
-    Ref encoded = encode_file_name(file_name.obj);
-    if (!encoded) return nullptr;
-    return img_new(LoadImage(PyBytes_AS_STRING(encoded.get())));
+    std::optional<Image> record = load_file(file_name.obj, LoadImage);
+    return record ? img_new(*record) : nullptr;
 }
 
 PyObject* img_gen_color(int width, int height, ColorArg color) {

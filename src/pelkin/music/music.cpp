@@ -90,9 +90,8 @@ PyObject* mus_new(Music record) {
 
 PyObject* mus_c_load(PyObject* filename) {
     if (filename == Py_None) return mus_no_file_name();
-    Ref encoded = encode_file_name(filename);
-    if (!encoded) return nullptr;
-    return mus_new(LoadMusicStream(PyBytes_AS_STRING(encoded.get())));
+    std::optional<Music> record = load_file(filename, LoadMusicStream);
+    return record ? mus_new(*record) : nullptr;
 }
 
 void mus_c_unload(MusicObject* self) {

@@ -4,6 +4,7 @@
 // that describes the stream without owning it.
 #include "audio_stream/audio_stream.hpp"
 #include "wave/wave.hpp"
+#include <new>
 #include <unordered_map>
 
 namespace pelkin {
@@ -48,12 +49,23 @@ struct SampleShare {
 std::unordered_map<const rAudioBuffer*, SampleShare*> snd_shares;
 DeviceReleases<Sound> snd_releases;
 
-void snd_share_samples(const Sound& source, const Sound& alias) {
-    SampleShare*& entry = snd_shares[source.stream.buffer];
-    if (entry == nullptr) entry = new SampleShare{1};
-    SampleShare* share = entry;
-    ++share->holders;
-    snd_shares[alias.stream.buffer] = share;
+// Both entries are in place before the count changes, so running out of memory (false)
+// leaves the shares as they were.
+bool snd_share_samples(const Sound& source, const Sound& alias) noexcept {
+    auto found = snd_shares.find(source.stream.buffer);
+    bool had_entry = found != snd_shares.end();
+    SampleShare* share = had_entry ? found->second : new (std::nothrow) SampleShare{0};
+    if (share == nullptr) return false;
+    try {
+        snd_shares.emplace(alias.stream.buffer, share);
+        if (!had_entry) snd_shares.emplace(source.stream.buffer, share);
+    } catch (const std::bad_alloc&) {
+        snd_shares.erase(alias.stream.buffer);
+        if (!had_entry) delete share;
+        return false;
+    }
+    share->holders += had_entry ? 1 : 2;
+    return true;
 }
 
 void snd_release(Sound record, bool is_alias) {
@@ -113,9 +125,8 @@ void snd_unload(SoundObject* self) { snd_c_unload(self); }
 
 PyObject* snd_load(Str file_name) {
     if (file_name.obj == Py_None) return snd_no_file_name();
-    Ref encoded = encode_file_name(file_name.obj);
-    if (!encoded) return nullptr;
-    return snd_new(LoadSound(PyBytes_AS_STRING(encoded.get())), nullptr);
+    std::optional<Sound> record = load_file(file_name.obj, LoadSound);
+    return record ? snd_new(*record, nullptr) : nullptr;
 }
 
 // LoadSoundAlias reads the source's buffer unchecked, so only a loaded source gets there.
@@ -123,7 +134,10 @@ PyObject* snd_load_alias(Inst<SoundObject> source) {
     const Sound& raw = source.obj->_raw;
     if (!IsSoundValid(raw)) return snd_value_error("cannot make an alias of a sound that is not loaded");
     Sound alias = LoadSoundAlias(raw);
-    if (alias.stream.buffer != nullptr) snd_share_samples(raw, alias);
+    if (alias.stream.buffer != nullptr && !snd_share_samples(raw, alias)) {
+        UnloadSoundAlias(alias);
+        return PyErr_NoMemory();
+    }
     OptArgs<int> is_alias{1, 1};
     return snd_new(alias, &is_alias);
 }

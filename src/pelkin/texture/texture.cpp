@@ -7,6 +7,7 @@
 #include "texture/texture.hpp"
 #include "image/image.hpp"
 #include "window/window.hpp"
+#include <dlfcn.h>
 
 namespace pelkin {
 namespace {
@@ -44,6 +45,34 @@ unsigned current_context() {
 bool in_current_context(const TextureObject* self) {
     unsigned now = current_context();
     return now != 0 && (self->_context == 0 || self->_context == now);
+}
+
+// GL refuses a texture with a side beyond its limit, yet raylib hands back the name it
+// generated for it, which reads valid and draws nothing. The limit is asked of GL (0 when
+// it cannot be asked: no window, or no GL library to ask).
+int max_texture_side() {
+    static int known = 0;
+    if (known != 0 || current_context() == 0) return known;
+    void* gl = dlopen("libOpenGL.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (gl == nullptr) gl = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (gl == nullptr) return 0;
+    auto get_integer = reinterpret_cast<void (*)(unsigned, int*)>(dlsym(gl, "glGetIntegerv"));
+    constexpr unsigned gl_max_texture_size = 0x0D33;
+    if (get_integer != nullptr) get_integer(gl_max_texture_size, &known);
+    dlclose(gl);
+    return known;
+}
+
+bool fits_gpu(int width, int height) {
+    int limit = max_texture_side();
+    return limit <= 0 || (width <= limit && height <= limit);
+}
+
+// A texture GL refused is released and kept as the empty record.
+Texture2D accepted_by_gpu(Texture2D record) {
+    if (record.id == 0 || fits_gpu(record.width, record.height)) return record;
+    UnloadTexture(record);
+    return Texture2D{};
 }
 
 // raylib leaves the record valid after UnloadTexture, and the device may hand the name
@@ -86,13 +115,14 @@ PyObject* tex_c_load(PyObject* file_name) {
         PyErr_SetString(PyExc_AttributeError, "'NoneType' object has no attribute 'encode'");
         return nullptr;
     }
-    Ref encoded = encode_file_name(file_name);
-    if (!encoded) return nullptr;
-    return tex_new(LoadTexture(PyBytes_AS_STRING(encoded.get())));
+    std::optional<Texture2D> record = load_file(file_name, LoadTexture);
+    return record ? tex_new(accepted_by_gpu(*record)) : nullptr;
 }
 
 PyObject* tex_c_load_from_image(PyObject* image) {
-    return tex_new(LoadTextureFromImage(reinterpret_cast<ImageObject*>(image)->_raw));
+    const Image& raw = reinterpret_cast<ImageObject*>(image)->_raw;
+    if (!fits_gpu(raw.width, raw.height)) return tex_new(Texture2D{});
+    return tex_new(LoadTextureFromImage(raw));
 }
 
 void tex_c_unload(TextureObject* self) { release_once(self); }

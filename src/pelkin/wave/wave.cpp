@@ -3,6 +3,7 @@
 // also a buffer (numpy views them without a copy): while a view is open, nothing that would
 // move or free the memory (crop, format, unload) runs. No audio device is needed.
 #include "wave/wave.hpp"
+#include "_frame/file.hpp"
 #include <climits>
 #include <cstring>
 #include <sys/stat.h>
@@ -34,13 +35,6 @@ template <> struct Converter<FsPath> {
 namespace {
 
 // Record helpers.
-
-// raylib reads a file whole into an int-sized allocation, and blocks on a FIFO: only a
-// regular file it can represent is read.
-bool is_loadable_file(const char* name) {
-    struct stat info;
-    return stat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= INT_MAX;
-}
 
 // A loaded record whose sample memory raylib's 32-bit sizes cannot describe is freed and
 // kept as the empty record.
@@ -111,7 +105,7 @@ PyObject* wav_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
 // Python-visible methods.
 
 PyObject* wav_load(const FsPath& path) {
-    if (!is_loadable_file(path.c_str())) return wav_new(Wave{});
+    if (!readable_by_raylib(path.c_str())) return wav_new(Wave{});
     return wav_new(LoadWave(path.c_str()));
 }
 
@@ -210,6 +204,7 @@ Status wav_exported(bool reported, const FsPath& path) {
 // byte in int: larger waves are refused before raylib overflows either.
 Status wav_export(WaveObject* self, const FsPath& path) {
     if (!wav_loaded(self)) return Status::error;
+    if (!writable_by_raylib(path.c_str())) return wav_exported(false, path);
     return wav_exported(ExportWave(self->_raw, path.c_str()), path);
 }
 
@@ -217,6 +212,7 @@ Status wav_export_as_code(WaveObject* self, const FsPath& path) {
     if (!wav_loaded(self)) return Status::error;
     if (wave_bytes(self->_raw) > (INT_MAX - 2000) / 12)
         return wav_fail(PyExc_ValueError, "the Wave is too large to export as code");
+    if (!writable_by_raylib(path.c_str())) return wav_exported(false, path);
     return wav_exported(ExportWaveAsCode(self->_raw, path.c_str()), path);
 }
 

@@ -129,8 +129,10 @@ PyObject* win_screenshot(WindowObject*, Str file_name) {
     if (!encoded) return nullptr;
     // TakeScreenshot writes below raylib's working directory; a full path goes through
     // the image export instead, so the caller's path is used as given.
+    // A FIFO or a device is refused: opening it to write may block, or write elsewhere.
+    const char* path = PyBytes_AS_STRING(encoded.get());
     Image shot = LoadImageFromScreen();
-    bool ok = ExportImage(shot, PyBytes_AS_STRING(encoded.get()));
+    bool ok = writable_by_raylib(path) && ExportImage(shot, path);
     UnloadImage(shot);
     if (!ok) {
         PyErr_Format(PyExc_OSError, "could not write the screenshot to %R", file_name.obj);

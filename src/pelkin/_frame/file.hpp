@@ -1,0 +1,29 @@
+// Files handed to raylib. raylib opens what it is given and blocks on a FIFO without a
+// writer, reads a device without end, and measures files in int bytes (a file over 4 GiB
+// reads as its first few bytes). Loaders ask here first, before raylib opens anything.
+#pragma once
+#include "convert.hpp"
+#include <optional>
+
+namespace pelkin {
+
+// Not a FIFO, directory or device, and of a size raylib can represent.
+bool readable_by_raylib(const char* path);
+
+// A name that does not exist yet, or a regular file: opening anything else to write can
+// block (a FIFO without a reader) or reach a device.
+bool writable_by_raylib(const char* path);
+
+// Loads an exact str file name with a raylib loader: nullopt with the error set for a name
+// that cannot be encoded or holds a NUL; the empty record (valid False) for a file raylib
+// cannot use; otherwise what raylib loaded.
+template <class Record>
+std::optional<Record> load_file(PyObject* file_name, Record (*load)(const char*)) {
+    Ref encoded = encode_file_name(file_name);
+    if (!encoded) return std::nullopt;
+    const char* path = PyBytes_AS_STRING(encoded.get());
+    if (!readable_by_raylib(path)) return Record{};
+    return load(path);
+}
+
+}  // namespace pelkin
