@@ -41,9 +41,36 @@ LATENCY_TARGET_US = 50.0
 
 C_PROGRAM = r"""
 #include <raylib.h>
+#include <linux/futex.h>
+#include <pthread.h>
+#include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
+
+/* The floor of any design that answers on another thread: a C thread woken by a futex
+   answers at once, the asking thread spinning 150 us and then sleeping, as pelkin's mixer
+   side does; one hand-off every 5 ms, as a device period. */
+static atomic_uint request, answer;
+
+static void *answerer(void *unused) {
+    (void)unused;
+    unsigned seen = 0;
+    for (;;) {
+        while (atomic_load(&request) == seen) syscall(SYS_futex, &request, FUTEX_WAIT_PRIVATE, seen, NULL, NULL, 0);
+        seen = atomic_load(&request);
+        if (seen == 0xffffffffu) return NULL;
+        atomic_store(&answer, seen);
+        syscall(SYS_futex, &answer, FUTEX_WAKE_PRIVATE, 1, NULL, NULL, 0);
+    }
+}
+
+static int by_value(const void *a, const void *b) {
+    double x = *(const double *)a, y = *(const double *)b;
+    return (x > y) - (x < y);
+}
 
 static double now(void) {
     struct timespec t;
@@ -68,7 +95,29 @@ int main(int argc, char **argv) {
     BEST(PlayAudioStream(s); StopAudioStream(s), pair);
     n = 2000;
     BEST(float *f = LoadWaveSamples(w); UnloadWaveSamples(f), samples);
-    printf("%f %f %f\n", triple, pair, samples);
+    pthread_t thread;
+    pthread_create(&thread, NULL, answerer, NULL);
+    enum { HANDOFFS = 1000 };
+    static double took[HANDOFFS];
+    for (unsigned i = 1; i <= HANDOFFS; i++) {
+        struct timespec pause = {0, 5000000};
+        nanosleep(&pause, NULL);
+        double t0 = now();
+        atomic_store(&request, i);
+        syscall(SYS_futex, &request, FUTEX_WAKE_PRIVATE, 1, NULL, NULL, 0);
+        while (atomic_load(&answer) != i) {
+            if (now() - t0 < 150000) continue;
+            struct timespec slice = {0, 500000};
+            syscall(SYS_futex, &answer, FUTEX_WAIT_PRIVATE, i - 1, &slice, NULL, 0);
+        }
+        took[i - 1] = (now() - t0) / 1000;
+    }
+    atomic_store(&request, 0xffffffffu);
+    syscall(SYS_futex, &request, FUTEX_WAKE_PRIVATE, 1, NULL, NULL, 0);
+    pthread_join(thread, NULL);
+    qsort(took, HANDOFFS, sizeof took[0], by_value);
+    printf("%f %f %f %f %f %f %f\n", triple, pair, samples, took[HANDOFFS / 2], took[HANDOFFS * 9 / 10],
+           took[HANDOFFS * 99 / 100], took[HANDOFFS - 1]);
     UnloadWave(w);
     UnloadAudioStream(s);
     CloseAudioDevice();
@@ -113,7 +162,7 @@ def c_figures():
         source, program = pathlib.Path(scratch, "audio.c"), pathlib.Path(scratch, "audio")
         source.write_text(C_PROGRAM)
         subprocess.run([compiler, "-O2", "-o", str(program), str(source), f"-I{include}", f"-L{lib}",
-                        f"-Wl,-rpath,{lib}", "-l:libraylib.so.600"], check=True)
+                        f"-Wl,-rpath,{lib}", "-l:libraylib.so.600", "-lpthread"], check=True)
         result = subprocess.run([str(program), str(TONE)], capture_output=True, text=True)
     if result.returncode != 0:
         print("C program could not open the audio device", file=sys.stderr)
@@ -211,6 +260,9 @@ def main():
         print(f"{label:<34}{count:8d}{p50:8.1f}{p90:8.1f}{p99:8.1f}{worst:9.1f}")
         if not busy and p99 > LATENCY_TARGET_US:
             missed.append(f"callback p99 {p99:.1f} us")
+    if native:
+        p50, p90, p99, worst = native[3:7]
+        print(f"{'C thread hand-off (the floor)':<34}{1000:8d}{p50:8.1f}{p90:8.1f}{p99:8.1f}{worst:9.1f}")
     print(f"targets: updates within {UPDATE_TARGET}x of C, callback p99 under {LATENCY_TARGET_US:.0f} us "
           f"with the main thread idle:", "met" if not missed else "missed (" + "; ".join(missed) + ")")
     audio.close()
