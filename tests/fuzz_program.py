@@ -145,23 +145,33 @@ BUFFERS = ["bytes(0)", "bytes(1)", "bytes(64)", "bytes(200000)", "bytearray(4096
            "array.array('h', [0] * 1000)", "memoryview(bytes(4000))", "memoryview(bytes(64)).cast('B', (8, 8))",
            "'text'", "5", "None"]
 COLORS = ["(0, 0, 0, 255)", "(255, 255, 255, 255)", "(1, 2, 3)", "(256, 0, 0, 0)", "(-1, 0, 0, 0)",
-          "(RaisingInt(), 0, 0, 0)", "[1, 2, 3, 4]", "None", "(2**31, 0, 0, 0)", "(1.5, 2, 3, 4)"]
+          "(RaisingInt(), 0, 0, 0)", "[1, 2, 3, 4]", "None", "(2**31, 0, 0, 0)", "(1.5, 2, 3, 4)",
+          "(RaisingIndex(), 0, 0)", "(WrongIndex(), 0, 0)", "range(4)", "'abc'", "BadItems((1, 2, 3))",
+          "RaisingLen((1, 2, 3))", "(1, 2)", "(P.get('color') or [(1, 2, 3)])[-1]"]
 WINDOW_SIDES = ["64", "48", "1", "0", "-5", "16385", "2**31", "RaisingInt()", "40.5", "True"]
 IMAGE_SIDES = ["1", "16", "300", "0", "-1", "2**31", "100000", "RaisingInt()"]
 FRAME_COUNTS = ["0", "1", "64", "1000", "22050", "10**6", "-1", "2**31 - 1", "2**31", "3.9", "RaisingInt()"]
 SEEK = ["0.0", "0.25", "10.0", "-1.0", "NAN", "INF", "1e39", "RaisingFloat()"]
 RATES = ["8000", "22050", "44100", "48000", "384000", "384001", "1", "0", "-1", "2**31", "RaisingInt()"]
 SAMPLE_SIZES = ["8", "16", "32", "24", "0", "64", "-16", "RaisingInt()"]
-CHANNELS = ["1", "2", "0", "3", "8", "9", "-1", "2**31"]
+AUDIO_CHANNELS = ["1", "2", "0", "3", "8", "9", "-1", "2**31"]
 SAMPLES = ["array.array('h', [0, 1000, -1000, 32767] * 64)", "array.array('f', [0.5, -0.5] * 64)",
            "array.array('B', [128] * 256)", "array.array('d', [0.0] * 16)", "bytes(4096)", "bytes(3)", "b''",
            "NONCONTIG", "memoryview(bytes(64)).cast('B', (8, 8))", "'text'", "None"]
 CALLBACKS = ["cb_noop", "cb_fill", "cb_raise", "cb_slow", "cb_keep", "cb_audio", "cb_unload", "cb_gc",
              "CbObject()", "None", "5", "print"]
-VALUES = {"int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
+CHANNELS = ["0", "255", "256", "-1", "True", "IntSub(7)", "2**63", "1.5", "RaisingIndex()", "WrongIndex()"]
+# Records given as values or sequences; the program's own objects join through "any".
+VECTOR2S = ["(1, 2)", "[1.5, -2]", "(NAN, INF)", "(1, 2, 3)", "()", "'ab'", "range(2)", "(RaisingFloat(), 1)",
+            "TupleSub((1, 2))", "Vector2Sub(1, 2)", "(P.get('vector2') or [(0, 0)])[-1]", "1.5", "None"]
+RECTANGLES = ["(0, 0, 10, 10)", "[1, 2, 3, 4]", "(NAN, 0, -5, 1e39)", "(1, 2, 3)", "'abcd'", "range(4)",
+              "(1, 2, 3, RaisingFloat())", "(P.get('rectangle') or [(0, 0, 1, 1)])[-1]", "BadItems((1, 2, 3, 4))",
+              "None", "RaisingLen((1, 2, 3, 4))"]
+VECTOR4S = ["(0.5, 0.5, 0.5, 1.0)", "(NAN, INF, -1, 2)", "[1, 2, 3]", "None", "(RaisingFloat(), 0, 0, 0)"]
+VALUES = {"channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
           "frames": FRAME_COUNTS, "seek": SEEK, "rate": RATES, "sample_size": SAMPLE_SIZES,
-          "channels": CHANNELS, "samples": SAMPLES, "callback": CALLBACKS}
+          "audio_channels": AUDIO_CHANNELS, "samples": SAMPLES, "callback": CALLBACKS}
 
 NUM = ("TypeError", "OverflowError")                   # native float and double
 INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
@@ -253,8 +263,8 @@ def catalogue():
     ops = []
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
-    for name in ("vector2", "vector3", "window", "audio", "image", "texture", "mouse", "audio_stream",
-                 "sound", "music", "wave"):
+    for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
+                 "audio_stream", "sound", "music", "wave"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -283,6 +293,60 @@ def catalogue():
         add("vector2.repr", "vector2", "repr({t})")
         add("vector2.eq", "vector2", "{t} == {a0}", ["any"])
         add("vector2.pickle", "vector2", "pickle.loads(pickle.dumps({t}))")
+        add("Vector2(seq)", None, "P.setdefault('vector2', []).append(Vector2({a0}))", ["vector2"],
+            allowed=INT, effect=made("vector2"), weight=2)
+        for opname in ("+", "-", "*", "/", "//", "+=", "-=", "*=", "/="):
+            add(f"vector2 {opname}", "vector2", f"v = {{t}}; v {opname} {{a0}}", ["obj:vector2"],
+                allowed=("TypeError", "OverflowError"), threads=True)
+            add(f"vector2 {opname} number", "vector2", f"v = {{t}}; v {opname} {{a0}}", ["float"],
+                allowed=("TypeError", "OverflowError"))
+        for m in ("copy", "get_tuple", "get_int_tuple", "get_rounded_tuple", "to_round", "get_round", "to_abs",
+                  "get_abs", "to_neg", "get_neg", "to_normalized", "get_normalized"):
+            add(f"vector2.{m}", "vector2", f"{{t}}.{m}()", threads=True)
+        for m in ("dot", "angle", "distance_to", "distance_squared_to"):
+            add(f"vector2.{m}", "vector2", f"{{t}}.{m}({{a0}})", ["vector2"], allowed=INT, threads=True)
+        add("vector2.rotate", "vector2", "{t}.rotate({a0})", ["float"], allowed=NUM)
+        add("vector2.lerp", "vector2", "{t}.lerp({a0}, {a1})", ["vector2", "float"], allowed=INT)
+        add("vector2[i]", "vector2", "{t}[{a0}]", ["int"], allowed=INT + ("IndexError",), threads=True)
+        add("vector2[i]=", "vector2", "{t}[{a0}] = {a1}", ["int", "float"], allowed=INT + ("IndexError",))
+        add("vector2 sequence", "vector2", "list({t}), len({t}), -{t}, {t}.length, tuple(reversed({t}))", threads=True)
+        add("vector2.__init__", "vector2", "{t}.__init__({a0})", ["vector2"], allowed=INT)
+
+    # Records given as values or sequences: the argument kinds shared by every module.
+    if have["color"]:
+        C = "color"
+        add("Color()", None, "P.setdefault('color', []).append(Color({a0}, {a1}, {a2}, {a3}))",
+            ["channel", "channel", "channel", "channel"], allowed=INT, effect=made(C), weight=2)
+        add("Color(named)", None, "P.setdefault('color', []).append(color_module.RAYWHITE)", effect=made(C))
+        for f, kinds in (("fade", ["color", "float"]), ("color_alpha", ["color", "float"]),
+                         ("color_from_hsv", ["float", "float", "float"]), ("color_to_hsv", ["color"]),
+                         ("color_tint", ["color", "color"]), ("color_brightness", ["color", "float"]),
+                         ("color_contrast", ["color", "float"]), ("color_alpha_blend", ["color", "color", "color"]),
+                         ("color_lerp", ["color", "color", "float"]), ("color_to_int", ["color"]),
+                         ("get_color", ["int"]), ("color_is_equal", ["color", "color"]),
+                         ("color_normalize", ["color"]), ("color_from_normalized", ["vector4"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"color.{f}", None, f"color_module.{f}({args})", kinds, allowed=INT, threads=True)
+        add("color use", C, "{t}.r, {t}.a, repr({t}), hash({t}), {t} == (1, 2, 3, 4), pickle.loads(pickle.dumps({t}))")
+        add("color.r=", C, "{t}.r = {a0}", ["int"], allowed=("AttributeError",))
+
+    if have["rectangle"]:
+        R = "rectangle"
+        add("Rectangle()", None, "P.setdefault('rectangle', []).append(Rectangle({a0}, {a1}, {a2}, {a3}))",
+            ["float", "float", "float", "float"], allowed=NUM, effect=made(R), weight=2)
+        add("Rectangle(seq)", None, "P.setdefault('rectangle', []).append(Rectangle({a0}))", ["rectangle"],
+            allowed=INT, effect=made(R))
+        for c in ("x", "y", "width", "height"):
+            add(f"rectangle.{c}=", R, f"{{t}}.{c} = {{a0}}", ["float"], allowed=NUM, threads=True)
+        add("rectangle[i]=", R, "{t}[{a0}] = {a1}", ["int", "float"], allowed=INT + ("IndexError",))
+        add("rectangle use", R, "list({t}), repr({t}), {t} == {a0}, copy.deepcopy({t}), pickle.loads(pickle.dumps({t}))",
+            ["rectangle"], threads=True)
+        add("check_collision_recs", None, "rectangle_module.check_collision_recs({a0}, {a1})",
+            ["rectangle", "rectangle"], allowed=INT, threads=True)
+        add("check_collision_point_rec", None, "rectangle_module.check_collision_point_rec({a0}, {a1})",
+            ["vector2", "rectangle"], allowed=INT, threads=True)
+        add("get_collision_rec", None, "rectangle_module.get_collision_rec({a0}, {a1})",
+            ["rectangle", "rectangle"], allowed=INT, threads=True)
 
     if have["vector3"]:
         V = "vector3"
@@ -509,12 +573,12 @@ def catalogue():
             "P.setdefault('wave', []).append(Wave.load_from_memory({a0}, open(DATA + '/tone.wav', 'rb').read()[:{a1}]))",
             ["any", "int"], allowed=("TypeError", "ValueError", "OverflowError"), effect=made(W))
         add("Wave.from_samples", None, "P.setdefault('wave', []).append(Wave.from_samples({a0}, {a1}, {a2}, {a3}))",
-            ["samples", "rate", "sample_size", "channels"], allowed=INT + ("BufferError",), effect=made(W),
+            ["samples", "rate", "sample_size", "audio_channels"], allowed=INT + ("BufferError",), effect=made(W),
             weight=3)
         add("Wave()", None, "Wave({a0})", ["any"], allowed=("TypeError",))
         add("wave.copy", W, "P['wave'].append({t}.copy())", effect=made(W))
         add("wave.crop", W, "{t}.crop({a0}, {a1})", ["frames", "frames"], allowed=INT + ("BufferError",))
-        add("wave.format", W, "{t}.format({a0}, {a1}, {a2})", ["rate", "sample_size", "channels"],
+        add("wave.format", W, "{t}.format({a0}, {a1}, {a2})", ["rate", "sample_size", "audio_channels"],
             allowed=INT + ("BufferError",), weight=2)
         add("wave.export", W, "{t}.export({a0})", ["save"], allowed=("TypeError", "ValueError", "OSError"))
         add("wave.export_as_code", W, "{t}.export_as_code(TMP + '/w.h' if {a0} else {a1})", ["any", "save"],
@@ -537,7 +601,7 @@ def catalogue():
         R = "stream"
         loaded = lambda m: "loaded" if m.audio in ("open", "reopened") else "without-device"
         add("AudioStream.load", None, "P.setdefault('stream', []).append(AudioStream.load({a0}, {a1}, {a2}))",
-            ["rate", "sample_size", "channels"], allowed=INT, effect=made(R, loaded), weight=4)
+            ["rate", "sample_size", "audio_channels"], allowed=INT, effect=made(R, loaded), weight=4)
         add("set_audio_stream_buffer_size_default", None, "set_audio_stream_buffer_size_default({a0})", ["int"],
             allowed=INT)
         add("stream.unload", R, "{t}.unload()", allowed=("ValueError",), effect=set_state("unloaded"), weight=2)
@@ -572,13 +636,14 @@ def catalogue():
 
 def preamble(have):
     lines = []
-    for name, names in (("vector2", "Vector2"), ("vector3", "Vector3"), ("window", "Window, window"),
+    for name, names in (("vector2", "Vector2"), ("vector3", "Vector3"), ("color", "Color"),
+                        ("rectangle", "Rectangle"), ("window", "Window, window"),
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
                         ("music", "Music")):
         if have.get(name):
             lines.append(f"from pelkin.{name}.{name} import {names}")
-            lines.append(f"import pelkin.{name}.{name} as {name}_module")
+            lines.append(f"from pelkin.{name} import {name} as {name}_module")
     if have.get("vector2"):
         lines += ["class Vector2Sub(Vector2):",
                   "    @property",

@@ -83,8 +83,10 @@ def test_gen_color_fills_every_pixel():
     ((4, 0, RED), ValueError),
     ((-3, 4, RED), ValueError),
     ((50000, 50000, RED), ValueError),      # more bytes than raylib can count
-    ((4, 4, [255, 0, 0, 255]), TypeError),
-    ((4, 4, (255, 0, 0)), TypeError),
+    ((4, 4, [255, 0, 0, 255]), None),       # any colour sequence
+    ((4, 4, (255, 0, 0)), None),            # alpha 255
+    ((4, 4, "red"), TypeError),
+    ((4, 4, (255, 0)), ValueError),
     ((4, 4, (256, 0, 0, 255)), ValueError),
     ((4, 4, (0, -1, 0, 255)), ValueError),
     ((4.5, 4, RED), None),                  # native int: truncated

@@ -17,12 +17,14 @@ import pytest
 
 from pelkin.audio.audio import Audio
 from pelkin.image.image import Image
-import pelkin.mouse.mouse as mouse_module
+from pelkin.mouse import mouse as mouse_module
 from pelkin.mouse.mouse import Mouse
 from pelkin.music.music import Music
 from pelkin.sound.sound import Sound
 from pelkin.texture.texture import Texture
 from pelkin.vector2.vector2 import Vector2
+from pelkin.color import color as col
+from pelkin.rectangle.rectangle import Rectangle, check_collision_point_rec, check_collision_recs, get_collision_rec
 from pelkin.vector3.vector3 import Vector3
 
 SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
@@ -110,9 +112,34 @@ def vector3_operations():
 
 
 def vector2_operations():
-    v = Vector2(1, 2)
+    v, w = Vector2(1, 2), Vector2(-3, 0.5)
     return [lambda: Vector2(1.5, -2), lambda: repr(v), lambda: v == Vector2(1, 2), lambda: pickle.loads(pickle.dumps(v)),
-            lambda: v.x, lambda: fails(Vector2, "a"), lambda: fails(setattr, v, "x", None)]
+            lambda: v.x, lambda: fails(Vector2, "a"), lambda: fails(setattr, v, "x", None),
+            lambda: Vector2((1, 2)), lambda: Vector2(w), lambda: v + w, lambda: v * 2, lambda: v / w, lambda: -v,
+            lambda: list(v), lambda: v[1], lambda: v.dot((1, 2)), lambda: v.angle(w), lambda: v.rotate(0.5),
+            lambda: v.lerp([0, 0], 0.5), lambda: v.get_normalized(), lambda: v.get_rounded_tuple(), lambda: v.length,
+            lambda: copy.copy(v), lambda: fails(Vector2, (1, 2, 3)), lambda: fails(v.dot, "ab"),
+            lambda: fails(lambda: v + 1), lambda: fails(lambda: v[2]), lambda: fails(v.lerp, (1, RaisingFloat()), 0)]
+
+
+def color_operations():
+    c = col.Color(1, 2, 3)
+    return [lambda: col.Color(1, 2, 3, 4), lambda: repr(c), lambda: c.r, lambda: hash(c), lambda: pickle.loads(pickle.dumps(c)),
+            lambda: col.fade(c, 0.5), lambda: col.fade([1, 2, 3], 0.5), lambda: col.color_to_hsv(c),
+            lambda: col.color_lerp(c, col.RED, 0.3), lambda: col.color_normalize(c), lambda: col.get_color(0x11223344),
+            lambda: col.color_from_normalized((0.1, 0.2, 0.3, 0.4)), lambda: fails(col.Color, 1, 2, 256),
+            lambda: fails(col.fade, "red", 0.5), lambda: fails(col.fade, (1, 2), 0.5), lambda: fails(col.fade, c, "x"),
+            lambda: fails(col.fade, (1, 2, RaisingInt()), 0.5), lambda: fails(col.get_color, -1)]
+
+
+def rectangle_operations():
+    r = Rectangle(1, 2, 3, 4)
+    return [lambda: Rectangle(1, 2, 3, 4), lambda: Rectangle((1, 2, 3, 4)), lambda: Rectangle(r), lambda: repr(r),
+            lambda: list(r), lambda: r == Rectangle(), lambda: pickle.loads(pickle.dumps(r)), lambda: copy.deepcopy(r),
+            lambda: check_collision_recs(r, (2, 2, 1, 1)), lambda: check_collision_point_rec((1, 1), r),
+            lambda: get_collision_rec(r, [0, 0, 2, 3]), lambda: fails(Rectangle, "abcd"),
+            lambda: fails(Rectangle, (1, 2), 3), lambda: fails(check_collision_recs, r, None),
+            lambda: fails(get_collision_rec, r, (1, 2, 3, "4"))]
 
 
 def mouse_operations():
@@ -138,7 +165,7 @@ def mouse_operations():
 
 
 def audio_operations():
-    import pelkin.audio.audio as module
+    from pelkin.audio import audio as module
     a = Audio()
     return [lambda: Audio(1, k=2), lambda: a.ready, lambda: a.master_volume, lambda: setattr(a, "master_volume", 1),
             lambda: pickle.loads(pickle.dumps(a)), lambda: copy.copy(a), lambda: a.__setstate__(()),
@@ -219,7 +246,7 @@ def window_operations(data_dir):
         window.end_drawing()
 
     return [frame, lambda: (window.ready, window.should_close, window.width, window.height, window.target_fps),
-            lambda: Window(), lambda: window.init(320, 240, "again"), lambda: fails(window.clear, (1, 2, 3)),
+            lambda: Window(), lambda: window.init(320, 240, "again"), lambda: fails(window.clear, (1, 2)),
             lambda: fails(window.clear, (256, 0, 0, 0)), lambda: fails(window.draw_texture, None, 0, 0),
             lambda: fails(window.init, 0, 0, "t"), lambda: fails(window.screenshot, None),
             lambda: fails(pickle.dumps, window)]
@@ -239,7 +266,7 @@ def audio_stream_operations(data_dir):
 PYTHON_LIMIT = 16_384
 
 
-@pytest.mark.parametrize("name", ["vector3", "vector2", "mouse", "audio"])
+@pytest.mark.parametrize("name", ["vector3", "vector2", "color", "rectangle", "mouse", "audio"])
 def test_pure_operations_keep_no_python_objects(name, window, audio_device):
     operations = globals()[f"{name}_operations"]()
     growth = python_growth(operations, OPS)

@@ -23,6 +23,8 @@ PACKAGE = pathlib.Path(pelkin.__file__).resolve().parent
 
 # Every module that ships a stub, in import order.
 MODULES = (
+    "pelkin.color.color",
+    "pelkin.rectangle.rectangle",
     "pelkin.vector2.vector2",
     "pelkin.vector3.vector3",
     "pelkin.window.window",
@@ -50,7 +52,8 @@ def explain(result):
 # Type stubs.
 
 def test_stubtest_passes(tmp_path):
-    result = run([sys.executable, "-m", "mypy.stubtest", *MODULES,
+    # The package with every module below it, the namespace's stub included.
+    result = run([sys.executable, "-m", "mypy.stubtest", "pelkin",
                   "--allowlist", str(ROOT / "tests" / "stubtest_allowlist.txt")], cwd=tmp_path)
     assert result.returncode == 0, explain(result)
 
@@ -101,7 +104,8 @@ def test_stub_properties_are_read_only_or_writable_as_at_run_time(module_name):
     module = importlib.import_module(module_name)
     for class_name, declared in stub_properties(module_name).items():
         cls = getattr(module, class_name)
-        instance = cls.__new__(cls)
+        # An immutable value is made from its fields (a Color from its channels).
+        instance = cls.__new__(cls) if cls.__name__ != "Color" else cls(0, 0, 0)
         actual = {name: runtime_access(value, instance) for name, value in vars(cls).items()
                   if type(value).__name__ == "getset_descriptor" and not name.startswith("__")}
         assert declared == actual, f"{class_name}: stub {declared} vs run time {actual}"

@@ -375,7 +375,7 @@ def test_instances_have_no_dict_or_weakref():
 
 def test_draw_texture_arguments(window, data_dir):
     tex = red_blue(data_dir)
-    assert str(inspect.signature(window.draw_texture)) == "(texture, x, y, tint=(255, 255, 255, 255))"
+    assert str(inspect.signature(window.draw_texture)) == "(texture, x, y, tint=Color(255, 255, 255, 255))"
     shot = show(window, (tex, 5.9, 0))
     assert shot.get_pixel(5, 0) == RED and shot.get_pixel(4, 0) == BLACK
     window.begin_drawing()
@@ -384,7 +384,7 @@ def test_draw_texture_arguments(window, data_dir):
         for args, kwargs, error in [
             ((Image.gen_color(2, 2, RED), 0, 0), {}, TypeError),
             ((None, 0, 0), {}, TypeError),
-            ((tex, 0, 0, (1, 2, 3)), {}, TypeError),
+            ((tex, 0, 0, (1, 2)), {}, ValueError),
             ((tex, 0, 0), {"tint": (0, 0, 0, 256)}, ValueError),
             ((tex, "0", 0), {}, TypeError),
             ((tex, 0), {}, TypeError),

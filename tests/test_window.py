@@ -31,15 +31,16 @@ def test_target_fps_is_remembered(window):
         del window.target_fps
 
 
-@pytest.mark.parametrize("color", [(1, 2, 3), [1, 2, 3, 4], "red", None])
-def test_clear_refuses_what_is_not_a_colour(window, color):
-    with pytest.raises(TypeError):
+@pytest.mark.parametrize("color", [(1, 2, 3), [1, 2, 3, 4], (1, 2, 3, 4)])
+def test_clear_takes_any_colour_sequence(window, color):
+    window.clear(color)
+
+
+@pytest.mark.parametrize("color, error", [("red", TypeError), (None, TypeError), ((1, 2, 3.0), TypeError),
+                                          ((1, 2), ValueError), ((0, 0, 256, 0), ValueError)])
+def test_clear_refuses_what_is_not_a_colour(window, color, error):
+    with pytest.raises(error, match=r"^clear\(\) argument 'color': "):
         window.clear(color)
-
-
-def test_clear_refuses_channels_out_of_range(window):
-    with pytest.raises(ValueError):
-        window.clear((0, 0, 256, 0))
 
 
 def test_read_only_properties(window):

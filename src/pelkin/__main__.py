@@ -13,6 +13,8 @@ import pelkin
 
 MODULES = (
     "pelkin.enums",
+    "pelkin.color.color",
+    "pelkin.rectangle.rectangle",
     "pelkin.vector2.vector2",
     "pelkin.vector3.vector3",
     "pelkin.window.window",
@@ -113,7 +115,7 @@ def main():
     return 0 if all(outcome == "ok" for _, outcome in results) else 1
 
 
-if __name__ == "__main__":
+def run():
     try:
         status = main()
         sys.stdout.flush()
@@ -123,3 +125,7 @@ if __name__ == "__main__":
         os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
         status = 1
     sys.exit(status)
+
+
+if __name__ == "__main__":
+    run()

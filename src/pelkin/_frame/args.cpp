@@ -15,7 +15,7 @@ PyObject* fail(Function* f) {
 
 void property_traceback(void* closure, const char* accessor) {
     char name[512];
-    PyOS_snprintf(name, sizeof name, "%s.%s.%s", current_module().type_name, static_cast<const char*>(closure),
+    PyOS_snprintf(name, sizeof name, "%s.%s.%s", owner_name(current_module()), static_cast<const char*>(closure),
                   accessor);
     add_traceback(name, 1);
 }

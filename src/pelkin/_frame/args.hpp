@@ -6,7 +6,12 @@
 //
 // A body whose first parameter is a pointer is a method and that pointer is its
 // receiver. Results: PyObject* or Ref (nullptr on error), Status (None or error),
-// void and plain numbers (bodies that cannot fail).
+// void, plain numbers and the raylib records whose value header defines a
+// ToPython<Record> (bodies that cannot fail).
+//
+// A function of a function module, with its one-line docstring:
+//   function<shp_draw_rectangle_rec>("draw_rectangle_rec", "rec, color", "Draws a filled rectangle.")
+// and a documented method: method<v2_dot>("dot", "other", Doc{"The dot product."}).
 #pragma once
 #include "convert.hpp"
 #include "function.hpp"
@@ -47,6 +52,15 @@ inline bool is_instance(PyObject* obj) {
 void argument_type_error(const char* expected, PyObject* got);
 
 template <class K> struct Converter;
+
+// Result conversion of a body's value. Value headers specialise it for their raylib
+// record (ToPython<::Color> makes a Color), so a body may return the record itself.
+template <class V> struct ToPython {
+    static PyObject* convert(const V& value) { return to_python(value); }
+};
+
+// A docstring for method and static_method declarations.
+struct Doc { const char* text; };
 
 template <> struct Converter<int> {
     static bool convert(PyObject* o, int& out) { return to_int(o, out); }
@@ -139,13 +153,25 @@ inline PyObject* result_to_python(R&& r) {
     if constexpr (std::is_same_v<V, PyObject*>) return r;
     else if constexpr (std::is_same_v<V, Ref>) return r.release();
     else if constexpr (std::is_same_v<V, Status>) return r == Status::ok ? Py_NewRef(Py_None) : nullptr;
-    else return to_python(r);
+    else return ToPython<V>::convert(r);
+}
+
+// Kinds whose messages were never part of any function's behaviour name the function
+// and the parameter everywhere (`static constexpr bool always_named = true;`).
+template <class K>
+concept AlwaysNamed = Converter<K>::always_named;
+
+template <class K>
+inline bool convert_argument(Function* f, int index, PyObject* arg, K& out) {
+    if (Converter<K>::convert(arg, out)) [[likely]] return true;
+    name_failed_argument(f, index, AlwaysNamed<K>);
+    return false;
 }
 
 template <auto Body, class Values, size_t... I>
-inline PyObject* convert_and_call(PyObject* const* args, std::index_sequence<I...>) {
+inline PyObject* convert_and_call(Function* f, PyObject* const* args, std::index_sequence<I...>) {
     Values values;
-    if (!(Converter<std::tuple_element_t<I, Values>>::convert(args[I], std::get<I>(values)) && ...))
+    if (!(convert_argument(f, static_cast<int>(I), args[I], std::get<I>(values)) && ...))
         return nullptr;
     using R = typename Signature<decltype(Body)>::result;
     if constexpr (std::is_void_v<R>) {
@@ -170,7 +196,7 @@ PyObject* impl(Function* f, PyObject* const* args, Py_ssize_t nargs, PyObject* k
     PyObject* result;
     // Bodies may allocate through the C++ library; its exceptions end here, not in C.
     try {
-        result = convert_and_call<Body, typename S::values>(args, std::make_index_sequence<n>{});
+        result = convert_and_call<Body, typename S::values>(f, args, std::make_index_sequence<n>{});
     } catch (...) {
         set_error_from_cpp_exception();
         result = nullptr;
@@ -182,7 +208,7 @@ PyObject* impl(Function* f, PyObject* const* args, Py_ssize_t nargs, PyObject* k
 template <class K> struct OptionalDefault { static constexpr bool is_optional = false; };
 template <class K, auto Default> struct OptionalDefault<Optional<K, Default>> {
     static constexpr bool is_optional = true;
-    static PyObject* make() { return to_python(Default); }
+    static PyObject* make() { return ToPython<std::remove_cvref_t<decltype(Default)>>::convert(Default); }
 };
 
 // Index of the first optional parameter; only a trailing run may be optional.
@@ -224,14 +250,14 @@ consteval int count_names(const char* params) {
 
 template <auto Body>
 consteval FunctionDef declare(const char* name, const char* params, bool is_static,
-                              const char* annotation, int line) {
+                              const char* annotation, int line, const char* doc = nullptr) {
     using S = Signature<decltype(Body)>;
     if (count_names(params) != S::arity - (S::has_receiver ? 1 : 0))
         throw "parameter names do not match the body's parameters";
     using Values = typename S::values;
     constexpr bool has_optional = first_optional<Values>() < std::tuple_size_v<Values>;
     return FunctionDef{name, &impl<Body>, params, S::has_receiver, is_static, annotation, line,
-                       has_optional ? &make_defaults<Values> : nullptr};
+                       has_optional ? &make_defaults<Values> : nullptr, doc};
 }
 
 }  // namespace detail
@@ -253,9 +279,22 @@ consteval FunctionDef static_method(const char* name, const char* params, const 
 }
 
 template <auto Body>
-consteval FunctionDef function(const char* name, const char* params,
+consteval FunctionDef method(const char* name, const char* params, Doc doc,
+                             std::source_location where = std::source_location::current()) {
+    return detail::declare<Body>(name, params, false, nullptr, static_cast<int>(where.line()), doc.text);
+}
+
+template <auto Body>
+consteval FunctionDef static_method(const char* name, const char* params, Doc doc,
+                                    std::source_location where = std::source_location::current()) {
+    return detail::declare<Body>(name, params, true, nullptr, static_cast<int>(where.line()), doc.text);
+}
+
+// A module-level function; `doc` is its one-line docstring (every new public function has one).
+template <auto Body>
+consteval FunctionDef function(const char* name, const char* params, const char* doc = nullptr,
                                std::source_location where = std::source_location::current()) {
-    return detail::declare<Body>(name, params, false, nullptr, static_cast<int>(where.line()));
+    return detail::declare<Body>(name, params, false, nullptr, static_cast<int>(where.line()), doc);
 }
 
 }  // namespace pelkin

@@ -10,3 +10,6 @@
 #include "object.hpp"
 #include "dispatch.hpp"
 #include "pickle.hpp"
+#include "record.hpp"
+#include "vector.hpp"
+#include "constructor.hpp"

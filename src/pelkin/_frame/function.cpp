@@ -45,6 +45,7 @@ static void function_dealloc(PyObject* self) {
     Py_CLEAR(f->module);
     Py_CLEAR(f->params);
     Py_CLEAR(f->code);
+    Py_CLEAR(f->doc);
     free(const_cast<char*>(f->dotted_name));
     function_clear(self);
     PyObject_GC_Del(self);
@@ -61,6 +62,11 @@ static PyObject* function_reduce(PyObject* self, PyObject*) {
 }
 
 static PyObject* get_none(PyObject*, void*) { Py_RETURN_NONE; }
+
+static PyObject* get_doc(PyObject* self, void*) {
+    PyObject* doc = reinterpret_cast<Function*>(self)->doc;
+    return Py_NewRef(doc ? doc : Py_None);
+}
 
 static PyObject* get_defaults(PyObject* self, void*) {
     PyObject* defaults = reinterpret_cast<Function*>(self)->defaults;
@@ -102,7 +108,7 @@ static PyMemberDef function_members[] = {
 #undef PELKIN_FIELD
 
 static PyGetSetDef function_getset[] = {
-    {"__doc__", get_none, nullptr, nullptr, nullptr},
+    {"__doc__", get_doc, nullptr, nullptr, nullptr},
     {"__defaults__", get_defaults, nullptr, nullptr, nullptr},
     {"__kwdefaults__", get_none, nullptr, nullptr, nullptr},
     {"__dict__", get_dict, nullptr, nullptr, nullptr},
@@ -188,6 +194,8 @@ static PyObject* build_function(const FunctionDef& def, const char* owner) {
         Ref value = steal(PyUnicode_FromString(def.return_annotation));
         if (!value || PyDict_SetItemString(annotations.get(), "return", value.get()) < 0) return nullptr;
     }
+    Ref doc = def.doc ? steal(PyUnicode_FromString(def.doc)) : Ref();
+    if (def.doc && !doc) return nullptr;
     const char* qualname_text = PyUnicode_AsUTF8(qualname.get());
     if (qualname_text == nullptr) return nullptr;
     std::string dotted = std::string(mod.full_name) + "." + qualname_text;
@@ -209,6 +217,7 @@ static PyObject* build_function(const FunctionDef& def, const char* owner) {
     f->annotations = annotations.release();
     f->defaults = defaults.release();
     f->dict = nullptr;
+    f->doc = doc.release();
     f->dotted_name = dotted_name;
     f->line = def.line;
     PyObject_GC_Track(f);
@@ -241,6 +250,26 @@ void add_traceback(const char* dotted_name, int line) {
 }
 
 static PyObject* name_of(Function* f) { return f->name; }
+
+// Only the plain classes are rebuilt: a subclass may need more than a message.
+static bool rebuild_with_prefix(PyObject* function, PyObject* parameter) {
+    PyObject* kind = PyErr_Occurred();
+    if (kind != PyExc_TypeError && kind != PyExc_ValueError && kind != PyExc_OverflowError) return false;
+    Ref exc = steal(PyErr_GetRaisedException());
+    Ref message = steal(PyObject_Str(exc.get()));
+    if (message) PyErr_Format(kind, "%U() argument '%U': %U", function, parameter, message.get());
+    return true;
+}
+
+void name_failed_argument(Function* f, int index, bool always) {
+    if (f->doc == nullptr && !always) return;
+    rebuild_with_prefix(name_of(f), PyTuple_GET_ITEM(f->params, index));
+}
+
+void name_failed_argument(const char* function, const char* parameter) {
+    Ref f = steal(PyUnicode_FromString(function)), p = steal(PyUnicode_FromString(parameter));
+    if (f && p) rebuild_with_prefix(f.get(), p.get());
+}
 
 bool bind_arguments(Function* f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                     PyObject** out) {

@@ -25,6 +25,7 @@ struct Function {
     PyObject* annotations;   // __annotations__
     PyObject* defaults;      // __defaults__: values of the trailing optional parameters, or null
     PyObject* dict;          // __dict__
+    PyObject* doc;           // __doc__: a str, or null for None
     const char* dotted_name; // traceback entry: module, class and method name
     int line;                // traceback line
 };
@@ -45,6 +46,10 @@ struct FunctionDef {
     const char* return_annotation;
     int line;
     PyObject* (*defaults)() = nullptr;  // builds __defaults__ when trailing parameters are optional
+    // The one-line docstring. A documented function also names itself and the parameter
+    // in the message of an argument that fails to convert; the undocumented ones keep
+    // the plain messages of the converters.
+    const char* doc = nullptr;
 };
 
 // Builds a function object. `owner` is the class name ("Texture"), or nullptr for a
@@ -54,6 +59,11 @@ PyObject* new_function(const FunctionDef& def, const char* owner);
 // For a catch (...) where C calls into C++: the C++ exception becomes the pending Python
 // exception (MemoryError for std::bad_alloc), since none may unwind through C frames.
 [[gnu::cold]] void set_error_from_cpp_exception() noexcept;
+// Prefixes the pending TypeError, ValueError or OverflowError of a failed conversion
+// with "<name>() argument '<parameter>': " when the function is documented or `always`.
+void name_failed_argument(Function* f, int index, bool always = false);
+// The same for code that converts by hand (a constructor's tp_init).
+void name_failed_argument(const char* function, const char* parameter);
 
 // Adds a traceback entry to the pending exception.
 void add_traceback(const char* dotted_name, int line);

@@ -111,7 +111,8 @@ int module_exec(PyObject* module) {
         // The module's own steps build C++ strings and containers; no C++ exception may
         // unwind into the import system.
         try {
-            if (!g_def->exec(module)) return false;
+            if (g_def->exec != nullptr && !g_def->exec(module)) return false;
+            if (!install_module_functions(g_def->functions)) return false;
         } catch (...) {
             set_error_from_cpp_exception();
             return false;

@@ -16,15 +16,29 @@ struct Builtin {
 // The built-in `staticmethod`, for modules that list it among their built-ins.
 extern PyObject* staticmethod_builtin;
 
+// A module defines a type (type_name and exec), or is a function module: a table of
+// declared functions and no type (type_name and exec left out), or both.
+//
+//   constexpr FunctionDef shp_functions[] = {
+//       function<shp_draw_rectangle_rec>("draw_rectangle_rec", "rec, color", "Draws a filled rectangle."),
+//   };
+//   const ModuleDef shp_module = {.short_name = "shapes", .full_name = "pelkin.shapes.shapes",
+//                                 .source_file = __FILE__, .functions = shp_functions};
 struct ModuleDef {
     const char* short_name;   // "texture"
     const char* full_name;    // "pelkin.texture.texture"
-    const char* type_name;    // "pelkin.texture.texture.Texture"
+    const char* type_name;    // "pelkin.texture.texture.Texture", or null in a function module
     const char* source_file;  // for traceback entries
     std::span<const Builtin> builtins;
-    // The module's own steps: its type, sibling types, its statements.
+    // The module's own steps: its type, sibling types, its statements (may be null).
     bool (*exec)(PyObject* module);
+    // Module-level functions, bound after `exec` has run.
+    std::span<const FunctionDef> functions;
 };
+
+// The prefix of traceback entries of properties and destruction: the type's full name,
+// or the module's in a function module.
+inline const char* owner_name(const ModuleDef& def) { return def.type_name ? def.type_name : def.full_name; }
 
 // The definition of the module this code is linked into (the frame is compiled into
 // every module, so each has its own).

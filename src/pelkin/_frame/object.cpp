@@ -6,7 +6,7 @@ void report_unraisable_in_dealloc() {
     PyObject* exc = PyErr_GetRaisedException();
     if (exc == nullptr) return;
     PyErr_DisplayException(exc);
-    Ref where = steal(PyUnicode_FromFormat("%s.__dealloc__", current_module().type_name));
+    Ref where = steal(PyUnicode_FromFormat("%s.__dealloc__", owner_name(current_module())));
     PyErr_SetRaisedException(exc);
     PyErr_WriteUnraisable(where.get());
 }

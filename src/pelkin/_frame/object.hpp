@@ -13,6 +13,10 @@ namespace pelkin {
 template <class T>
 concept HasTable = requires(T* t) { t->vtab = T::table; };
 
+// A type whose module publishes a native table (its objects need not point to it).
+template <class T>
+concept HasStaticTable = requires { T::table; };
+
 template <class T>
 concept HasObjectFields = requires { T::object_fields(); };
 
@@ -117,7 +121,7 @@ void define_type(PyTypeObject& type, const char* name, unsigned long flags) {
 
 // Imports a sibling's type into its storage description: T::type, and T::table when
 // the importer calls the sibling's slots.
-template <class T, bool KeepTable = HasTable<T>>
+template <class T, bool KeepTable = HasStaticTable<T>>
 bool import_sibling(const char* module_name, const char* type_name) {
     const void* table = nullptr;
     PyTypeObject* type = import_type(module_name, type_name, sizeof(T), KeepTable ? &table : nullptr);

@@ -67,14 +67,15 @@ int set(PyObject* self, PyObject* value, void* closure) {
 
 }  // namespace detail
 
+// `doc` is the property's one-line docstring (every new public property has one).
 template <auto Get>
-PyGetSetDef property(const char* name) {
-    return {name, &detail::get<Get>, nullptr, nullptr, const_cast<char*>(name)};
+PyGetSetDef property(const char* name, const char* doc = nullptr) {
+    return {name, &detail::get<Get>, nullptr, doc, const_cast<char*>(name)};
 }
 
 template <auto Get, auto Set>
-PyGetSetDef property(const char* name) {
-    return {name, &detail::get<Get>, &detail::set<Set>, nullptr, const_cast<char*>(name)};
+PyGetSetDef property(const char* name, const char* doc = nullptr) {
+    return {name, &detail::get<Get>, &detail::set<Set>, doc, const_cast<char*>(name)};
 }
 
 namespace detail {

@@ -349,8 +349,8 @@ Status as_set_setting(AudioStreamObject* self, float value) {
 }
 
 template <float AudioStreamObject::*Field, void (*Apply)(AudioStream, float)>
-PyGetSetDef as_setting(const char* name) {
-    return property<as_get_setting<Field>, as_set_setting<Field, Apply>>(name);
+PyGetSetDef as_setting(const char* name, const char* doc) {
+    return property<as_get_setting<Field>, as_set_setting<Field, Apply>>(name, doc);
 }
 
 // Garbage collection: a stream's callables may refer back to the stream.
@@ -371,33 +371,37 @@ int as_clear(PyObject* obj) {
 // The type object and its tables.
 
 PyGetSetDef as_properties[] = {
-    property<as_get_valid>("valid"),
-    property<as_get_is_processed>("is_processed"),
-    property<as_get_playing>("playing"),
-    property<as_get_sample_rate>("sample_rate"),
-    property<as_get_sample_size>("sample_size"),
-    property<as_get_channels>("channels"),
-    as_setting<&AudioStreamObject::_volume, SetAudioStreamVolume>("volume"),
-    as_setting<&AudioStreamObject::_pitch, SetAudioStreamPitch>("pitch"),
-    as_setting<&AudioStreamObject::_pan, SetAudioStreamPan>("pan"),
+    property<as_get_valid>("valid", "Whether this object owns a loaded stream."),
+    property<as_get_is_processed>("is_processed", "Whether a sub-buffer is free for update()."),
+    property<as_get_playing>("playing", "Whether the stream is playing."),
+    property<as_get_sample_rate>("sample_rate", "Frames per second of the data the stream takes."),
+    property<as_get_sample_size>("sample_size", "Bits per sample: 8 (unsigned), 16 (signed) or 32 (float)."),
+    property<as_get_channels>("channels", "1 (mono) or 2 (stereo)."),
+    as_setting<&AudioStreamObject::_volume, SetAudioStreamVolume>("volume", "Volume, 1.0 for full level."),
+    as_setting<&AudioStreamObject::_pitch, SetAudioStreamPitch>("pitch", "Pitch, 1.0 for the original speed."),
+    as_setting<&AudioStreamObject::_pan, SetAudioStreamPan>("pan", "Pan from -1.0 (left) to 1.0 (right)."),
     {},
 };
 
 constexpr FunctionDef as_methods[] = {
-    static_method<as_load>("load", "sample_rate, sample_size, channels", "AudioStream"),
-    method<as_unload>("unload"),
-    method<as_update>("update", "data, frame_count"),
-    method<as_call<PlayAudioStream>>("play"),
-    method<as_call<PauseAudioStream>>("pause"),
-    method<as_call<ResumeAudioStream>>("resume"),
-    method<as_call<StopAudioStream>>("stop"),
-    method<as_set_callback>("set_callback", "callback"),
-    method<as_attach_processor>("attach_processor", "processor"),
-    method<as_detach_processor>("detach_processor", "processor"),
+    static_method<as_load>("load", "sample_rate, sample_size, channels",
+                           Doc{"A new stream; valid is False without an open device."}),
+    method<as_unload>("unload", "", Doc{"Releases the stream now, its callback and processors with it."}),
+    method<as_update>("update", "data, frame_count", Doc{"Copies frames of the stream's format into a free sub-buffer."}),
+    method<as_call<PlayAudioStream>>("play", "", Doc{"Starts playing."}),
+    method<as_call<PauseAudioStream>>("pause", "", Doc{"Pauses playing."}),
+    method<as_call<ResumeAudioStream>>("resume", "", Doc{"Resumes a paused stream."}),
+    method<as_call<StopAudioStream>>("stop", "", Doc{"Stops playing."}),
+    method<as_set_callback>("set_callback", "callback",
+                            Doc{"Has callback(buffer, frames) write the stream's frames; None removes it."}),
+    method<as_attach_processor>("attach_processor", "processor",
+                                Doc{"Has processor(buffer, frames) change the stream's float stereo frames."}),
+    method<as_detach_processor>("detach_processor", "processor", Doc{"Removes a processor."}),
 };
 
 constexpr FunctionDef as_functions[] = {
-    function<as_set_buffer_size_default>("set_audio_stream_buffer_size_default", "size"),
+    function<as_set_buffer_size_default>("set_audio_stream_buffer_size_default", "size",
+                                         "Frames per sub-buffer of streams loaded from now on (0: raylib's choice)."),
     function<as_callback_latencies>("_callback_latencies", ""),
     function<as_callback_stats>("_callback_stats", ""),
     function<as_stop_callbacks>("_stop_callbacks", ""),

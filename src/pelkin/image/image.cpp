@@ -2,7 +2,7 @@
 // frees it on unload() and at destruction; the record is zeroed once freed, so the
 // buffer is never freed twice.
 #include "image/image.hpp"
-#include "_frame/color.hpp"
+#include "color/color.hpp"
 #include <climits>
 
 namespace pelkin {
@@ -59,7 +59,7 @@ PyObject* img_load(Str file_name) {
     return record ? img_new(*record) : nullptr;
 }
 
-PyObject* img_gen_color(int width, int height, ColorArg color) {
+PyObject* img_gen_color(int width, int height, Color color) {
     if (width <= 0 || height <= 0) {
         PyErr_SetString(PyExc_ValueError, "width and height must be positive");
         return nullptr;
@@ -69,7 +69,7 @@ PyObject* img_gen_color(int width, int height, ColorArg color) {
         PyErr_Format(PyExc_ValueError, "an image of %d x %d pixels is too large", width, height);
         return nullptr;
     }
-    Image record = fill_color(width, height, color.value);
+    Image record = fill_color(width, height, color);
     if (record.data == nullptr) return PyErr_NoMemory();
     return img_new(record);
 }
@@ -91,7 +91,7 @@ PyObject* img_get_pixel(ImageObject* self, int x, int y) {
         PyErr_SetString(PyExc_ValueError, "pixels of a compressed image cannot be read");
         return nullptr;
     }
-    return color_to_python(GetImageColor(raw, x, y));
+    return ToPython<Color>::convert(GetImageColor(raw, x, y));
 }
 
 // Properties.

@@ -1,8 +1,8 @@
-from typing import NoReturn, SupportsInt, TypeAlias
+from typing import NoReturn, SupportsInt
 
 from typing_extensions import disjoint_base
 
-_Color: TypeAlias = tuple[SupportsInt, SupportsInt, SupportsInt, SupportsInt]
+from pelkin.color.color import Color, _ColorLike as _Color
 
 @disjoint_base
 class Image:
@@ -13,7 +13,7 @@ class Image:
     def gen_color(width: SupportsInt, height: SupportsInt, color: _Color) -> Image: ...
     @staticmethod
     def from_screen() -> Image: ...
-    def get_pixel(self, x: SupportsInt, y: SupportsInt) -> tuple[int, int, int, int]: ...
+    def get_pixel(self, x: SupportsInt, y: SupportsInt) -> Color: ...
     @property
     def valid(self) -> bool: ...
     @property

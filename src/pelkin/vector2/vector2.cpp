@@ -1,6 +1,9 @@
-// Vector2: a mutable pair of single-precision floats, the type that mouse positions,
-// offsets and scales are given in.
+// Vector2: a mutable pair of single-precision floats in raylib's Vector2 record, the
+// type that positions, offsets and scales are given in. Python subclasses are allowed;
+// the results of operations are always plain Vector2 objects.
 #include "vector2/vector2.hpp"
+#define RAYMATH_STATIC_INLINE
+#include <raymath.h>
 
 namespace pelkin {
 namespace {
@@ -8,64 +11,138 @@ namespace {
 PyTypeObject vector2_type{};
 Vector2Table vector2_table{};
 
-PyObject* v2_new(double x, double y) {
+// ---- record helpers: the frame's record arithmetic, and raymath's 2D operations
+// (Vector2Angle, Vector2Rotate, Vector2Lerp), compiled in from raylib's own header.
+
+// ---- native slots
+
+PyObject* v2_make(const Vector2& value) {
     Vector2Object* self = make<Vector2Object>();
-    if (self == nullptr) return nullptr;
-    self->data = Vector2{narrow_to_float(x), narrow_to_float(y)};
+    if (self == nullptr) [[unlikely]] return nullptr;
+    self->data = value;
     return reinterpret_cast<PyObject*>(self);
 }
 
+PyObject* v2_new(double x, double y) { return v2_make({narrow_to_float(x), narrow_to_float(y)}); }
+
+// The type as the frame's value templates see it.
+struct V2 {
+    using Object = Vector2Object;
+    static constexpr const char* name = "pelkin.vector2.vector2.Vector2";
+    static constexpr const char* short_name = "Vector2";
+    static constexpr const char* iterator_name = "pelkin.vector2.vector2.Vector2Iterator";
+    static inline PyObject* index_error = nullptr;  // "Vector index out of range"
+    static bool check(PyObject* o) { return is_instance<Vector2Object>(o); }
+    static PyObject* make(const Vector2& v) { return v2_make(v); }
+};
+
+// ---- construction, printed form, comparison
+
+// Vector2(x=0.0, y=0.0), or Vector2(v) from a Vector2 or a sequence of two numbers.
 int v2_init(PyObject* self, PyObject* args, PyObject* kwargs) {
     static const char* names[] = {"x", "y", nullptr};
-    double x = 0.0, y = 0.0;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|dd:Vector2", const_cast<char**>(names), &x, &y))
-        return -1;
-    reinterpret_cast<Vector2Object*>(self)->data = Vector2{narrow_to_float(x), narrow_to_float(y)};
+    PyObject *x = nullptr, *y = nullptr;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|OO:Vector2", const_cast<char**>(names), &x, &y)) return -1;
+    Vector2& data = reinterpret_cast<Vector2Object*>(self)->data;
+    if (x != nullptr && y == nullptr && !is_number(x)) {
+        if (Converter<::Vector2>::convert(x, data)) return 0;
+        return name_failed_argument("Vector2", "x"), -1;
+    }
+    Vector2 value{0.0f, 0.0f};
+    if (x != nullptr && !to_float(x, value.x)) return name_failed_argument("Vector2", "x"), -1;
+    if (y != nullptr && !to_float(y, value.y)) return name_failed_argument("Vector2", "y"), -1;
+    data = value;
     return 0;
 }
 
-PyObject* v2_repr(PyObject* self) {
-    const Vector2& v = reinterpret_cast<Vector2Object*>(self)->data;
-    Ref x = steal(PyFloat_FromDouble(v.x)), y = steal(PyFloat_FromDouble(v.y));
-    if (!x || !y) return nullptr;
-    return PyUnicode_FromFormat("Vector2(%R, %R)", x.get(), y.get());
-}
-
+// Only another Vector2 compares; anything else is left to the other operand.
 PyObject* v2_richcompare(PyObject* a, PyObject* b, int op) {
     if ((op != Py_EQ && op != Py_NE) || !is_instance<Vector2Object>(b)) Py_RETURN_NOTIMPLEMENTED;
-    const Vector2& u = reinterpret_cast<Vector2Object*>(a)->data;
-    const Vector2& v = reinterpret_cast<Vector2Object*>(b)->data;
-    bool equal = u.x == v.x && u.y == v.y;
+    bool equal = rec::equal(record_of<V2>(a), record_of<V2>(b));
     return to_python(op == Py_EQ ? equal : !equal);
 }
 
-float v2_get_x(Vector2Object* self) { return self->data.x; }
-float v2_get_y(Vector2Object* self) { return self->data.y; }
-void v2_set_x(Vector2Object* self, float value) { self->data.x = value; }
-void v2_set_y(Vector2Object* self, float value) { self->data.y = value; }
+PyNumberMethods v2_number = [] {
+    PyNumberMethods n{};
+    n.nb_add = nb_vector<V2, rec::add<Vector2>, add_method>;
+    n.nb_subtract = nb_vector<V2, rec::sub<Vector2>, sub_method>;
+    n.nb_multiply = nb_scaled<V2, rec::mul_vector<Vector2>, rec::mul_scalar<Vector2>>;
+    n.nb_true_divide = nb_scaled<V2, rec::div_vector<Vector2>, rec::div_scalar<Vector2>>;
+    n.nb_floor_divide = nb_scaled<V2, rec::floordiv_vector<Vector2>, rec::floordiv_scalar<Vector2>>;
+    n.nb_negative = nb_negative<V2>;
+    n.nb_inplace_add = nb_inplace<V2, rec::iadd<Vector2>, iadd_method>;
+    n.nb_inplace_subtract = nb_inplace<V2, rec::isub<Vector2>, isub_method>;
+    n.nb_inplace_multiply = nb_inplace_scaled<V2, rec::mul_vector<Vector2>, rec::mul_scalar<Vector2>>;
+    n.nb_inplace_true_divide = nb_inplace_scaled<V2, rec::div_vector<Vector2>, rec::div_scalar<Vector2>>;
+    return n;
+}();
+
+PySequenceMethods v2_sequence = sequence_methods<V2>();
+PyMappingMethods v2_mapping = mapping_methods<V2>();
+
+// ---- Python-visible methods
 
 PyObject* v2_reduce(Vector2Object* self) {
-    return Py_BuildValue("O(dd)", Py_TYPE(self), double(self->data.x), double(self->data.y));
+    return tuple_of(borrow(reinterpret_cast<PyObject*>(Py_TYPE(self))), steal(get_tuple<V2>(self)));
 }
 
+// copy.copy and copy.deepcopy go through __reduce__, which keeps a subclass's class.
+PyObject* v2_copy(Vector2Object* self) { return v2_make(self->data); }
+
+template <auto Measure>
+double v2_measure(Vector2Object* self, ::Vector2 other) { return Measure(self->data, other); }
+double v2_angle(Vector2Object* self, ::Vector2 other) { return Vector2Angle(self->data, other); }
+::Vector2 v2_rotate(Vector2Object* self, float angle) { return Vector2Rotate(self->data, angle); }
+::Vector2 v2_lerp(Vector2Object* self, ::Vector2 other, float amount) { return Vector2Lerp(self->data, other, amount); }
+
 PyGetSetDef v2_properties[] = {
-    property<v2_get_x, v2_set_x>("x"),
-    property<v2_get_y, v2_set_y>("y"),
+    property<get_component<V2, 0>, set_component<V2, 0>>("x", "The x component."),
+    property<get_component<V2, 1>, set_component<V2, 1>>("y", "The y component."),
+    property<get_length<V2>>("length", "The Euclidean length."),
     {},
 };
 
 constexpr FunctionDef v2_methods[] = {
-    method<v2_reduce>("__reduce__"),
+    method<v2_reduce>("__reduce__", "", Doc{"Pickles as Vector2(x, y)."}),
+    method<v2_copy>("copy", "", Doc{"A new Vector2 with the same components."}),
+    method<get_tuple<V2>>("get_tuple", "", Doc{"The components as a tuple of floats."}),
+    method<get_int_tuple<V2>>("get_int_tuple", "", Doc{"The components truncated toward zero, as ints."}),
+    method<get_rounded_tuple<V2>>("get_rounded_tuple", "", Doc{"The components rounded half away from zero, as ints."}),
+    method<to_op<V2, rec::round<Vector2>>>("to_round", "", Doc{"Rounds the components in place; returns self."}),
+    method<get_op<V2, rec::round<Vector2>>>("get_round", "", Doc{"A new vector of the rounded components."}),
+    method<to_op<V2, rec::abs<Vector2>>>("to_abs", "", Doc{"Makes the components absolute in place; returns self."}),
+    method<get_op<V2, rec::abs<Vector2>>>("get_abs", "", Doc{"A new vector of the absolute components."}),
+    method<to_op<V2, rec::neg<Vector2>>>("to_neg", "", Doc{"Negates the components in place; returns self."}),
+    method<get_op<V2, rec::neg<Vector2>>>("get_neg", "", Doc{"A new vector of the negated components."}),
+    method<to_op<V2, rec::normalize<Vector2>>>("to_normalized", "", Doc{"Scales to length 1 in place (zero stays zero); returns self."}),
+    method<get_op<V2, rec::normalize<Vector2>>>("get_normalized", "", Doc{"A new vector of length 1 (zero stays zero)."}),
+    method<v2_measure<rec::distance_to<Vector2>>>("distance_to", "other", Doc{"The distance to another point."}),
+    method<v2_measure<rec::distance_squared_to<Vector2>>>("distance_squared_to", "other",
+                                                          Doc{"The squared distance to another point."}),
+    method<v2_measure<rec::dot<Vector2>>>("dot", "other", Doc{"The dot product with another vector."}),
+    method<v2_angle>("angle", "other", Doc{"The signed angle in radians from this vector to another."}),
+    method<v2_rotate>("rotate", "angle", Doc{"A new vector rotated by angle radians."}),
+    method<v2_lerp>("lerp", "other, amount", Doc{"A new vector amount (0.0 to 1.0) of the way to another."}),
 };
 
+// ---- module initialisation
+
 bool v2_exec(PyObject*) {
+    if (V2::index_error == nullptr && (V2::index_error = PyUnicode_InternFromString("Vector index out of range")) == nullptr)
+        return false;
     vector2_table.new_ = v2_new;
     Vector2Object::table = &vector2_table;
-    define_type<Vector2Object>(vector2_type, "pelkin.vector2.vector2.Vector2", Py_TPFLAGS_BASETYPE);
+    if (!RecordIterator<V2>::ready()) return false;
+    define_type<Vector2Object>(vector2_type, V2::name, Py_TPFLAGS_BASETYPE);
+    vector2_type.tp_doc = "Vector2(x=0.0, y=0.0)\n--\n\nA 2D vector of single-precision floats.";
     vector2_type.tp_init = v2_init;
-    vector2_type.tp_repr = v2_repr;
+    vector2_type.tp_repr = vector_repr<V2>;
     vector2_type.tp_richcompare = v2_richcompare;
     vector2_type.tp_hash = PyObject_HashNotImplemented;
+    vector2_type.tp_as_number = &v2_number;
+    vector2_type.tp_as_sequence = &v2_sequence;
+    vector2_type.tp_as_mapping = &v2_mapping;
+    vector2_type.tp_iter = RecordIterator<V2>::iter;
     vector2_type.tp_getset = v2_properties;
     return ready_and_bind_type(vector2_type, "Vector2", &vector2_table) &&
            install_methods(vector2_type, "Vector2", v2_methods);

@@ -12,81 +12,37 @@ PyTypeObject vector3_type{};
 Vector3Table vector3_table{};
 PyObject* v3_notimplemented_builtin = nullptr;
 
-// ---- record helpers: plain arithmetic on raylib records --------------------------
-// Single-precision operations stay in float; the scalar forms widen to double, compute
-// there and narrow once at the end.
+// ---- record helpers: the frame's record arithmetic (_frame/vector.hpp), and the
+// cross product that only Vector3 has.
 
-constexpr float Vector3::*vector3_components[] = {&Vector3::x, &Vector3::y, &Vector3::z};
+constexpr auto vector3_components = components_of<Vector3>;
 
 Vector3 vector3_new(double x, double y, double z) {
     return {narrow_to_float(x), narrow_to_float(y), narrow_to_float(z)};
 }
-Vector3 vector3_add(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vector3 vector3_sub(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 vector3_mul_vector(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-Vector3 vector3_mul_scalar(Vector3 a, double val) { return vector3_new(a.x * val, a.y * val, a.z * val); }
-Vector3 vector3_div_vector(Vector3 a, Vector3 b) { return {a.x / b.x, a.y / b.y, a.z / b.z}; }
-Vector3 vector3_div_scalar(Vector3 a, double val) { return vector3_new(a.x / val, a.y / val, a.z / val); }
-// The floor of the rounded quotient, not Python's fmod-based floor division.
-Vector3 vector3_floordiv_vector(Vector3 a, Vector3 b) {
-    return {std::floor(a.x / b.x), std::floor(a.y / b.y), std::floor(a.z / b.z)};
-}
-Vector3 vector3_floordiv_scalar(Vector3 a, double val) {
-    return vector3_new(std::floor(a.x / val), std::floor(a.y / val), std::floor(a.z / val));
-}
-void vector3_iadd(Vector3* self, Vector3 other) { *self = vector3_add(*self, other); }
-void vector3_isub(Vector3* self, Vector3 other) { *self = vector3_sub(*self, other); }
-void vector3_imul(Vector3* self, Vector3 other) { *self = vector3_mul_vector(*self, other); }
-
-bool vector3_equal(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
-// In single precision, so it overflows above about 1.8e19 and underflows below 2.6e-23.
-float vector3_squared_length(Vector3 v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
-double vector3_length(Vector3 v) { return std::sqrt(static_cast<double>(vector3_squared_length(v))); }
-
-Vector3 vector3_normalize(Vector3 v) {
-    float s = vector3_squared_length(v);
-    if (s == 0.0f) return {0.0f, 0.0f, 0.0f};
-    double length = std::sqrt(static_cast<double>(s));
-    return vector3_new(v.x / length, v.y / length, v.z / length);
-}
-
-double vector3_dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr auto vector3_add = rec::add<Vector3>;
+constexpr auto vector3_sub = rec::sub<Vector3>;
+constexpr auto vector3_mul_vector = rec::mul_vector<Vector3>;
+constexpr auto vector3_mul_scalar = rec::mul_scalar<Vector3>;
+constexpr auto vector3_div_vector = rec::div_vector<Vector3>;
+constexpr auto vector3_div_scalar = rec::div_scalar<Vector3>;
+constexpr auto vector3_floordiv_vector = rec::floordiv_vector<Vector3>;
+constexpr auto vector3_floordiv_scalar = rec::floordiv_scalar<Vector3>;
+constexpr auto vector3_iadd = rec::iadd<Vector3>;
+constexpr auto vector3_isub = rec::isub<Vector3>;
+constexpr auto vector3_imul = rec::imul<Vector3>;
+constexpr auto vector3_length = rec::length<Vector3>;
+constexpr auto vector3_normalize = rec::normalize<Vector3>;
+constexpr auto vector3_dot = rec::dot<Vector3>;
+constexpr auto vector3_distance_squared_to = rec::distance_squared_to<Vector3>;
+constexpr auto vector3_distance_to = rec::distance_to<Vector3>;
+constexpr auto vector3_round = rec::round<Vector3>;
+constexpr auto vector3_abs = rec::abs<Vector3>;
+constexpr auto vector3_neg = rec::neg<Vector3>;
 
 Vector3 vector3_cross(Vector3 a, Vector3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-
-// Differences in single precision, squares and sum in double: no overflow for any pair
-// whose differences are finite floats.
-double vector3_distance_squared_to(Vector3 a, Vector3 b) {
-    double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz;
-}
-double vector3_distance_to(Vector3 a, Vector3 b) { return std::sqrt(vector3_distance_squared_to(a, b)); }
-
-// Half away from zero: 0.49999997 is the largest float below 0.5, so exact halves reach
-// the next integer while the float sum of anything smaller stays below it.
-float vector3_round_component(float c) { return std::trunc(c + std::copysign(0.49999997f, c)); }
-
-// Truncation toward zero; values beyond the 32-bit range saturate and NaN gives 0
-// instead of the undefined behaviour of a plain cast.
-int vector3_truncate_component(float c) {
-    double d = c;
-    if (!(d == d)) return 0;
-    if (d >= 2147483647.0) return INT_MAX;
-    if (d <= -2147483648.0) return INT_MIN;
-    return static_cast<int>(d);
-}
-
-template <float (*Op)(float)>
-Vector3 vector3_per_component(Vector3 v) { return {Op(v.x), Op(v.y), Op(v.z)}; }
-float vector3_abs_component(float c) { return std::fabs(c); }
-float vector3_neg_component(float c) { return -c; }
-
-constexpr auto vector3_abs = vector3_per_component<vector3_abs_component>;
-constexpr auto vector3_neg = vector3_per_component<vector3_neg_component>;
-constexpr auto vector3_round = vector3_per_component<vector3_round_component>;
 
 // ---- allocation: a free list of released objects ----------------------------------
 
@@ -129,19 +85,20 @@ void v3_dealloc(PyObject* self) {
     Py_TYPE(self)->tp_free(self);
 }
 
+// The type as the frame's value templates see it.
+struct V3 {
+    using Object = Vector3Object;
+    static constexpr const char* name = "pelkin.vector3.vector3.Vector3";
+    static constexpr const char* short_name = "Vector3";
+    static constexpr const char* iterator_name = "pelkin.vector3.vector3.Vector3Iterator";
+    static inline PyObject* index_error = nullptr;  // "Vector index out of range"
+    static bool check(PyObject* o) { return v3_check(o); }
+    static PyObject* make(const Vector3& v) { return v3_make(v); }
+};
+
 // ---- native slots -------------------------------------------------------------------
 // Vector3 cannot be subclassed, so no Python override can exist and `skip_dispatch`
 // never changes what a slot does.
-
-template <class Item>
-PyObject* v3_tuple_of(Item a, Item b, Item c) {
-    Ref items[] = {steal(to_python(a)), steal(to_python(b)), steal(to_python(c))};
-    if (!items[0] || !items[1] || !items[2]) return nullptr;
-    PyObject* tuple = PyTuple_New(3);
-    if (tuple == nullptr) return nullptr;
-    for (int i = 0; i < 3; ++i) PyTuple_SET_ITEM(tuple, i, items[i].release());
-    return tuple;
-}
 
 PyObject* v3_new(double x, double y, double z) { return v3_make(vector3_new(x, y, z)); }
 
@@ -182,16 +139,10 @@ void v3_sadd(Vector3Object* self, Vector3Object* new_vec, Vector3Object* old_vec
     v3_sadd_native(self, new_vec, old_vec);
 }
 
-PyObject* v3_c_get_tuple(Vector3Object* self) { return v3_tuple_of(self->data.x, self->data.y, self->data.z); }
-PyObject* v3_get_tuple(Vector3Object* self, int) { return v3_c_get_tuple(self); }
-PyObject* v3_get_int_tuple(Vector3Object* self, int) {
-    const Vector3& v = self->data;
-    return v3_tuple_of(vector3_truncate_component(v.x), vector3_truncate_component(v.y), vector3_truncate_component(v.z));
-}
-PyObject* v3_get_rounded_tuple(Vector3Object* self, int) {
-    Vector3 r = vector3_round(self->data);
-    return v3_tuple_of(vector3_truncate_component(r.x), vector3_truncate_component(r.y), vector3_truncate_component(r.z));
-}
+PyObject* v3_c_get_tuple(Vector3Object* self) { return get_tuple<V3>(self); }
+PyObject* v3_get_tuple(Vector3Object* self, int) { return get_tuple<V3>(self); }
+PyObject* v3_get_int_tuple(Vector3Object* self, int) { return get_int_tuple<V3>(self); }
+PyObject* v3_get_rounded_tuple(Vector3Object* self, int) { return get_rounded_tuple<V3>(self); }
 
 // The get_/to_ pairs: a new vector, or the receiver changed in place and returned.
 template <Vector3 (*Op)(Vector3)>
@@ -235,12 +186,6 @@ auto v3_py_other(Vector3Object* self, Inst<Vector3Object> other) { return Slot(s
 
 // ---- properties --------------------------------------------------------------------------
 
-template <int C>
-float v3_get_component(Vector3Object* self) { return self->data.*vector3_components[C]; }
-template <int C>
-void v3_set_component(Vector3Object* self, float value) { self->data.*vector3_components[C] = value; }
-
-double v3_get_length(Vector3Object* self) { return vector3_length(self->data); }
 
 // The 27 swizzles in the order the type declares them.
 constexpr const char* v3_swizzle_names[] = {
@@ -262,10 +207,10 @@ PyObject* v3_swizzle(Vector3Object* self) {
 template <size_t... N>
 auto v3_make_properties(std::index_sequence<N...>) {
     return std::array{
-        property<v3_get_component<0>, v3_set_component<0>>("x"),
-        property<v3_get_component<1>, v3_set_component<1>>("y"),
-        property<v3_get_component<2>, v3_set_component<2>>("z"),
-        property<v3_get_length>("length"),
+        property<get_component<V3, 0>, set_component<V3, 0>>("x"),
+        property<get_component<V3, 1>, set_component<V3, 1>>("y"),
+        property<get_component<V3, 2>, set_component<V3, 2>>("z"),
+        property<get_length<V3>>("length"),
         property<v3_swizzle<N>>(v3_swizzle_names[N])...,
         PyGetSetDef{},
     };
@@ -371,20 +316,6 @@ PyObject* v3_vectorcall(PyObject*, PyObject* const* args, size_t nargsf, PyObjec
     return reinterpret_cast<PyObject*>(self);
 }
 
-PyObject* v3_repr(PyObject* self) {
-    const Vector3& v = v3_of(self)->data;
-    Ref x = steal(to_python(v.x)), y = steal(to_python(v.y)), z = steal(to_python(v.z));
-    if (!x || !y || !z) return nullptr;
-    return PyUnicode_FromFormat("Vector3(%R, %R, %R)", x.get(), y.get(), z.get());
-}
-
-// Equality never answers NotImplemented: anything but a vector is simply unequal.
-PyObject* v3_richcompare(PyObject* self, PyObject* other, int op) {
-    if (op != Py_EQ && op != Py_NE) Py_RETURN_NOTIMPLEMENTED;
-    bool equal = v3_check(other) && vector3_equal(v3_of(self)->data, v3_of(other)->data);
-    return Py_NewRef(equal == (op == Py_EQ) ? Py_True : Py_False);
-}
-
 // hash((x, y, z)) by CPython's tuple hash (xxHash lanes over the float hashes), without
 // making the tuple or the floats. A NaN component hashes by the vector's identity, as a
 // NaN float hashes by its own.
@@ -404,176 +335,22 @@ Py_hash_t v3_hash(PyObject* self) {
     return static_cast<Py_hash_t>(acc);
 }
 
-// Binary operators: the left operand decides, and a vector on the right alone is never
-// enough (no reflected operations).
-constexpr char v3_add_name[] = "pelkin.vector3.vector3.Vector3.__add__";
-constexpr char v3_sub_name[] = "pelkin.vector3.vector3.Vector3.__sub__";
-constexpr char v3_iadd_name[] = "pelkin.vector3.vector3.Vector3.__iadd__";
-constexpr char v3_isub_name[] = "pelkin.vector3.vector3.Vector3.__isub__";
-constexpr char v3_imul_name[] = "pelkin.vector3.vector3.Vector3.__imul__";
-
-[[gnu::cold]] PyObject* v3_operand_error(PyObject* got, const char* method_name, int line) {
-    argument_type_error(vector3_type.tp_name, got);
-    add_traceback(method_name, line);
-    return nullptr;
-}
-
-// + and -: a non-vector right operand fails the argument check of __add__/__sub__.
-template <Vector3 (*Op)(Vector3, Vector3), const char* Name>
-PyObject* v3_nb_vector(PyObject* a, PyObject* b) {
-    if (!v3_check(a)) [[unlikely]] Py_RETURN_NOTIMPLEMENTED;
-    if (!v3_check(b)) [[unlikely]] return v3_operand_error(b, Name, __LINE__);
-    return v3_make(Op(v3_of(a)->data, v3_of(b)->data));
-}
-
-// *, / and //: a vector, or an int or float (subclasses included) as a scalar;
-// anything else is left to the other operand.
-template <Vector3 (*VectorOp)(Vector3, Vector3), Vector3 (*ScalarOp)(Vector3, double)>
-PyObject* v3_nb_scaled(PyObject* a, PyObject* b) {
-    if (!v3_check(a)) [[unlikely]] Py_RETURN_NOTIMPLEMENTED;
-    const Vector3& v = v3_of(a)->data;
-    if (v3_check(b)) return v3_make(VectorOp(v, v3_of(b)->data));
-    if (PyFloat_CheckExact(b)) [[likely]] return v3_make(ScalarOp(v, PyFloat_AS_DOUBLE(b)));
-    if (!PyLong_Check(b) && !PyFloat_Check(b)) Py_RETURN_NOTIMPLEMENTED;
-    double scalar;
-    if (!to_double(b, scalar)) return nullptr;
-    return v3_make(ScalarOp(v, scalar));
-}
-
-template <void (*Op)(Vector3*, Vector3), const char* Name>
-PyObject* v3_nb_inplace(PyObject* a, PyObject* b) {
-    if (!v3_check(a)) [[unlikely]] Py_RETURN_NOTIMPLEMENTED;
-    if (!v3_check(b)) [[unlikely]] return v3_operand_error(b, Name, __LINE__);
-    Op(&v3_of(a)->data, v3_of(b)->data);
-    return Py_NewRef(a);
-}
-
-PyObject* v3_nb_negative(PyObject* self) { return v3_make(vector3_neg(v3_of(self)->data)); }
-
-// Sequence access. The index is a native int (so 1.7 reads position 1); reversed() and
-// C callers of the sequence protocol hand their numbers to the same item reading.
-PyObject* v3_index_error_message = nullptr;
-
-[[gnu::cold]] void v3_index_error() { PyErr_SetObject(PyExc_IndexError, v3_index_error_message); }
-
-Py_ssize_t v3_sq_length(PyObject*) { return 3; }
-
-PyObject* v3_sq_item(PyObject* self, Py_ssize_t index) {
-    if (index < 0 || index > 2) [[unlikely]] {
-        v3_index_error();
-        return nullptr;
-    }
-    return to_python(v3_of(self)->data.*vector3_components[index]);
-}
-
-PyObject* v3_mp_subscript(PyObject* self, PyObject* key) {
-    int index;
-    if (!to_int(key, index)) [[unlikely]] return nullptr;
-    return v3_sq_item(self, index);
-}
-
-// Index, then value, then position: v[5] = "a" is a TypeError, v[5] = 1.0 an IndexError.
-int v3_mp_ass_subscript(PyObject* self, PyObject* key, PyObject* value) {
-    if (value == nullptr) {
-        PyErr_Format(PyExc_NotImplementedError, "Subscript deletion not supported by %.200s", vector3_type.tp_name);
-        return -1;
-    }
-    int index;
-    double converted;
-    if (!to_int(key, index) || !to_double(value, converted)) return -1;
-    if (index < 0 || index > 2) {
-        v3_index_error();
-        return -1;
-    }
-    v3_of(self)->data.*vector3_components[index] = narrow_to_float(converted);
-    return 0;
-}
-
-// Iteration reads x, y and z one step at a time, as the sequence protocol does, but
-// ends without raising: the IndexError that stops a sequence iterator costs more than
-// the three items together, and tuple(v) and unpacking are hot in game loops.
-struct Vector3Iterator {
-    PyObject_HEAD
-    Vector3Object* vector;  // strong; released once the iterator is exhausted
-    int index;
-};
-
-PyTypeObject v3_iterator_type{};
-
-// Iterators rarely overlap, so a few recycled ones serve nearly every iteration.
-constexpr int v3_iterator_cache_capacity = 8;
-Vector3Iterator* v3_iterator_cache[v3_iterator_cache_capacity];
-int v3_iterator_cache_size = 0;
-
-PyObject* v3_iter(PyObject* self) {
-    Vector3Iterator* it;
-    if (v3_iterator_cache_size > 0) [[likely]] {
-        it = v3_iterator_cache[--v3_iterator_cache_size];
-        PyObject_Init(reinterpret_cast<PyObject*>(it), &v3_iterator_type);
-    } else {
-        it = PyObject_New(Vector3Iterator, &v3_iterator_type);
-        if (it == nullptr) [[unlikely]] return nullptr;
-    }
-    it->vector = v3_of(Py_NewRef(self));
-    it->index = 0;
-    return reinterpret_cast<PyObject*>(it);
-}
-
-PyObject* v3_iter_next(PyObject* obj) {
-    auto* it = reinterpret_cast<Vector3Iterator*>(obj);
-    if (it->vector == nullptr) return nullptr;
-    if (it->index < 3) return to_python(it->vector->data.*vector3_components[it->index++]);
-    Py_CLEAR(it->vector);
-    return nullptr;
-}
-
-PyObject* v3_iter_length_hint(PyObject* obj, PyObject*) {
-    auto* it = reinterpret_cast<Vector3Iterator*>(obj);
-    return PyLong_FromLong(it->vector == nullptr ? 0 : 3 - it->index);
-}
-
-void v3_iter_dealloc(PyObject* obj) {
-    auto* it = reinterpret_cast<Vector3Iterator*>(obj);
-    Py_XDECREF(it->vector);
-    if (v3_iterator_cache_size < v3_iterator_cache_capacity) {
-        v3_iterator_cache[v3_iterator_cache_size++] = it;
-        return;
-    }
-    PyObject_Free(obj);
-}
-
-PyMethodDef v3_iterator_methods[] = {
-    {"__length_hint__", v3_iter_length_hint, METH_NOARGS, nullptr},
-    {},
-};
-
 PyNumberMethods v3_number = [] {
     PyNumberMethods n{};
-    n.nb_add = v3_nb_vector<vector3_add, v3_add_name>;
-    n.nb_subtract = v3_nb_vector<vector3_sub, v3_sub_name>;
-    n.nb_multiply = v3_nb_scaled<vector3_mul_vector, vector3_mul_scalar>;
-    n.nb_true_divide = v3_nb_scaled<vector3_div_vector, vector3_div_scalar>;
-    n.nb_floor_divide = v3_nb_scaled<vector3_floordiv_vector, vector3_floordiv_scalar>;
-    n.nb_negative = v3_nb_negative;
-    n.nb_inplace_add = v3_nb_inplace<vector3_iadd, v3_iadd_name>;
-    n.nb_inplace_subtract = v3_nb_inplace<vector3_isub, v3_isub_name>;
-    n.nb_inplace_multiply = v3_nb_inplace<vector3_imul, v3_imul_name>;
+    n.nb_add = nb_vector<V3, vector3_add, add_method>;
+    n.nb_subtract = nb_vector<V3, vector3_sub, sub_method>;
+    n.nb_multiply = nb_scaled<V3, vector3_mul_vector, vector3_mul_scalar>;
+    n.nb_true_divide = nb_scaled<V3, vector3_div_vector, vector3_div_scalar>;
+    n.nb_floor_divide = nb_scaled<V3, vector3_floordiv_vector, vector3_floordiv_scalar>;
+    n.nb_negative = nb_negative<V3>;
+    n.nb_inplace_add = nb_inplace<V3, vector3_iadd, iadd_method>;
+    n.nb_inplace_subtract = nb_inplace<V3, vector3_isub, isub_method>;
+    n.nb_inplace_multiply = nb_inplace<V3, vector3_imul, imul_method>;
     return n;
 }();
 
-PySequenceMethods v3_sequence = [] {
-    PySequenceMethods s{};
-    s.sq_length = v3_sq_length;
-    s.sq_item = v3_sq_item;
-    return s;
-}();
-
-PyMappingMethods v3_mapping = [] {
-    PyMappingMethods m{};
-    m.mp_subscript = v3_mp_subscript;
-    m.mp_ass_subscript = v3_mp_ass_subscript;
-    return m;
-}();
+PySequenceMethods v3_sequence = sequence_methods<V3>();
+PyMappingMethods v3_mapping = mapping_methods<V3>();
 
 // In the order the class dictionary receives them.
 constexpr FunctionDef v3_methods[] = {
@@ -609,7 +386,7 @@ constexpr FunctionDef v3_methods[] = {
 bool v3_make_constants() {
     for (auto [target, text] : {std::pair{&v3_name_x, "x"}, {&v3_name_y, "y"}, {&v3_name_z, "z"},
                                 {&v3_name_clamp_magnitude_ip, "clamp_magnitude_ip"},
-                                {&v3_index_error_message, "Vector index out of range"}}) {
+                                {&V3::index_error, "Vector index out of range"}}) {
         if (*target == nullptr && (*target = PyUnicode_InternFromString(text)) == nullptr) return false;
     }
     return true;
@@ -652,12 +429,7 @@ bool v3_exec(PyObject*) {
     };
     Vector3Object::table = &vector3_table;
 
-    init_static_type(v3_iterator_type, "pelkin.vector3.vector3.Vector3Iterator", sizeof(Vector3Iterator), 0);
-    v3_iterator_type.tp_dealloc = v3_iter_dealloc;
-    v3_iterator_type.tp_iter = PyObject_SelfIter;
-    v3_iterator_type.tp_iternext = v3_iter_next;
-    v3_iterator_type.tp_methods = v3_iterator_methods;
-    if (PyType_Ready(&v3_iterator_type) < 0) return false;
+    if (!RecordIterator<V3>::ready()) return false;
 
     // No Py_TPFLAGS_BASETYPE: the type is final, which keeps every hot path on exact
     // type tests.
@@ -666,13 +438,13 @@ bool v3_exec(PyObject*) {
     vector3_type.tp_dealloc = v3_dealloc;
     vector3_type.tp_init = v3_tp_init;
     vector3_type.tp_vectorcall = v3_vectorcall;
-    vector3_type.tp_repr = v3_repr;
+    vector3_type.tp_repr = vector_repr<V3>;
     vector3_type.tp_hash = v3_hash;
-    vector3_type.tp_richcompare = v3_richcompare;
+    vector3_type.tp_richcompare = vector_richcompare<V3>;
     vector3_type.tp_as_number = &v3_number;
     vector3_type.tp_as_sequence = &v3_sequence;
     vector3_type.tp_as_mapping = &v3_mapping;
-    vector3_type.tp_iter = v3_iter;
+    vector3_type.tp_iter = RecordIterator<V3>::iter;
     vector3_type.tp_getset = v3_properties.data();
     return ready_and_bind_type(vector3_type, "Vector3", &vector3_table) &&
            install_pickle_refusal(vector3_type, "Vector3",

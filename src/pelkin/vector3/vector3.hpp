@@ -59,4 +59,38 @@ static_assert(offsetof(Vector3Object, vtab) == sizeof(PyObject) &&
               offsetof(Vector3Object, data) == sizeof(PyObject) + sizeof(void*) &&
               sizeof(Vector3Object) == 40, "Vector3's storage layout");
 
+// The components in order, for the frame's record arithmetic and sequence access.
+template <> struct Components<::Vector3> {
+    static constexpr std::array value{&Vector3::x, &Vector3::y, &Vector3::z};
+};
+
+inline constexpr const char* vector3_module_name = "pelkin.vector3.vector3";
+
+// The one conversion to raylib's Vector3: a Vector3 is read from its record, anything
+// else must be a sequence of three numbers.
+template <> struct Converter<::Vector3> : RecordConverter {
+    static bool convert(PyObject* o, ::Vector3& out) {
+        if (!PyTuple_CheckExact(o) && !PyList_CheckExact(o)) {
+            if (!loaded_type<Vector3Object>(vector3_module_name, "Vector3")) return false;
+            // Vector3 cannot be subclassed: the exact type test is the whole instance test.
+            if (Vector3Object::type != nullptr && Py_IS_TYPE(o, Vector3Object::type)) {
+                out = reinterpret_cast<Vector3Object*>(o)->data;
+                return true;
+            }
+        }
+        float xyz[3];
+        if (!read_record_floats(o, xyz, "a Vector3 or a sequence of 3 numbers")) return false;
+        out = {xyz[0], xyz[1], xyz[2]};
+        return true;
+    }
+};
+
+// A raylib Vector3 result becomes a new Vector3.
+template <> struct ToPython<::Vector3> {
+    static PyObject* convert(const ::Vector3& v) {
+        if (!sibling_ready<Vector3Object>(vector3_module_name, "Vector3")) return nullptr;
+        return Vector3Object::table->cfrom_floats(v.x, v.y, v.z);
+    }
+};
+
 }  // namespace pelkin

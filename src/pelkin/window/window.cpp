@@ -1,7 +1,7 @@
 // Window: raylib's one window and its drawing loop. raylib crashes when drawing or
 // closing without a window, so every such call first asks whether one is open.
 #include "_frame/frame.hpp"
-#include "_frame/color.hpp"
+#include "color/color.hpp"
 #include "texture/texture.hpp"
 #include "window/window.hpp"
 #include <chrono>
@@ -97,9 +97,9 @@ PyObject* win_end_drawing(WindowObject*) {
     Py_RETURN_NONE;
 }
 
-PyObject* win_clear(WindowObject*, ColorArg color) {
+PyObject* win_clear(WindowObject*, Color color) {
     if (!IsWindowReady()) return no_window();
-    ClearBackground(color.value);
+    ClearBackground(color);
     Py_RETURN_NONE;
 }
 
@@ -112,13 +112,13 @@ bool texture_type_ready() {
 }
 
 PyObject* win_draw_texture(WindowObject*, Object texture, int x, int y,
-                           Optional<ColorArg, ColorArg{WHITE}> tint) {
+                           Optional<Color, WHITE> tint) {
     if (!texture_type_ready()) return nullptr;
     if (!is_instance<TextureObject>(texture.obj)) return argument_type_error("Texture", texture.obj), nullptr;
     if (!IsWindowReady()) return no_window();
     const TextureObject* tex = reinterpret_cast<TextureObject*>(texture.obj);
     // A texture of an earlier window names nothing, or another texture, in this context.
-    if (tex->_context == gl_context) DrawTexture(tex->_raw, x, y, tint.value.value);
+    if (tex->_context == gl_context) DrawTexture(tex->_raw, x, y, tint.value);
     Py_RETURN_NONE;
 }
 

@@ -1,10 +1,9 @@
-from typing import NoReturn, SupportsInt, TypeAlias
+from typing import NoReturn, SupportsInt
 
 from typing_extensions import disjoint_base
 
+from pelkin.color.color import _ColorLike as _Color
 from pelkin.texture.texture import Texture
-
-_Color: TypeAlias = tuple[SupportsInt, SupportsInt, SupportsInt, SupportsInt]
 
 @disjoint_base
 class Window:
@@ -14,7 +13,7 @@ class Window:
     def end_drawing(self) -> None: ...
     def clear(self, color: _Color) -> None: ...
     def draw_texture(
-        self, texture: Texture, x: SupportsInt, y: SupportsInt, tint: _Color = (255, 255, 255, 255)
+        self, texture: Texture, x: SupportsInt, y: SupportsInt, tint: _Color = ...
     ) -> None: ...
     def screenshot(self, file_name: str) -> None: ...
     @property

@@ -1,0 +1,169 @@
+"""Vector2 as a full value type: construction, arithmetic and in-place forms, measures,
+raymath's 2D operations (checked against libraylib's own through ctypes), sequence
+access and pickling, for Vector2 and its Python subclasses."""
+import copy
+import inspect
+import math
+import pickle
+import struct
+
+import pytest
+from hypothesis import given, settings, strategies as st
+
+import _raylib_c as c
+from pelkin.vector2.vector2 import Vector2
+
+f32 = st.floats(-1e4, 1e4, width=32)
+
+
+def single(x):
+    """x rounded to single precision, as the components store it."""
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+class Sub(Vector2):
+    pass
+
+
+@pytest.mark.parametrize("args, kwargs, expected", [
+    ((), {}, (0, 0)),
+    ((3,), {}, (3, 0)),
+    ((3, 4), {}, (3, 4)),
+    ((), {"y": 4}, (0, 4)),
+    (((3, 4),), {}, (3, 4)),
+    (([3, 4],), {}, (3, 4)),
+    ((Vector2(3, 4),), {}, (3, 4)),
+    ((Sub(3, 4),), {}, (3, 4)),
+])
+@pytest.mark.parametrize("cls", [Vector2, Sub])
+def test_construction(cls, args, kwargs, expected):
+    v = cls(*args, **kwargs)
+    assert type(v) is cls and tuple(v) == expected
+
+
+@pytest.mark.parametrize("args, error, message", [
+    (("ab",), TypeError, "Vector2() argument 'x': must be a Vector2 or a sequence of 2 numbers, not str"),
+    (((1, 2, 3),), ValueError, "Vector2() argument 'x': must be a Vector2 or a sequence of 2 numbers, not a sequence of 3 items"),
+    ((1, "2"), TypeError, "Vector2() argument 'y': must be real number, not str"),
+    (((1, 2), 3), TypeError, "Vector2() argument 'x': must be real number, not tuple"),
+    ((1, 2, 3), TypeError, "at most 2 arguments"),
+])
+def test_bad_construction(args, error, message):
+    with pytest.raises(error) as info:
+        Vector2(*args)
+    assert message in str(info.value)
+
+
+def test_value_behaviour():
+    v = Vector2(0.1, -2)
+    assert v.x == single(0.1) and repr(v) == f"Vector2({single(0.1)!r}, -2.0)"
+    assert v == Vector2(0.1, -2) and v != Vector2(0.1, 2) and v != (single(0.1), -2.0)
+    x, y = v
+    assert (x, y) == (v[0], v[1]) == v.get_tuple() and len(v) == 2 and list(reversed(v)) == [y, x]
+    v[1] = 5
+    v.x = 7
+    assert tuple(v) == (7, 5)
+    with pytest.raises(TypeError):
+        hash(v)
+    with pytest.raises(IndexError, match="Vector index out of range"):
+        v[2]
+    with pytest.raises(NotImplementedError):
+        del v[0]
+    with pytest.raises(NotImplementedError):
+        del v.x
+
+
+@pytest.mark.parametrize("protocol", range(pickle.HIGHEST_PROTOCOL + 1))
+@pytest.mark.parametrize("cls", [Vector2, Sub])
+def test_pickle_and_copy_keep_the_class(cls, protocol):
+    v = cls(1.5, -2)
+    for other in (pickle.loads(pickle.dumps(v, protocol)), copy.copy(v), copy.deepcopy(v)):
+        assert type(other) is cls and other == v and other is not v
+    assert v.__reduce__() == (cls, (1.5, -2.0))
+    assert type(v.copy()) is Vector2
+
+
+@pytest.mark.parametrize("left", [Vector2, Sub])
+def test_arithmetic(left):
+    a, b = left(6, -4), Vector2(2, 8)
+    assert a + b == Vector2(8, 4) and a - b == Vector2(4, -12) and -a == Vector2(-6, 4)
+    assert a * b == Vector2(12, -32) and a * 0.5 == Vector2(3, -2) and a * 2 == Vector2(12, -8)
+    assert a / b == Vector2(3, -0.5) and a / 4 == Vector2(1.5, -1) and a // 4 == Vector2(1, -1)
+    assert a // b == Vector2(3, -1)
+    assert type(a + b) is Vector2
+
+
+def test_in_place_forms_change_the_object():
+    v = Vector2(6, -4)
+    same = v
+    v += Vector2(1, 1)
+    v -= Vector2(2, 2)
+    v *= 2
+    v *= Vector2(1, -1)
+    v /= 5
+    v /= Vector2(1, 2)
+    assert same is v and tuple(v) == (2, 1)
+
+
+@pytest.mark.parametrize("op", [lambda v: v + (1, 2), lambda v: v - 1, lambda v: v * "a", lambda v: (1, 2) + v,
+                                lambda v: 2 * v, lambda v: v.__iadd__(3)])
+def test_operands_that_are_not_vectors_are_refused(op):
+    with pytest.raises(TypeError):
+        op(Vector2(1, 2))
+
+
+def test_measures():
+    v = Vector2(3, 4)
+    assert v.length == 5.0 and v.dot((1, 2)) == 11.0
+    assert v.distance_to(Vector2(0, 0)) == 5.0 and v.distance_squared_to([0, 0]) == 25.0
+    assert v.get_normalized() == Vector2(0.6, 0.8) and Vector2().get_normalized() == Vector2()
+    assert v.to_normalized() is v and v.length == pytest.approx(1)
+    w = Vector2(-1.5, 2.5)
+    assert w.get_round() == Vector2(-2, 3) and w.get_abs() == Vector2(1.5, 2.5) and w.get_neg() == Vector2(1.5, -2.5)
+    assert w.get_int_tuple() == (-1, 2) and w.get_rounded_tuple() == (-2, 3)
+    assert w.to_abs() is w and tuple(w) == (1.5, 2.5)
+    assert Vector2(float("nan"), 1e30).get_int_tuple() == (0, 2**31 - 1)
+
+
+@settings(max_examples=200, deadline=None)
+@given(f32, f32, f32, f32, st.floats(-7, 7, width=32))
+def test_raymath_operations_match_raylib(ax, ay, bx, by, t):
+    a, b = Vector2(ax, ay), Vector2(bx, by)
+    V, F = c.Vector2, c.f32
+    assert a.angle(b) == c.function("Vector2Angle", F, V, V)(V(ax, ay), V(bx, by))
+    assert tuple(a.rotate(t)) == c.fields(c.function("Vector2Rotate", V, V, F)(V(ax, ay), t))
+    assert tuple(a.lerp(b, t)) == c.fields(c.function("Vector2Lerp", V, V, V, F)(V(ax, ay), V(bx, by), t))
+    assert a.dot(b) == c.function("Vector2DotProduct", F, V, V)(V(ax, ay), V(bx, by))
+
+
+def test_methods_take_any_pair_and_name_bad_arguments():
+    v = Vector2(1, 0)
+    assert v.angle([0, 1]) == pytest.approx(math.pi / 2) and v.lerp(range(2, 4), 0.5) == Vector2(1.5, 1.5)
+    assert v.dot(Sub(2, 0)) == 2
+    with pytest.raises(TypeError, match=r"^lerp\(\) argument 'other': must be a Vector2 or a sequence of 2 numbers, not str$"):
+        v.lerp("ab", 0.5)
+    with pytest.raises(TypeError, match=r"^rotate\(\) argument 'angle': must be real number, not NoneType$"):
+        v.rotate(None)
+
+
+def test_introspection():
+    assert str(inspect.signature(Vector2)) == "(x=0.0, y=0.0)"
+    assert str(inspect.signature(Vector2.lerp)) == "(self, other, amount)"
+    for name in ("rotate", "angle", "dot", "get_normalized", "copy"):
+        assert getattr(Vector2, name).__doc__
+    assert Vector2.length.__doc__ and Vector2.__doc__
+
+
+def test_the_table_slot_is_unchanged(run_python):
+    # Siblings (the mouse) create vectors through slot 0 of the published table.
+    out = run_python("""
+        import ctypes
+        from pelkin.vector2.vector2 import Vector2
+        capsule = Vector2.__dict__["__pyx_vtable__"]
+        get = ctypes.pythonapi.PyCapsule_GetPointer
+        get.restype, get.argtypes = ctypes.c_void_p, [ctypes.py_object, ctypes.c_char_p]
+        table = ctypes.cast(get(capsule, None), ctypes.POINTER(ctypes.c_void_p))
+        new = ctypes.PYFUNCTYPE(ctypes.py_object, ctypes.c_double, ctypes.c_double)(table[0])
+        print(repr(new(1.5, -2.0)), Vector2.__basicsize__)
+    """).stdout.split(None, 2)
+    assert out[0] + " " + out[1] == "Vector2(1.5, -2.0)" and out[2].strip() == "32"
