@@ -1,12 +1,14 @@
 """Shared test harness.
 
 On import, before any test module loads pelkin, this gives the run a display
-and a silent but working audio device, so window and audio tests exercise the
-real code paths on a headless machine:
+and a silent audio device that plays in real time, so window and audio tests
+exercise the real code paths on a headless machine:
 
 * no DISPLAY: a private Xvfb, which picks a free display number itself;
-* ALSA's default PCM is its null plugin, so InitAudioDevice succeeds with no
-  sound card and never makes a sound on a machine that has one.
+* audio: a private PulseAudio server with a null sink (pelkin._sound_server),
+  used always, so the tests never make a sound even where the user runs a sound
+  server. Without pulseaudio, ALSA's null device stands in; it drains samples
+  far faster than real time, and the tests of timing skip (REAL_TIME_AUDIO).
 
 Both live in os.environ, so subprocesses started by tests inherit them.
 """
@@ -67,9 +69,21 @@ os.makedirs(os.path.join(_scratch, "alsa"))
 with open(os.path.join(_scratch, "alsa", "asoundrc"), "w") as f:
     f.write("pcm.!default { type null }\n")
 os.environ["XDG_CONFIG_HOME"] = _scratch
-# miniaudio tries PulseAudio before ALSA; a server that cannot exist makes it
-# fall through to ALSA even where a sound server is running.
-os.environ["PULSE_SERVER"] = "unix:" + os.path.join(_scratch, "no-pulse")
+# miniaudio tries PulseAudio before ALSA: the private server when it starts, else a
+# server that cannot exist, which makes it fall through to ALSA's null device even
+# where the user runs a sound server.
+from pelkin import _sound_server  # noqa: E402  (pure Python: loads no extension module)
+
+_stop_sound_server = _sound_server.start(_scratch)
+REAL_TIME_AUDIO = _stop_sound_server is not None
+if REAL_TIME_AUDIO:
+    atexit.register(_stop_sound_server)
+else:
+    os.environ["PULSE_SERVER"] = "unix:" + os.path.join(_scratch, "no-pulse")
+
+
+real_time_audio = pytest.mark.skipif(not REAL_TIME_AUDIO, reason="needs pulseaudio: ALSA's null device "
+                                     "plays far faster than real time")
 
 
 def run_snippet(code, timeout=60, env=None):
@@ -127,7 +141,7 @@ def window():
 
 @pytest.fixture(scope="session")
 def audio_device():
-    """raylib's audio device (ALSA's null device here), opened for the session."""
+    """raylib's audio device (the private null sink here), opened for the session."""
     from pelkin.audio.audio import audio
 
     audio.init()

@@ -25,7 +25,7 @@ import time
 import types
 
 PRELUDE = r'''
-import array, copy, gc, math, os, pickle, sys, threading, warnings
+import array, copy, gc, math, os, pickle, sys, threading, time, warnings
 warnings.simplefilter("ignore")
 DATA = {data!r}
 TMP = {tmp!r}
@@ -96,6 +96,48 @@ class BadClamp:
     def clamp_magnitude_ip(self): raise Boom("clamp_magnitude_ip")
 NONCONTIG = memoryview(bytes(64))[::2]
 P = {{}}
+
+def forked_child(value):
+    """Forks; the child uses every audio object it inherited, drops them, opens its own
+    device and plays; the parent waits for it (a hang or an unexpected error fails)."""
+    pid = os.fork()
+    if pid == 0:
+        status = 0
+        try:
+            for pool in ("sound", "music"):
+                for obj in P.get(pool, []):
+                    for call in (lambda: obj.play(), lambda: obj.stop(), lambda: setattr(obj, "volume", 0.5),
+                                 lambda: obj.update(bytes(64), 1) if pool == "sound" else obj.update(),
+                                 lambda: obj.playing if pool == "sound" else obj.time_played):
+                        with expect(RuntimeError, ValueError, TypeError):
+                            call()
+            with expect(RuntimeError, ValueError, TypeError, OverflowError):
+                audio.master_volume = value
+            P.clear()
+            gc.collect()
+            audio.init()
+            own = Sound.load(DATA + "/tone.wav")
+            own.play()
+            own.playing
+            own.unload()
+            audio.close()
+        except BaseException:
+            import traceback
+            traceback.print_exc()
+            status = 1
+        os._exit(status)
+    deadline = time.monotonic() + 30
+    while True:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            break
+        if time.monotonic() > deadline:
+            os.kill(pid, 9)
+            os.waitpid(pid, 0)
+            raise Unexpected("the forked child hung")
+        time.sleep(0.01)
+    if status != 0:
+        raise Unexpected(f"the forked child ended with status {{status}}")
 
 def run_threads(bodies, repeat):
     start = threading.Barrier(len(bodies))
@@ -249,6 +291,12 @@ def release_source(model, target, result):
         if obj.get("source") == target["id"] and obj["state"] == "alias":
             obj["state"] = "alias-of-released"
     target["state"] = "unloaded"
+
+
+def device_state_at_load(model):
+    if model.audio in ("open", "reopened"):
+        return "loaded"
+    return "before-device" if model.audio == "never" else "without-device"
 
 
 def forget(pool):
@@ -424,7 +472,10 @@ def catalogue():
             audio_open(model, target, result)
         add("audio.reopen", None, "audio.close(); audio.init()", effect=audio_cycle, weight=2)
         add("audio.master_volume", None, "audio.master_volume = {a0}; audio.master_volume; audio.ready",
-            ["float"], allowed=NUM)
+            ["float"], allowed=NUM + ("ValueError",))
+        # A forked child: the inherited device and resources refuse (RuntimeError), their
+        # destruction releases nothing, and the child may open its own device.
+        add("fork", None, "forked_child({a0})", ["any"], weight=1)
         add("Audio()", None, "P.setdefault('audio', []).append(Audio({a0}, k={a1}))", ["any", "any"],
             effect=made("audio", "object"))
         add("__pyx_unpickle_Audio", None, "audio_module.__pyx_unpickle_Audio({a0}, {a1}, {a2})",
@@ -500,7 +551,7 @@ def catalogue():
 
     if have["sound"]:
         S = "sound"
-        loaded = lambda m: "loaded" if m.audio in ("open", "reopened") else "without-device"
+        loaded = device_state_at_load
         add("Sound.load", None, "P.setdefault('sound', []).append(Sound.load({a0}))", ["file"],
             allowed=FILE, effect=made(S, loaded), weight=4)
         add("SoundSub.load", None, "P.setdefault('sound', []).append(SoundSub.load({a0}))", ["file"],
@@ -534,7 +585,8 @@ def catalogue():
         add("sound.update", S, "{t}.update({a0}, {a1})", ["buffer", "frames"],
             allowed=INT + ("BufferError", "RuntimeError"), weight=3)
         for m in ("volume", "pitch", "pan"):
-            add(f"sound.{m}=", S, f"{{t}}.{m} = {{a0}}", ["float"], allowed=NUM, threads=True)
+            add(f"sound.{m}=", S, f"{{t}}.{m} = {{a0}}", ["float"], allowed=NUM + ("ValueError",),
+                threads=True)
             add(f"del sound.{m}", S, f"del {{t}}.{m}", allowed=("NotImplementedError",))
         add("sound.props", S, "{t}.valid, {t}.is_alias, {t}.frame_count, {t}.stream, {t}.playing, {t}.volume, "
             "{t}.pitch, {t}.pan", threads=True)
@@ -544,7 +596,7 @@ def catalogue():
 
     if have["music"]:
         U = "music"
-        loaded = lambda m: "loaded" if m.audio in ("open", "reopened") else "without-device"
+        loaded = device_state_at_load
         add("Music.load", None, "P.setdefault('music', []).append(Music.load({a0}))", ["file"],
             allowed=FILE, effect=made(U, loaded), weight=3)
         add("MusicSub.load", None, "P.setdefault('music', []).append(MusicSub.load({a0}))", ["file"],
@@ -555,7 +607,8 @@ def catalogue():
             add(f"music.{m}", U, f"{{t}}.{m}()", allowed=("RuntimeError",), threads=True, weight=2)
         add("music.seek", U, "{t}.seek({a0})", ["seek"], allowed=NUM + ("ValueError", "RuntimeError"))
         for m in ("volume", "pitch", "pan"):
-            add(f"music.{m}=", U, f"{{t}}.{m} = {{a0}}", ["float"], allowed=NUM, threads=True)
+            add(f"music.{m}=", U, f"{{t}}.{m} = {{a0}}", ["float"], allowed=NUM + ("ValueError",),
+                threads=True)
         add("music.looping=", U, "{t}.looping = {a0}", ["any"], allowed=("TypeError",))
         add("music.stream=", U, "{t}.stream = {a0}", ["any"], allowed=("TypeError",))
         add("del music.stream", U, "del {t}.stream")
@@ -725,6 +778,9 @@ class Fuzzer:
         self.window = "never"
         self.audio = "never"
         self.window_closes = 0
+        # Every fourth batch never opens the audio device: loads, plays and releases before
+        # raylib's device ever existed.
+        self.never_open_audio = False
 
     def write(self, text):
         self.log.write(text)
@@ -769,7 +825,8 @@ class Fuzzer:
         closing = self.window_closes < 3 and (
             not self.have["texture"] or any(t["state"] == "loaded" for t in model.objects("texture")))
         return [op for op in self.ops if (op.target is None or model.objects(op.target)) and
-                (closing or op.name not in ("window.close", "window.reopen"))]
+                (closing or op.name not in ("window.close", "window.reopen")) and
+                not (self.never_open_audio and op.name in ("audio.init", "audio.reopen"))]
 
     def step(self, ns, model, rng):
         if rng.random() < 0.04:
@@ -840,6 +897,7 @@ def main():
     from hypothesis import HealthCheck, given, seed, settings, strategies as st
 
     fuzzer = Fuzzer(options.log)
+    fuzzer.never_open_audio = options.seed % 4 == 0
     fuzzer.prelude = PRELUDE.format(data=options.data, tmp=options.tmp)
     fuzzer.write(fuzzer.prelude + preamble(fuzzer.have))
     started = time.monotonic()

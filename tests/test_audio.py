@@ -1,8 +1,9 @@
-"""The audio device handle against raylib's real device (ALSA's null device here).
+"""The audio device handle against raylib's real device (the harness's null sink).
 
 The session's device stays open here; opening and closing it is shown in
 subprocesses, so other tests keep their device."""
 import copy
+import math
 import pickle
 
 import pytest
@@ -77,12 +78,161 @@ def test_master_volume_is_asked_of_raylib(device):
     assert device.master_volume == 0.10000000149011612
 
 
-@pytest.mark.parametrize("value, error", [("0.5", TypeError), (None, TypeError), (2**1024, OverflowError)])
+@pytest.mark.parametrize("value, error", [("0.5", TypeError), (None, TypeError), (2**1024, OverflowError),
+                                          (math.nan, ValueError), (math.inf, ValueError), (1e39, ValueError)])
 def test_master_volume_refusals_leave_the_device_alone(device, value, error):
     device.master_volume = 0.75
     with pytest.raises(error):
         device.master_volume = value
     assert device.master_volume == 0.75
+
+
+# ---- what the device prints
+
+
+def test_an_audio_program_is_quiet_by_default(run_python, data_dir):
+    result = run_python(f"""
+        from pelkin.audio.audio import audio
+        from pelkin.music.music import Music
+        from pelkin.sound.sound import Sound
+        audio.init()
+        Sound.load({str(data_dir / "tone.wav")!r}).play()
+        Music.load({str(data_dir / "tone.ogg")!r}).unload()
+        audio.close()
+    """)
+    assert "INFO:" not in result.stdout + result.stderr
+
+
+def test_a_level_the_program_chose_is_kept(run_python):
+    # The function that sets raylib's level notes the choice in the process's one flag
+    # (pelkin._trace_log_level_chosen); here that is done by hand.
+    result = run_python("""
+        import ctypes
+        import pelkin
+        from pelkin.audio.audio import audio
+        audio.init()
+        audio.close()
+        get = ctypes.pythonapi.PyCapsule_GetPointer
+        get.restype, get.argtypes = ctypes.c_void_p, [ctypes.py_object, ctypes.c_char_p]
+        flag = get(pelkin._trace_log_level_chosen, b"pelkin._trace_log_level_chosen")
+        ctypes.c_bool.from_address(flag).value = True
+        with open("/proc/self/maps") as maps:
+            raylib = ctypes.CDLL(next(line.split()[-1] for line in maps if "libraylib" in line))
+        raylib.SetTraceLogLevel(3)  # LOG_INFO
+        audio.init()
+        audio.close()
+    """)
+    assert "INFO: AUDIO: Device initialized successfully" in result.stdout
+
+
+# ---- fork
+
+
+FORK_PRELUDE = """
+    import gc, os, sys, time
+    from pelkin.audio.audio import audio
+    from pelkin.music.music import Music
+    from pelkin.sound.sound import Sound
+    DATA = {data!r}
+    audio.init()
+    s = Sound.load(DATA + "/tone_3500ms.wav")
+    s.play()
+    m = Music.load(DATA + "/tone.ogg")
+    m.looping = True
+    m.play()
+    m.update()
+
+    def refusals():
+        refused = []
+        for name, call in [("play", s.play), ("stop", s.stop), ("update", lambda: s.update(bytes(8), 1)),
+                           ("playing", lambda: s.playing), ("volume", lambda: setattr(s, "volume", 0.5)),
+                           ("alias", lambda: Sound.load_alias(s)), ("music.play", m.play),
+                           ("music.update", m.update), ("seek", lambda: m.seek(0.1)),
+                           ("pitch", lambda: setattr(m, "pitch", 2.0)), ("time_played", lambda: m.time_played)]:
+            try:
+                call()
+            except RuntimeError:
+                refused.append(name)
+        return refused
+
+    pid = os.fork()
+    if pid == 0:
+"""
+
+FORK_EPILOGUE = """
+    _, status = os.waitpid(pid, 0)
+    assert status == 0, status
+    # The parent's device, sounds and music are as they were.
+    assert audio.ready and s.playing
+    m.update()
+    time.sleep(0.1)
+    m.update()
+    assert m.time_played > 0
+    s.unload()
+    m.unload()
+    audio.close()
+    print("parent done")
+"""
+
+FORK_CHILDREN = {
+    # Every call on the inherited device and resources refuses; dropping them releases
+    # nothing of the parent's (raylib would take the lock that the parent's mixer may hold).
+    "uses the inherited": """
+        print("refused", refusals())
+        for load in (lambda: Sound.load(DATA + "/tone.wav"), lambda: Music.load(DATA + "/tone.wav")):
+            try:
+                load()
+            except RuntimeError:
+                print("load refused")
+        try:
+            audio.master_volume = 0.5
+        except RuntimeError:
+            print("volume refused")
+        print("ready", audio.ready)
+        audio.close()
+        s.unload()
+        del m
+        gc.collect()
+        os._exit(0)
+    """,
+    # Finalisation at the child's exit destroys what it inherited.
+    "only computes": """
+        total = sum(i * i for i in range(10**5))
+        print("computed", total)
+        sys.exit(0)
+    """,
+    # libpulse refuses a forked child, so its own device is ALSA's (fast) null device here.
+    "opens its own device": """
+        audio.init()
+        own = Sound.load(DATA + "/tone.wav")
+        own.play()
+        print("own", audio.ready, own.valid)
+        print("refused", refusals())
+        own.unload()
+        s.unload()
+        audio.close()
+        os._exit(0)
+    """,
+}
+
+ALL_REFUSED = "refused ['play', 'stop', 'update', 'playing', 'volume', 'alias', 'music.play', 'music.update', " \
+              "'seek', 'pitch', 'time_played']"
+
+
+@pytest.mark.parametrize("child", FORK_CHILDREN)
+def test_a_forked_child_leaves_the_parents_device_alone(run_python, data_dir, child):
+    import textwrap
+    code = (textwrap.dedent(FORK_PRELUDE.format(data=str(data_dir))) +
+            textwrap.indent(textwrap.dedent(FORK_CHILDREN[child]), "    ") + textwrap.dedent(FORK_EPILOGUE))
+    out = run_python(code, timeout=60).stdout
+    assert "parent done" in out
+    if child == "uses the inherited":
+        assert ALL_REFUSED in out and out.count("load refused") == 2 and "volume refused" in out
+        assert "ready False" in out
+    elif child == "only computes":
+        assert "computed" in out
+    else:
+        assert "own True True" in out and ALL_REFUSED in out
 
 
 def test_property_protection():

@@ -236,8 +236,9 @@ def test_a_slow_callback_is_given_up_without_stalling_the_program(streams, devic
         s.volume = 0.5
         assert s.playing
     s.stop()
-    # A late answer is dropped: the mix never holds what the slow callback wrote.
-    assert np.concatenate(heard.chunks).max() < 0.75 * CENTRE * 0.5 + 1e-6
+    # A late answer is dropped: the mix never holds what the slow callback wrote. (While
+    # the slow callback holds the callback thread, the mixed processor is skipped too.)
+    assert all(chunk.max() < 0.75 * CENTRE * 0.5 + 1e-6 for chunk in heard.chunks)
 
 
 def test_callbacks_cannot_call_raylib_audio_functions(streams, device_rate, monkeypatch):

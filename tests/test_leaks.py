@@ -171,7 +171,7 @@ def audio_operations():
             lambda: pickle.loads(pickle.dumps(a)), lambda: copy.copy(a), lambda: a.__setstate__(()),
             lambda: fails(setattr, a, "master_volume", "x"), lambda: fails(delattr, a, "master_volume"),
             lambda: fails(module.__pyx_unpickle_Audio, Audio, 1, ()), lambda: fails(a.__setstate__, None),
-            lambda: fails(a.init, 1)]
+            lambda: fails(a.init, 1), lambda: fails(setattr, a, "master_volume", float("nan"))]
 
 
 def sound_operations(data_dir):
@@ -193,7 +193,7 @@ def sound_operations(data_dir):
         lambda: fails(Sound.load_alias, None), lambda: fails(s.update, 5, 1), lambda: fails(s.update, data, 2**31),
         lambda: fails(s.update, data, 10**6), lambda: fails(s.update, memoryview(bytes(64))[::2], 1),
         lambda: fails(set_volume_error), lambda: fails(delattr, s, "volume"), lambda: fails(pickle.dumps, s),
-        lambda: fails(copy.copy, s), lambda: fails(s.play, 1),
+        lambda: fails(copy.copy, s), lambda: fails(s.play, 1), lambda: fails(setattr, s, "pitch", float("inf")),
     ]
 
 
@@ -212,6 +212,7 @@ def music_operations(data_dir):
         lambda: Music.load(str(data_dir / "missing.ogg")), lambda: fails(Music.load, None),
         lambda: fails(Music.load, b"x"), lambda: fails(m.seek, "x"), lambda: fails(set_looping_error),
         lambda: fails(setattr, m, "stream", 5), lambda: fails(pickle.dumps, m), lambda: fails(delattr, m, "pitch"),
+        lambda: fails(m.seek, float("nan")), lambda: fails(setattr, m, "volume", float("-inf")), lambda: m.seek(-1.0),
     ]
 
 

@@ -1,5 +1,6 @@
-"""Music: streams decoded while they play, fed by update(), through raylib and ALSA's null
-device; the override check of the native slots; len() and truth through `length`."""
+"""Music: streams decoded while they play, fed by update(), through raylib and the harness's
+null sink, which plays in real time; the override check of the native slots; len() and truth
+through `length`."""
 import copy
 import ctypes
 import gc
@@ -14,6 +15,7 @@ import weakref
 
 import pytest
 
+from conftest import real_time_audio
 from pelkin.audio_stream.audio_stream import AudioStream
 from pelkin.music.music import Music
 
@@ -218,7 +220,7 @@ def test_looping_refuses_other_values(tone, value):
 
 
 @pytest.mark.parametrize("name, value, stored", [("volume", 0.1, 0.10000000149011612), ("pitch", 2, 2.0),
-                                                 ("pan", -1e39, -math.inf)])
+                                                 ("pan", -2.5, -2.5)])
 def test_cached_properties(tone, name, value, stored):
     m = Music.load(tone)
     setattr(m, name, value)
@@ -228,6 +230,16 @@ def test_cached_properties(tone, name, value, stored):
     with pytest.raises(NotImplementedError):
         delattr(m, name)
     assert getattr(m, name) == stored
+
+
+@pytest.mark.parametrize("name", ["volume", "pitch", "pan"])
+@pytest.mark.parametrize("value", [math.nan, math.inf, -math.inf, -1e39])
+def test_settings_refuse_values_that_are_not_finite(tone, name, value):
+    m = Music.load(tone)
+    setattr(m, name, 0.25)
+    with pytest.raises(ValueError, match="finite"):
+        setattr(m, name, value)
+    assert getattr(m, name) == 0.25
 
 
 def played_times(m, updates=2000):
@@ -255,6 +267,49 @@ def test_time_played_moves_while_updated(audio_device, data_dir, ext):
 def test_time_played_stays_without_play(tone):
     m = Music.load(tone)
     assert played_times(m, updates=50) == {0.0}
+
+
+@pytest.mark.parametrize("position", [math.nan, math.inf, -math.inf, 1e9])
+def test_seek_refuses_positions_raylib_cannot_count(tone, position):
+    # raylib turns position * sample rate into a 32-bit unsigned frame unchecked.
+    m = Music.load(tone)
+    m.seek(0.25)
+    with pytest.raises(ValueError):
+        m.seek(position)
+    assert m.time_played == pytest.approx(0.25, abs=1e-3)
+
+
+def test_seek_before_the_start_goes_to_the_start(tone):
+    m = Music.load(tone)
+    m.seek(0.25)
+    m.seek(-3.0)
+    assert m.time_played == 0.0
+
+
+def update_for(m, seconds):
+    until = time.monotonic() + seconds
+    while time.monotonic() < until:
+        m.update()
+        time.sleep(0.005)
+
+
+@real_time_audio
+def test_time_played_follows_the_wall_clock(audio_device, data_dir):
+    m = Music.load(str(data_dir / "tone_2500ms.wav"))
+    m.looping = True
+    m.play()
+    update_for(m, 0.1)
+    started, at_start = time.monotonic(), m.time_played
+    update_for(m, 0.6)
+    assert m.time_played - at_start == pytest.approx(time.monotonic() - started, abs=0.1)
+    m.pause()
+    update_for(m, 0.1)
+    held = m.time_played
+    update_for(m, 0.3)
+    assert m.time_played == held
+    m.resume()
+    update_for(m, 0.3)
+    assert m.time_played - held == pytest.approx(0.3, abs=0.1)
 
 
 def test_seek_positions_the_stream(tone):
@@ -385,16 +440,24 @@ def test_releases_after_the_device_closed(run_python, data_dir):
         from pelkin.audio.audio import audio
         from pelkin.music.music import Music
         fds = lambda: len(os.listdir("/proc/self/fd"))
+
+        def open_tones():
+            found = 0
+            for fd in os.listdir("/proc/self/fd"):
+                try:
+                    found += os.readlink(f"/proc/self/fd/{{fd}}").endswith("tone.wav")
+                except OSError:
+                    pass
+            return found
+
         audio.init()
         waiting = Music.load({str(data_dir / "tone.wav")!r})
         audio.close()
         closed = fds()
         del waiting
-        assert fds() == closed
-        audio.init()
-        reopened = fds()
-        Music.load({str(data_dir / "tone.wav")!r} + ".missing")
-        assert fds() == reopened - 1
+        assert fds() == closed and open_tones() == 1
+        audio.init()  # the waiting releases run as the device opens
+        assert open_tones() == 0
 
         kept = Music.load({str(data_dir / "tone_2500ms.wav")!r})
         dropped = Music.load({str(data_dir / "tone.ogg")!r})
@@ -420,6 +483,56 @@ def test_releases_after_the_device_closed(run_python, data_dir):
         kept.unload()
         audio.close()
     """)
+
+
+def test_releases_run_at_once_while_the_device_was_never_opened(run_python, data_dir):
+    # Only a device that was closed has lost its lock; before the first open every release
+    # runs at once, so files do not pile up (under a low descriptor limit loads would fail).
+    run_python(f"""
+        import os, resource
+        from pelkin.audio.audio import audio
+        from pelkin.music.music import Music
+        from pelkin.sound.sound import Sound
+        TONE = {str(data_dir / "tone.wav")!r}
+        fds = lambda: len(os.listdir("/proc/self/fd"))
+        before = fds()
+        for _ in range(300):
+            Music.load(TONE).unload()
+            Sound.load(TONE).unload()
+        assert fds() == before, (before, fds())
+        resource.setrlimit(resource.RLIMIT_NOFILE, (before + 16, resource.getrlimit(resource.RLIMIT_NOFILE)[1]))
+        for _ in range(300):
+            m = Music.load(TONE)
+            assert m.valid
+            del m
+        assert not audio.ready and fds() == before
+    """)
+
+
+def test_music_loaded_before_the_device_plays_once_it_opens(run_python, data_dir):
+    # raylib gives such music its decoder but no playback buffer; the buffer is made once
+    # the device is open, with the settings recorded meanwhile.
+    result = run_python(f"""
+        import time
+        from pelkin.audio.audio import audio
+        from pelkin.music.music import Music
+        m = Music.load({str(data_dir / "tone_2500ms.wav")!r})
+        assert m.valid and m.length == 2.5
+        m.volume = 0.5
+        m.play()
+        m.update()
+        assert m.time_played == 0.0
+        audio.init()
+        m.play()
+        until = time.monotonic() + 0.5
+        while time.monotonic() < until:
+            m.update()
+            time.sleep(0.005)
+        print("played", m.time_played > 0.2, m.volume)
+        m.unload()
+        audio.close()
+    """)
+    assert "played True 0.5" in result.stdout
 
 
 # The native table and the override check

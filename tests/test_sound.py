@@ -1,16 +1,20 @@
 """Sound: loading, aliases sharing samples, replacing samples, playback and the cached
-volume/pitch/pan, through raylib and ALSA's null device. The null device runs far faster
-than real time, so playback tests slow a long sound down with its pitch instead of waiting."""
+volume/pitch/pan, through raylib and the harness's null sink, which plays in real time."""
 import array
 import copy
 import ctypes
 import gc
 import inspect
+import math
 import pathlib
 import pickle
+import struct
+import time
 import weakref
 
 import pytest
+
+from conftest import real_time_audio
 
 from pelkin.audio_stream.audio_stream import AudioStream
 from pelkin.sound.sound import Sound
@@ -25,11 +29,9 @@ def tone(audio_device, data_dir):
 
 
 @pytest.fixture
-def slow_sound(audio_device, data_dir):
-    """3.5 s at a hundredth of its pitch: still playing long after the assertions."""
-    s = Sound.load(str(data_dir / "tone_3500ms.wav"))
-    s.pitch = 0.01
-    return s
+def long_sound(audio_device, data_dir):
+    """3.5 s: still playing long after the assertions."""
+    return Sound.load(str(data_dir / "tone_3500ms.wav"))
 
 
 def test_empty_sound(audio_device):
@@ -107,7 +109,7 @@ def test_pickling_is_refused(tone, action):
 
 
 @pytest.mark.parametrize("name, value, stored", [("volume", 0.1, 0.10000000149011612), ("volume", 2, 2.0),
-                                                 ("pitch", 1e39, float("inf")), ("pan", True, 1.0),
+                                                 ("pitch", 0.5, 0.5), ("pan", True, 1.0),
                                                  ("pan", -0.25, -0.25)])
 def test_cached_properties_store_single_precision(tone, name, value, stored):
     s = Sound.load(tone)
@@ -126,8 +128,57 @@ def test_cached_property_errors_leave_the_cache(tone, name):
     assert getattr(s, name) == before
 
 
-def test_play_pause_resume_stop(slow_sound):
-    s = slow_sound
+@pytest.mark.parametrize("name", ["volume", "pitch", "pan"])
+@pytest.mark.parametrize("value", [math.nan, math.inf, -math.inf, 1e39])
+def test_settings_refuse_values_that_are_not_finite(tone, name, value):
+    # A NaN or infinite volume or pan turns the device's whole mix into NaN, a pitch its
+    # resampling rate: refused before anything is stored. 1e39 is infinite in single precision.
+    s = Sound.load(tone)
+    setattr(s, name, 0.25)
+    with pytest.raises(ValueError, match="finite"):
+        setattr(s, name, value)
+    assert getattr(s, name) == 0.25
+
+
+@pytest.mark.parametrize("pitch", [1e-30, 1e-6, -1.0, 0.0])
+def test_pitches_raylib_cannot_turn_into_a_rate(long_sound, pitch):
+    # A tiny positive pitch overflows raylib's resampling rate; it plays at the slowest one
+    # raylib can count. Zero and negative pitches raylib ignores.
+    long_sound.pitch = pitch
+    long_sound.play()
+    assert long_sound.pitch == pytest.approx(pitch) and long_sound.playing
+
+
+def wait_while_playing(s, limit=3.0):
+    started = time.monotonic()
+    while s.playing and time.monotonic() - started < limit:
+        time.sleep(0.002)
+    return time.monotonic() - started
+
+
+@real_time_audio
+def test_a_sound_plays_for_its_length(tone):
+    s = Sound.load(tone)  # 0.5 s
+    s.play()
+    assert s.playing
+    assert 0.4 < wait_while_playing(s) < 0.75
+
+
+@real_time_audio
+def test_pause_holds_the_position(tone):
+    s = Sound.load(tone)
+    s.play()
+    time.sleep(0.2)
+    s.pause()
+    time.sleep(0.5)  # longer than what is left of the sound
+    assert not s.playing
+    s.resume()
+    assert s.playing
+    assert 0.15 < wait_while_playing(s) < 0.5
+
+
+def test_play_pause_resume_stop(long_sound):
+    s = long_sound
     assert not s.playing
     s.play()
     assert s.playing
@@ -185,12 +236,12 @@ def test_alias_shares_the_source(tone):
     assert b.is_alias and b.frame_count == 24000
 
 
-def test_destroying_an_alias_leaves_the_source_playable(slow_sound):
-    a = Sound.load_alias(slow_sound)
+def test_destroying_an_alias_leaves_the_source_playable(long_sound):
+    a = Sound.load_alias(long_sound)
     del a
     gc.collect()
-    slow_sound.play()
-    assert slow_sound.playing
+    long_sound.play()
+    assert long_sound.playing
 
 
 @pytest.mark.parametrize("source", [None, 5, "tone.wav"])
@@ -231,7 +282,6 @@ def test_alias_keeps_playing_the_samples_of_a_released_source(run_python, data_d
         a, b = Sound.load_alias(s), Sound.load_alias(s)
         s.unload()
         assert not s.valid and a.valid and b.valid
-        a.pitch = 0.01
         a.play()
         assert a.playing
         del s
@@ -307,10 +357,10 @@ def test_update_accepts_byte_buffers(tone, make):
     s.update(make(0), 0)
 
 
-def test_update_stops_the_sound(slow_sound):
-    slow_sound.play()
-    slow_sound.update(bytes(FRAME_BYTES * 10), 10)
-    assert not slow_sound.playing
+def test_update_stops_the_sound(long_sound):
+    long_sound.play()
+    long_sound.update(bytes(FRAME_BYTES * 10), 10)
+    assert not long_sound.playing
 
 
 def test_update_truncates_the_frame_count(tone):
@@ -360,7 +410,6 @@ def test_update_refuses_counts_out_of_bounds(run_python, data_dir, frames, size,
         audio.init()
         s = Sound.load({str(data_dir / "tone_3500ms.wav")!r})
         assert s.frame_count == 168000
-        s.pitch = 0.01
         s.play()
         try:
             s.update(bytes({size}), {frames})
@@ -382,6 +431,31 @@ def test_update_refuses_a_sound_that_is_not_loaded(tone, state):
         s.update(bytes(8), 0)
 
 
+def wav(rate, data_bytes):
+    """A 16-bit mono PCM WAV of silence that claims `rate` samples per second."""
+    return struct.pack("<4sI4s4sIHHIIHH4sI", b"RIFF", 36 + data_bytes, b"WAVE", b"fmt ", 16, 1, 1, rate, rate * 2,
+                       2, 16, b"data", data_bytes) + bytes(data_bytes)
+
+
+def test_a_conversion_past_the_bound_is_refused(run_python, tmp_path):
+    # 11000 frames at 1 Hz are 528 million frames at the device's rate, 4 GB of memory and
+    # 20 seconds of conversion: refused before raylib converts, the same frames at 8 kHz load.
+    (tmp_path / "1hz.wav").write_bytes(wav(1, 22000))
+    (tmp_path / "8khz.wav").write_bytes(wav(8000, 22000))
+    result = run_python(f"""
+        import time
+        from pelkin.audio.audio import audio
+        from pelkin.sound.sound import Sound
+        audio.init()
+        started = time.monotonic()
+        refused = Sound.load({str(tmp_path / "1hz.wav")!r})
+        print("refused", refused.valid, refused.frame_count, round(time.monotonic() - started))
+        kept = Sound.load({str(tmp_path / "8khz.wav")!r})
+        print("kept", kept.valid, kept.frame_count)
+    """, timeout=15)
+    assert "refused False 0 0" in result.stdout and "kept True 66000" in result.stdout
+
+
 # The device
 
 def test_releases_after_the_device_closed(run_python, data_dir):
@@ -396,7 +470,6 @@ def test_releases_after_the_device_closed(run_python, data_dir):
         s = Sound.load(TONE)
         a, b = Sound.load_alias(s), Sound.load_alias(s)
         for x in (s, a, b):
-            x.pitch = 0.01
             x.play()
         audio.close()
         a.unload()

@@ -248,7 +248,7 @@ def test_sound_from_wave_without_device_is_not_valid(run_python, data_dir):
     """)
 
 
-def test_sound_from_a_wave_too_long_for_any_device_is_refused(audio_device):
+def test_sound_from_a_wave_too_long_for_the_device_is_not_made(audio_device):
+    # As for Sound.load: the conversion to the device's rate is bounded before raylib allocates.
     w = Wave.from_samples(bytes(2 * 2_000_000), 1, 16, 1)
-    with pytest.raises(ValueError, match="2 GiB"):
-        Sound.load_from_wave(w)
+    assert not Sound.load_from_wave(w).valid

@@ -5,7 +5,8 @@ set -euo pipefail
 wanted=(g++ cmake make pkg-config
         libx11-dev libxrandr-dev libxi-dev libxcursor-dev libxinerama-dev libxext-dev
         libgl-dev libglvnd-dev libasound2 libasound2-dev
-        xvfb xauth)
+        xvfb xauth
+        pulseaudio)
 
 missing=()
 for p in "${wanted[@]}"; do

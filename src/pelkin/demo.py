@@ -1,7 +1,8 @@
 """A short tour of pelkin: `python -m pelkin.demo`.
 
-Runs anywhere: without a display it starts a private Xvfb, and without a sound card it
-points ALSA at its null device, so the window and the audio device really open.
+Runs anywhere: without a display it starts a private Xvfb, and without a sound server a
+private PulseAudio with a null sink (ALSA's null device where pulseaudio is missing), so the
+window and the audio device really open and sounds take their real time.
 """
 
 import atexit
@@ -10,6 +11,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+from pelkin import _sound_server
 
 
 def _headless_setup():
@@ -28,6 +31,13 @@ def _headless_setup():
         atexit.register(xvfb.terminate)
         os.environ["DISPLAY"] = ":" + number
         print(f"no display: started Xvfb on :{number}")
+    if _sound_server.server_answers():
+        return
+    stop = _sound_server.start(scratch)
+    if stop is not None:
+        atexit.register(stop)
+        print("no sound server: audio goes to a private PulseAudio null sink (silent, in real time)")
+        return
     try:
         with open("/proc/asound/cards") as cards:
             has_card = "no soundcards" not in cards.read()
@@ -144,11 +154,12 @@ def tour_sound_and_music(data):
     music.play()
     start = time.monotonic()
     next_report = 0.0
-    while (elapsed := time.monotonic() - start) < 3.0:
+    # The piece loops every half second; the device plays it in real time.
+    while (elapsed := time.monotonic() - start) < 1.25:
         music.update()
         if elapsed >= next_report:
-            print(f"  after {elapsed:3.1f} s of update() calls: time played {music.time_played:.3f} s")
-            next_report += 0.5
+            print(f"  after {elapsed:4.2f} s of update() calls: time played {music.time_played:.3f} s")
+            next_report += 0.15
         time.sleep(1 / 60)
     music.stop()
 

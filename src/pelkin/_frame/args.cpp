@@ -1,9 +1,17 @@
 #include "property.hpp"
+#include <cmath>
 
 namespace pelkin {
 
 void argument_type_error(const char* expected, PyObject* got) {
     PyErr_Format(PyExc_TypeError, "Argument must be %.200s, not %.200s", expected, Py_TYPE(got)->tp_name);
+}
+
+void not_finite_error(double value) {
+    if (std::isfinite(value))
+        PyErr_SetString(PyExc_ValueError, "expected a finite number, got one beyond single precision");
+    else
+        PyErr_Format(PyExc_ValueError, "expected a finite number, got %s", std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf");
 }
 
 namespace detail {

@@ -16,6 +16,7 @@
 #include "convert.hpp"
 #include "function.hpp"
 #include "module.hpp"
+#include <cmath>
 #include <source_location>
 #include <string>
 #include <tuple>
@@ -28,6 +29,7 @@ enum class [[nodiscard]] Status { ok, error };
 // Parameter kinds beyond the native numbers (int, long long, float, double).
 struct Object { PyObject* obj; };             // any object, borrowed
 struct Truth { bool value; };                  // truth value
+struct FiniteFloat { float value; };           // native float that is neither NaN nor infinite
 struct Str { PyObject* obj; };                 // exactly str, or None
 template <PyTypeObject* Type> struct Exact { PyObject* obj; };        // exactly that built-in type
 template <PyTypeObject* Type> struct ExactOrNone { PyObject* obj; };  // the same, or None
@@ -76,6 +78,16 @@ template <> struct Converter<float> {
 };
 template <> struct Converter<Object> {
     static bool convert(PyObject* o, Object& out) { out.obj = o; return true; }
+};
+void not_finite_error(double value);
+template <> struct Converter<FiniteFloat> {
+    static bool convert(PyObject* o, FiniteFloat& out) {
+        double value;
+        if (!to_double(o, value)) return false;
+        out.value = narrow_to_float(value);
+        if (std::isfinite(out.value)) [[likely]] return true;
+        return not_finite_error(value), false;
+    }
 };
 template <> struct Converter<Truth> {
     static bool convert(PyObject* o, Truth& out) { return to_truth(o, out.value); }

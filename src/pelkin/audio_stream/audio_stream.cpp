@@ -10,7 +10,6 @@
 #include "audio_stream/audio_stream.hpp"
 #include "wave/wave.hpp"
 #include "audio_stream/callbacks.hpp"
-#include <cmath>
 #include <vector>
 
 namespace pelkin {
@@ -18,11 +17,9 @@ namespace {
 
 PyTypeObject audio_stream_type{};
 AudioStreamTable audio_stream_table{};
-DeviceReleases<AudioStream> as_releases;
 // Releases asked for inside an audio callback, where raylib's lock cannot be taken: they
-// run at the next entry outside one.
+// go to the device's releases at the next entry outside one.
 std::vector<AudioStream> as_deferred;
-int as_buffer_size_default = 0;
 
 constexpr int max_stream_rate = 384000;       // miniaudio's highest sample rate
 constexpr int max_buffer_size = 1 << 20;      // frames per sub-buffer
@@ -51,11 +48,14 @@ void as_release_stream(AudioStream record) {
     UnloadAudioStream(record);
 }
 
+// Through the device's releases: now, or once a closed device opens again.
+void as_release(const AudioStream& record) { release_audio<AudioStream, as_release_stream>(record.buffer, record); }
+
 void as_run_deferred() {
     if (as_deferred.empty() || in_audio_callback) return;
     std::vector<AudioStream> due;
     due.swap(as_deferred);
-    for (const AudioStream& record : due) as_releases.release(record, as_release_stream);
+    for (const AudioStream& record : due) as_release(record);
 }
 
 // The stream's callables are dropped at once; raylib keeps calling the trampolines (which
@@ -71,7 +71,7 @@ void as_retire_hooks(rAudioBuffer* buffer) {
 // -1 with ValueError: the stream belongs to a Sound or Music.
 int as_usable(const AudioStreamObject* self) {
     if (self->_raw.buffer == nullptr) return 0;
-    if (self->_is_owner) return 1;
+    if (self->_is_owner) return audio_device->may_use(self->_raw.buffer) ? 1 : -1;
     PyErr_SetString(PyExc_ValueError,
                     "this AudioStream describes the stream of a Sound or Music: use that object to play it");
     return -1;
@@ -108,12 +108,13 @@ PyObject* as_new(int sample_rate, int sample_size, int channels) {
     if (channels != 1 && channels != 2) return as_bad_format("channel count", channels);
     AudioStream record{nullptr, nullptr, static_cast<unsigned>(sample_rate), static_cast<unsigned>(sample_size),
                        static_cast<unsigned>(channels)};
+    if (!audio_device->may_load()) return nullptr;
     if (IsAudioDeviceReady()) {
         AudioLockEntry entry(&audio_stream_table);
         if (!entry) return nullptr;
         as_run_deferred();
-        as_releases.flush();
         record = LoadAudioStream(record.sampleRate, record.sampleSize, record.channels);
+        audio_device->adopt(record.buffer);
     }
     OptArgs<int> owner{1, 1};
     return as_cfrom_struct(record, &owner);
@@ -131,7 +132,7 @@ void as_c_unload(AudioStreamObject* self) {
         return;
     }
     as_run_deferred();
-    as_releases.release(record, as_release_stream);
+    as_release(record);
 }
 
 bool as_enter_audio_lock() { return hook_enter_audio_lock(); }
@@ -279,7 +280,6 @@ Status as_set_buffer_size_default(int size) {
         return Status::error;
     }
     SetAudioStreamBufferSizeDefault(size);
-    as_buffer_size_default = size;
     return Status::ok;
 }
 
@@ -336,17 +336,18 @@ float as_get_setting(AudioStreamObject* self) {
 }
 
 template <float AudioStreamObject::*Field, void (*Apply)(AudioStream, float)>
-Status as_set_setting(AudioStreamObject* self, float value) {
-    if (!std::isfinite(value)) return as_refuse(PyExc_ValueError, "the value must be a finite number"), Status::error;
+Status as_set_setting(AudioStreamObject* self, FiniteFloat value) {
     int usable = as_usable(self);
     if (usable < 0) return Status::error;
-    self->*Field = value;
+    self->*Field = value.value;
     if (usable == 0) return Status::ok;
     AudioLockEntry entry(&audio_stream_table);
     if (!entry) return Status::error;
-    Apply(self->_raw, value);
+    Apply(self->_raw, value.value);
     return Status::ok;
 }
+
+void as_apply_pitch(AudioStream stream, float pitch) { SetAudioStreamPitch(stream, representable_pitch(pitch)); }
 
 template <float AudioStreamObject::*Field, void (*Apply)(AudioStream, float)>
 PyGetSetDef as_setting(const char* name, const char* doc) {
@@ -378,7 +379,7 @@ PyGetSetDef as_properties[] = {
     property<as_get_sample_size>("sample_size", "Bits per sample: 8 (unsigned), 16 (signed) or 32 (float)."),
     property<as_get_channels>("channels", "1 (mono) or 2 (stereo)."),
     as_setting<&AudioStreamObject::_volume, SetAudioStreamVolume>("volume", "Volume, 1.0 for full level."),
-    as_setting<&AudioStreamObject::_pitch, SetAudioStreamPitch>("pitch", "Pitch, 1.0 for the original speed."),
+    as_setting<&AudioStreamObject::_pitch, as_apply_pitch>("pitch", "Pitch, 1.0 for the original speed."),
     as_setting<&AudioStreamObject::_pan, SetAudioStreamPan>("pan", "Pan from -1.0 (left) to 1.0 (right)."),
     {},
 };
@@ -440,7 +441,7 @@ bool as_exec(PyObject* module) {
            install_pickle_refusal(audio_stream_type, "AudioStream",
                                   "self._raw cannot be converted to a Python object for pickling") &&
            install_methods(audio_stream_type, "AudioStream", as_methods) && install_module_functions(as_functions) &&
-           as_register_shutdown(module);
+           import_audio_device() && as_register_shutdown(module);
 }
 
 const Builtin as_builtins[] = {{"staticmethod", &staticmethod_builtin}};

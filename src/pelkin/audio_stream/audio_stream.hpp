@@ -1,13 +1,11 @@
 // AudioStream: one raylib audio stream record. Shared by the module that defines the
 // type and the modules that import it (sound and music hand these objects out), with the
-// releases that have to wait for the audio device, and the entry to raylib's audio lock
-// that every module takes while Python callbacks may be running.
+// entry to raylib's audio lock that every module takes while Python callbacks may run.
 #pragma once
 #include "_frame/frame.hpp"
 #include "_frame/optargs.hpp"
+#include "audio/device.hpp"
 #include <raylib.h>
-#include <new>
-#include <vector>
 
 namespace pelkin {
 
@@ -64,45 +62,6 @@ public:
 private:
     const AudioStreamTable* table_;
     bool entered_;
-};
-
-// Releases of raylib audio resources. raylib's release functions take the audio device's
-// lock, which CloseAudioDevice destroys, so a release asked for while the device is closed
-// waits until the device is open again. The buffer stays in raylib's list of buffers until
-// then, so the mixer of a reopened device never walks into freed memory. Releases run in
-// the order asked (an alias's buffer goes before the samples it shares).
-template <class Record>
-class DeviceReleases {
-public:
-    using Release = void (*)(Record);
-
-    void release(Record record, Release how) {
-        if (!IsAudioDeviceReady()) {
-            // Without memory to remember it, the record is left unreleased: a leak, never a
-            // release into the closed device.
-            try {
-                pending_.push_back({record, how});
-            } catch (const std::bad_alloc&) {
-            }
-            return;
-        }
-        flush();
-        how(record);
-    }
-
-    void flush() {
-        if (pending_.empty() || !IsAudioDeviceReady()) return;
-        std::vector<Pending> due;
-        due.swap(pending_);
-        for (const Pending& p : due) p.how(p.record);
-    }
-
-private:
-    struct Pending {
-        Record record;
-        Release how;
-    };
-    std::vector<Pending> pending_;
 };
 
 }  // namespace pelkin

@@ -2,6 +2,8 @@
 // update(). Owns its raylib music stream (decoder and playback buffer) and holds an
 // AudioStream object, replaceable from Python, that describes the stream.
 #include "audio_stream/audio_stream.hpp"
+#include <algorithm>
+#include <cmath>
 
 namespace pelkin {
 namespace {
@@ -41,7 +43,6 @@ MusicTable music_table{};
 PyObject* round_builtin = nullptr;
 PyObject* mus_str_valid = nullptr;
 PyObject* mus_str_length = nullptr;
-DeviceReleases<Music> mus_releases;
 
 // raylib's UnloadMusicStream closes a WAV decoder but never frees the decoder's own
 // allocation (for the other formats the close frees it). 1 is raylib's MUSIC_AUDIO_WAV.
@@ -50,16 +51,42 @@ void mus_unload_stream(Music music) {
     if (music.ctxType == 1 && music.ctxData != nullptr) MemFree(music.ctxData);
 }
 
+void mus_release(const Music& music) { release_audio<Music, mus_unload_stream>(music.ctxData, music); }
+
+const void* mus_key(MusicObject* self) { return self->raw.ctxData; }
+
 // SeekMusicStream writes through the playback buffer pointer unchecked: an empty music, and
 // one loaded while the device was closed (valid, but without a buffer), is not positioned.
 bool mus_can_seek(const Music& music) { return IsMusicValid(music) && music.stream.buffer != nullptr; }
+
+// Music loaded while the device was not open has its decoder but no playback buffer
+// (raylib sizes the buffer's converter for the device's rate, then 0). The buffer that
+// LoadMusicStream would have made is made once the device is open, with the settings
+// recorded meanwhile, so the music plays like any other.
+void mus_attach_buffer(MusicObject* self) {
+    Music& raw = self->raw;
+    if (raw.stream.buffer != nullptr || !IsMusicValid(raw) || !IsAudioDeviceReady()) return;
+    AudioStream stream = LoadAudioStream(raw.stream.sampleRate, raw.stream.sampleSize, raw.stream.channels);
+    if (stream.buffer == nullptr) return;
+    raw.stream = stream;
+    SetMusicVolume(raw, self->_volume);
+    SetMusicPitch(raw, representable_pitch(self->_pitch));
+    SetMusicPan(raw, self->_pan);
+}
+
+// The checks of every call that reaches the stream.
+bool mus_ready_to_use(MusicObject* self) {
+    if (!audio_device->may_use(mus_key(self))) return false;
+    mus_attach_buffer(self);
+    return true;
+}
 
 // A record that raylib reports invalid can still hold a decoder and a playback buffer (a
 // file with no frames): UpdateMusicStream then loops forever and GetMusicTimePlayed divides
 // by zero. Such a record is released at once and kept as the empty record.
 Music mus_keep_playable(Music record) {
     if (IsMusicValid(record) || (record.ctxData == nullptr && record.stream.buffer == nullptr)) return record;
-    mus_releases.release(record, mus_unload_stream);
+    mus_release(record);
     return Music{};
 }
 
@@ -69,11 +96,10 @@ Music mus_keep_playable(Music record) {
 }
 
 PyObject* mus_new(Music record) {
-    mus_releases.flush();
     record = mus_keep_playable(record);
     Ref obj = steal(PyObject_CallNoArgs(reinterpret_cast<PyObject*>(&music_type)));
     if (!obj) {
-        if (IsMusicValid(record)) mus_releases.release(record, mus_unload_stream);
+        if (IsMusicValid(record)) mus_release(record);
         return nullptr;
     }
     auto* self = reinterpret_cast<MusicObject*>(obj.get());
@@ -90,25 +116,45 @@ PyObject* mus_new(Music record) {
 
 PyObject* mus_c_load(PyObject* filename) {
     if (filename == Py_None) return mus_no_file_name();
+    if (!audio_device->may_load()) return nullptr;
     std::optional<Music> record = load_file(filename, LoadMusicStream);
-    return record ? mus_new(*record) : nullptr;
+    if (!record) return nullptr;
+    audio_device->adopt(record->ctxData);
+    return mus_new(*record);
 }
 
 void mus_c_unload(MusicObject* self) {
     if (!IsMusicValid(self->raw)) return;
-    mus_releases.release(self->raw, mus_unload_stream);
+    mus_release(self->raw);
     self->raw = Music{};
 }
 
 // The Python-visible methods: the own behaviour of the dispatching slots.
 template <void (*Call)(Music)>
-void mus_call(MusicObject* self) {
+Status mus_call(MusicObject* self) {
+    if (!mus_ready_to_use(self)) return Status::error;
+    AudioLockEntry entry(AudioStreamObject::table);
+    if (!entry) return Status::error;
     Call(self->raw);
+    return Status::ok;
 }
 
-void mus_seek(MusicObject* self, float position) {
-    if (mus_can_seek(self->raw)) SeekMusicStream(self->raw, position);
+// SeekMusicStream turns position * sample rate into a 32-bit unsigned frame unchecked: a
+// negative position seeks to the start, and one beyond that counter is refused.
+Status mus_seek(MusicObject* self, float position) {
+    if (!std::isfinite(position)) return not_finite_error(position), Status::error;
+    if (!mus_ready_to_use(self)) return Status::error;
+    if (!mus_can_seek(self->raw)) return Status::ok;
+    position = std::max(position, 0.0f);
+    if (static_cast<double>(position) * self->raw.stream.sampleRate >= 4294967040.0) {
+        PyErr_SetString(PyExc_ValueError, "position is beyond the frames the stream can count");
+        return Status::error;
+    }
+    SeekMusicStream(self->raw, position);
+    return Status::ok;
 }
+
+void mus_set_pitch(Music music, float pitch) { SetMusicPitch(music, representable_pitch(pitch)); }
 
 void mus_unload(MusicObject* self) { mus_c_unload(self); }
 PyObject* mus_load(Str filename) { return mus_c_load(filename.obj); }
@@ -126,7 +172,7 @@ void mus_dispatch(MusicObject* self, int skip_dispatch) {
     Ref found;
     switch (find_override(reinterpret_cast<PyObject*>(self), skip_dispatch, Name, entry_point<mus_call<Call>>, found)) {
     case Override::none:
-        mus_call<Call>(self);
+        (void)mus_call<Call>(self);
         return;
     case Override::found: {
         Ref ignored = steal(PyObject_CallNoArgs(found.get()));
@@ -141,7 +187,7 @@ void mus_dispatch_seek(MusicObject* self, float position, int skip_dispatch) {
     Ref found;
     switch (find_override(reinterpret_cast<PyObject*>(self), skip_dispatch, "seek", entry_point<mus_seek>, found)) {
     case Override::none:
-        mus_seek(self, position);
+        (void)mus_seek(self, position);
         return;
     case Override::found: {
         Ref argument = steal(PyFloat_FromDouble(position));
@@ -196,8 +242,17 @@ float mus_get_length(MusicObject* self) {
     return self->raw.stream.sampleRate == 0 ? 0.0f : GetMusicTimeLength(self->raw);
 }
 
-float mus_get_time_played(MusicObject* self) { return GetMusicTimePlayed(self->raw); }
-bool mus_get_playing(MusicObject* self) { return IsMusicStreamPlaying(self->raw); }
+PyObject* mus_get_time_played(MusicObject* self) {
+    if (!mus_ready_to_use(self)) return nullptr;
+    return to_python(GetMusicTimePlayed(self->raw));
+}
+
+PyObject* mus_get_playing(MusicObject* self) {
+    if (!mus_ready_to_use(self)) return nullptr;
+    AudioLockEntry entry(AudioStreamObject::table);
+    if (!entry) return nullptr;
+    return to_python(IsMusicStreamPlaying(self->raw));
+}
 PyObject* mus_get_stream(MusicObject* self) { return Py_NewRef(self->stream); }
 
 int mus_set_stream(PyObject* obj, PyObject* value, void* closure) {
@@ -214,9 +269,9 @@ int mus_set_stream(PyObject* obj, PyObject* value, void* closure) {
 PyGetSetDef mus_properties[] = {
     property<mus_get_valid>("valid"),
     property<mus_get_looping, mus_set_looping>("looping"),
-    remembered<&MusicObject::_volume, &MusicObject::raw, SetMusicVolume>("volume"),
-    remembered<&MusicObject::_pitch, &MusicObject::raw, SetMusicPitch>("pitch"),
-    remembered<&MusicObject::_pan, &MusicObject::raw, SetMusicPan>("pan"),
+    remembered_audio<&MusicObject::_volume, &MusicObject::raw, SetMusicVolume, mus_key>("volume"),
+    remembered_audio<&MusicObject::_pitch, &MusicObject::raw, mus_set_pitch, mus_key>("pitch"),
+    remembered_audio<&MusicObject::_pan, &MusicObject::raw, SetMusicPan, mus_key>("pan"),
     property<mus_get_length>("length"),
     property<mus_get_time_played>("time_played"),
     {"stream", &detail::get<mus_get_stream>, mus_set_stream, nullptr, const_cast<char*>("stream")},
@@ -262,7 +317,9 @@ bool mus_exec(PyObject*) {
     if (!ready_and_bind_type(music_type, "Music", &music_table) ||
         !install_pickle_refusal(music_type, "Music", "self.raw cannot be converted to a Python object for pickling"))
         return false;
-    if (!import_sibling<AudioStreamObject>("pelkin.audio_stream.audio_stream", "AudioStream")) return false;
+    if (!import_sibling<AudioStreamObject>("pelkin.audio_stream.audio_stream", "AudioStream") ||
+        !import_audio_device())
+        return false;
     return install_methods(music_type, "Music", mus_methods);
 }
 

@@ -47,7 +47,6 @@ struct SampleShare {
     int holders;
 };
 std::unordered_map<const rAudioBuffer*, SampleShare*> snd_shares;
-DeviceReleases<Sound> snd_releases;
 
 // Both entries are in place before the count changes, so running out of memory (false)
 // leaves the shares as they were.
@@ -76,7 +75,45 @@ void snd_release(Sound record, bool is_alias) {
         frees_samples = --share->holders == 0;
         if (frees_samples) delete share;
     }
-    snd_releases.release(record, frees_samples ? UnloadSound : UnloadSoundAlias);
+    if (frees_samples)
+        release_audio<Sound, UnloadSound>(record.stream.buffer, record);
+    else
+        release_audio<Sound, UnloadSoundAlias>(record.stream.buffer, record);
+}
+
+const void* snd_key(SoundObject* self) { return self->_raw.stream.buffer; }
+
+// LoadSound converts the whole file to the device's format at once, so a file that claims a
+// tiny sample rate asks for gigabytes (a 22 KB WAV at 1 Hz: 4 GB). The file is decoded first,
+// which its own size bounds, and its conversion is refused past max_sound_frames.
+constexpr unsigned long long max_sound_frames = 1ull << 27;  // 46 minutes at 48 kHz: 1 GiB
+constexpr unsigned long long device_rate = 48000;            // raylib's device format
+
+Sound snd_load_file(const char* file_name) {
+    Wave wave = LoadWave(file_name);
+    Sound sound{};
+    if (wave.data != nullptr && wave.sampleRate > 0 &&
+        wave.frameCount * device_rate / wave.sampleRate <= max_sound_frames)
+        sound = LoadSoundFromWave(wave);
+    UnloadWave(wave);
+    return sound;
+}
+
+// The same bound for a Wave made in memory; a closed device has no format to convert to.
+PyObject* snd_new(Sound record, const OptArgs<int>* optional);
+
+PyObject* snd_load_from_wave(Inst<WaveObject> wave) {
+    const Wave& raw = wave.obj->_raw;
+    if (!audio_device->may_load()) return nullptr;
+    Sound sound{};
+    if (IsWaveValid(raw) && IsAudioDeviceReady() &&
+        raw.frameCount * device_rate / raw.sampleRate <= max_sound_frames) {
+        AudioLockEntry entry(AudioStreamObject::table);
+        if (!entry) return nullptr;
+        sound = LoadSoundFromWave(raw);
+        audio_device->adopt(sound.stream.buffer);
+    }
+    return snd_new(sound, nullptr);
 }
 
 // UpdateSound copies frames of the sound's own format.
@@ -96,7 +133,6 @@ long long snd_frame_bytes(const Sound& sound) {
 
 PyObject* snd_new(Sound record, const OptArgs<int>* optional) {
     int is_alias = optional_arg<0>(optional, 0);
-    snd_releases.flush();
     SoundObject* self = make<SoundObject>();
     if (self == nullptr) {
         if (record.stream.buffer != nullptr) snd_release(record, is_alias != 0);
@@ -125,36 +161,26 @@ void snd_unload(SoundObject* self) { snd_c_unload(self); }
 
 PyObject* snd_load(Str file_name) {
     if (file_name.obj == Py_None) return snd_no_file_name();
-    std::optional<Sound> record = load_file(file_name.obj, LoadSound);
-    return record ? snd_new(*record, nullptr) : nullptr;
+    if (!audio_device->may_load()) return nullptr;
+    std::optional<Sound> record = load_file(file_name.obj, snd_load_file);
+    if (!record) return nullptr;
+    audio_device->adopt(record->stream.buffer);
+    return snd_new(*record, nullptr);
 }
 
 // LoadSoundAlias reads the source's buffer unchecked, so only a loaded source gets there.
 PyObject* snd_load_alias(Inst<SoundObject> source) {
     const Sound& raw = source.obj->_raw;
     if (!IsSoundValid(raw)) return snd_value_error("cannot make an alias of a sound that is not loaded");
+    if (!audio_device->may_use(raw.stream.buffer) || !audio_device->may_load()) return nullptr;
     Sound alias = LoadSoundAlias(raw);
+    audio_device->adopt(alias.stream.buffer);
     if (alias.stream.buffer != nullptr && !snd_share_samples(raw, alias)) {
         UnloadSoundAlias(alias);
         return PyErr_NoMemory();
     }
     OptArgs<int> is_alias{1, 1};
     return snd_new(alias, &is_alias);
-}
-
-// LoadSoundFromWave converts the samples to the open device's format (a closed device has
-// none: nothing is made then), stereo float at the device's rate, and sizes the result in
-// 32-bit arithmetic: the converted size is bounded first, at the highest common device rate.
-constexpr long long snd_max_device_rate = 192000;
-constexpr long long snd_max_bytes = 1LL << 31;
-
-PyObject* snd_load_from_wave(Inst<WaveObject> wave) {
-    const Wave& raw = wave.obj->_raw;
-    if (!IsWaveValid(raw) || !IsAudioDeviceReady()) return snd_new(Sound{}, nullptr);
-    long long frames = static_cast<long long>(raw.frameCount) * snd_max_device_rate / raw.sampleRate + 1;
-    if (sample_bytes(frames, 2, 32) > snd_max_bytes)
-        return snd_value_error("the Wave would make a Sound larger than 2 GiB");
-    return snd_new(LoadSoundFromWave(raw), nullptr);
 }
 
 // UpdateSound copies frame_count frames into the sound's sample memory without bounds, so
@@ -169,6 +195,7 @@ PyObject* snd_update(SoundObject* self, Object data, int frame_count) {
     }
     const Sound& raw = self->_raw;
     if (raw.stream.buffer == nullptr) return snd_value_error("cannot update a sound that is not loaded");
+    if (!audio_device->may_use(raw.stream.buffer)) return nullptr;
     if (frame_count < 0) {
         PyErr_Format(PyExc_ValueError, "frame_count must not be negative, got %d", frame_count);
         return nullptr;
@@ -183,20 +210,33 @@ PyObject* snd_update(SoundObject* self, Object data, int frame_count) {
                      needed);
         return nullptr;
     }
-    UpdateSound(raw, view.data(), frame_count);
+    AudioLockEntry entry(AudioStreamObject::table);
+    if (!entry) return nullptr;
+    UpdateSound(self->_raw, view.data(), frame_count);
     Py_RETURN_NONE;
 }
 
 template <void (*Call)(Sound)>
-void snd_call(SoundObject* self) {
+Status snd_call(SoundObject* self) {
+    if (!audio_device->may_use(snd_key(self))) return Status::error;
+    AudioLockEntry entry(AudioStreamObject::table);
+    if (!entry) return Status::error;
     Call(self->_raw);
+    return Status::ok;
 }
+
+void snd_set_pitch(Sound sound, float pitch) { SetSoundPitch(sound, representable_pitch(pitch)); }
 
 bool snd_get_valid(SoundObject* self) { return IsSoundValid(self->_raw); }
 bool snd_get_is_alias(SoundObject* self) { return self->_is_alias != 0; }
 unsigned snd_get_frame_count(SoundObject* self) { return self->_raw.frameCount; }
 PyObject* snd_get_stream(SoundObject* self) { return Py_NewRef(self->_stream); }
-bool snd_get_playing(SoundObject* self) { return IsSoundPlaying(self->_raw); }
+PyObject* snd_get_playing(SoundObject* self) {
+    if (!audio_device->may_use(snd_key(self))) return nullptr;
+    AudioLockEntry entry(AudioStreamObject::table);
+    if (!entry) return nullptr;
+    return to_python(IsSoundPlaying(self->_raw));
+}
 
 PyGetSetDef snd_properties[] = {
     property<snd_get_valid>("valid"),
@@ -204,9 +244,9 @@ PyGetSetDef snd_properties[] = {
     property<snd_get_frame_count>("frame_count"),
     property<snd_get_stream>("stream"),
     property<snd_get_playing>("playing"),
-    remembered<&SoundObject::_volume, &SoundObject::_raw, SetSoundVolume>("volume"),
-    remembered<&SoundObject::_pitch, &SoundObject::_raw, SetSoundPitch>("pitch"),
-    remembered<&SoundObject::_pan, &SoundObject::_raw, SetSoundPan>("pan"),
+    remembered_audio<&SoundObject::_volume, &SoundObject::_raw, SetSoundVolume, snd_key>("volume"),
+    remembered_audio<&SoundObject::_pitch, &SoundObject::_raw, snd_set_pitch, snd_key>("pitch"),
+    remembered_audio<&SoundObject::_pan, &SoundObject::_raw, SetSoundPan, snd_key>("pan"),
     {},
 };
 
@@ -232,7 +272,7 @@ bool snd_exec(PyObject*) {
         !install_pickle_refusal(sound_type, "Sound", "self._raw cannot be converted to a Python object for pickling"))
         return false;
     if (!import_sibling<AudioStreamObject>("pelkin.audio_stream.audio_stream", "AudioStream") ||
-        !import_sibling<WaveObject, false>("pelkin.wave.wave", "Wave"))
+        !import_sibling<WaveObject, false>("pelkin.wave.wave", "Wave") || !import_audio_device())
         return false;
     return install_methods(sound_type, "Sound", snd_methods);
 }

@@ -12,13 +12,25 @@ _Float: TypeAlias = SupportsFloat | SupportsIndex
 class Sound:
     def unload(self) -> None: ...
     @staticmethod
-    def load(file_name: str) -> Sound: ...
+    def load(file_name: str) -> Sound:
+        """Loads a sound, converted to the device's format (open the device first).
+
+        A file raylib cannot read, or one whose conversion would exceed 2**27 frames
+        (46 minutes at 48 kHz, 1 GiB), gives a Sound whose `valid` is False.
+        """
     @staticmethod
     def load_alias(source: Sound) -> Sound: ...
     @staticmethod
     def load_from_wave(wave: Wave) -> Sound:
         """A Sound made from a copy of the Wave's samples; `valid` is False without an open device."""
-    def update(self, data: Buffer, frame_count: SupportsInt) -> None: ...
+    def update(self, data: Buffer, frame_count: SupportsInt) -> None:
+        """Replaces the first `frame_count` frames of the samples and stops the sound.
+
+        `data` holds frames in the sound's own format, which is the device's: 32-bit
+        floats (native byte order), `stream.channels` of them per frame (2), so
+        `frame_count * 4 * stream.channels` bytes at least. `frame_count` may not exceed
+        `frame_count` of the sound (ValueError).
+        """
     def play(self) -> None: ...
     def stop(self) -> None: ...
     def pause(self) -> None: ...
