@@ -615,7 +615,11 @@ def catalogue():
         add("music.props", U, "{t}.valid, {t}.looping, {t}.volume, {t}.pitch, {t}.pan, {t}.length, "
             "{t}.time_played, {t}.stream", threads=True)
         add("len(music)", U, "len({t}), bool({t})", allowed=("ValueError", "OverflowError"))
-        add("music.playing", U, "{t}.playing", threads=True)
+        add("music.playing", U, "{t}.playing", allowed=("RuntimeError",), threads=True)
+        add("Music.load_from_memory", None,
+            "P.setdefault('music', []).append(Music.load_from_memory({a0}, open(DATA + '/tone.ogg', 'rb').read()[:{a1}]))",
+            ["any", "int"], allowed=("TypeError", "ValueError", "OverflowError", "RuntimeError"),
+            effect=made(U, loaded), weight=2)
         generic(U, "Music")
 
     if have["wave"]:

@@ -188,6 +188,12 @@ void init_static_type(PyTypeObject& type, const char* name, Py_ssize_t basicsize
     type.tp_flags = Py_TPFLAGS_DEFAULT | flags;
 }
 
+void* import_capsule(const char* module_name, const char* attribute, const char* capsule_name) {
+    Ref module = steal(PyImport_ImportModule(module_name));
+    Ref capsule = module ? steal(PyObject_GetAttrString(module.get(), attribute)) : Ref();
+    return capsule ? PyCapsule_GetPointer(capsule.get(), capsule_name) : nullptr;
+}
+
 bool bind(const char* name, PyObject* value) { return PyDict_SetItemString(g_dict, name, value) == 0; }
 
 bool ready_and_bind_type(PyTypeObject& type, const char* class_name, const void* table) {

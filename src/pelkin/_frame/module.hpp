@@ -65,6 +65,12 @@ bool ready_and_bind_type(PyTypeObject& type, const char* class_name, const void*
 PyTypeObject* import_type(const char* module_name, const char* type_name, Py_ssize_t expected_size,
                           const void** table);
 
+// The pointer of the capsule named `capsule_name` bound as `attribute` in the module
+// `module_name`, importing the module (NULL with the error set otherwise). CPython's
+// PyCapsule_Import walks attributes from the package down, where the package's public
+// names (the `window` and `audio` devices) hide the subpackages of the same names.
+void* import_capsule(const char* module_name, const char* attribute, const char* capsule_name);
+
 // from <module_name> import <names>, binding each name in the module.
 bool import_from(const char* module_name, std::initializer_list<const char*> names);
 

@@ -39,12 +39,7 @@ struct AudioDevice {
 inline const AudioDevice* audio_device = nullptr;
 
 inline bool import_audio_device() {
-    // From the module itself: PyCapsule_Import walks attributes from the package down, and
-    // the package's `audio` is the device object, not the subpackage.
-    Ref module = steal(PyImport_ImportModule("pelkin.audio.audio"));
-    Ref capsule = module ? steal(PyObject_GetAttrString(module.get(), "_device")) : Ref();
-    if (!capsule) return false;
-    audio_device = static_cast<const AudioDevice*>(PyCapsule_GetPointer(capsule.get(), audio_device_capsule));
+    audio_device = static_cast<const AudioDevice*>(import_capsule("pelkin.audio.audio", "_device", audio_device_capsule));
     return audio_device != nullptr;
 }
 

@@ -34,7 +34,8 @@ unsigned current_context() {
     if (!window_session_sought) {
         window_session_sought = true;
         PyObject* pending = PyErr_GetRaisedException();
-        window_session = static_cast<const unsigned*>(PyCapsule_Import(gl_context_capsule, 0));
+        window_session =
+            static_cast<const unsigned*>(import_capsule("pelkin.window.window", "_gl_context", gl_context_capsule));
         PyErr_Clear();
         PyErr_SetRaisedException(pending);
     }
