@@ -200,6 +200,7 @@ AUDIO_CHANNELS = ["1", "2", "0", "3", "8", "9", "-1", "2**31"]
 SAMPLES = ["array.array('h', [0, 1000, -1000, 32767] * 64)", "array.array('f', [0.5, -0.5] * 64)",
            "array.array('B', [128] * 256)", "array.array('d', [0.0] * 16)", "bytes(4096)", "bytes(3)", "b''",
            "NONCONTIG", "memoryview(bytes(64)).cast('B', (8, 8))", "'text'", "None"]
+STREAM_FORMATS = ["(48000, 32, 2)", "(22050, 16, 1)", "(8000, 8, 2)", "(44100, 16, 2)"]
 CALLBACKS = ["cb_noop", "cb_fill", "cb_raise", "cb_slow", "cb_keep", "cb_audio", "cb_unload", "cb_gc",
              "CbObject()", "None", "5", "print"]
 CHANNELS = ["0", "255", "256", "-1", "True", "IntSub(7)", "2**63", "1.5", "RaisingIndex()", "WrongIndex()"]
@@ -213,7 +214,8 @@ VECTOR4S = ["(0.5, 0.5, 0.5, 1.0)", "(NAN, INF, -1, 2)", "[1, 2, 3]", "None", "(
 VALUES = {"channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
           "frames": FRAME_COUNTS, "seek": SEEK, "rate": RATES, "sample_size": SAMPLE_SIZES,
-          "audio_channels": AUDIO_CHANNELS, "samples": SAMPLES, "callback": CALLBACKS}
+          "audio_channels": AUDIO_CHANNELS, "samples": SAMPLES, "callback": CALLBACKS,
+          "stream_format": STREAM_FORMATS}
 
 NUM = ("TypeError", "OverflowError")                   # native float and double
 INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
@@ -632,6 +634,9 @@ def catalogue():
         add("Wave.from_samples", None, "P.setdefault('wave', []).append(Wave.from_samples({a0}, {a1}, {a2}, {a3}))",
             ["samples", "rate", "sample_size", "audio_channels"], allowed=INT + ("BufferError",), effect=made(W),
             weight=3)
+        add("Wave.from_samples(playable)", None,
+            "P.setdefault('wave', []).append(Wave.from_samples(array.array('h', range(-512, 512)), 22050, 16, 2))",
+            effect=made(W), weight=2)
         add("Wave()", None, "Wave({a0})", ["any"], allowed=("TypeError",))
         add("wave.copy", W, "P['wave'].append({t}.copy())", effect=made(W))
         add("wave.crop", W, "{t}.crop({a0}, {a1})", ["frames", "frames"], allowed=INT + ("BufferError",))
@@ -658,7 +663,10 @@ def catalogue():
         R = "stream"
         loaded = lambda m: "loaded" if m.audio in ("open", "reopened") else "without-device"
         add("AudioStream.load", None, "P.setdefault('stream', []).append(AudioStream.load({a0}, {a1}, {a2}))",
-            ["rate", "sample_size", "audio_channels"], allowed=INT, effect=made(R, loaded), weight=4)
+            ["rate", "sample_size", "audio_channels"], allowed=INT + ("RuntimeError",), effect=made(R, loaded),
+            weight=4)
+        add("AudioStream.load(playable)", None, "P.setdefault('stream', []).append(AudioStream.load(*{a0}))",
+            ["stream_format"], allowed=INT + ("RuntimeError",), effect=made(R, loaded), weight=5)
         add("set_audio_stream_buffer_size_default", None, "set_audio_stream_buffer_size_default({a0})", ["int"],
             allowed=INT)
         add("stream.unload", R, "{t}.unload()", allowed=("ValueError",), effect=set_state("unloaded"), weight=2)
