@@ -2,8 +2,8 @@
 raylib's own C calls and the CFFI binding of raylib.
 
 The C figures come from a small program built here against the same libraylib; the CFFI
-binding lives in an environment of its own named by PELKIN_BENCH_PEER (`make bench`
-makes it) and is timed there in a child interpreter. Every process opens the audio device
+binding is timed in a child interpreter, of the environment named by PELKIN_BENCH_PEER or
+else of this one (when neither holds it, its column reads n/a). Every process opens the audio device
 (the sound server that bench/run.py starts, where there is one).
 
 - update: `play(); update(4096 frames); stop()` on a stereo float stream (stop frees the
@@ -171,8 +171,10 @@ def c_figures():
 
 
 def peer_figures():
-    python = os.environ.get("PELKIN_BENCH_PEER")
-    if not python or not os.path.exists(python):
+    # The binding's own environment when one is named, else this one (a benchmark
+    # environment may hold it beside pelkin).
+    python = os.environ.get("PELKIN_BENCH_PEER") or sys.executable
+    if not os.path.exists(python):
         return None
     result = subprocess.run([python, "-c", PEER_PROGRAM, str(TONE)], capture_output=True, text=True)
     if result.returncode != 0:
