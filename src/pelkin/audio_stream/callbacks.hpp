@@ -182,12 +182,13 @@ void hook_run_request() {
 // machine, so the worker learns the period and is already spinning when the next burst is
 // due: it sleeps until shortly before (`lead`), spins through the expected time, and sleeps
 // until woken when no request comes. `lead` grows when a burst finds the worker asleep and
-// shrinks while it does not: the spinning costs about two leads per period.
+// shrinks while it does not (100 to 500 us): the spinning costs about two leads per period,
+// some 10 % of a core at a 6 ms period.
 void hook_worker() {
     using clock = std::chrono::steady_clock;
     using std::chrono::microseconds;
     constexpr clock::duration same_burst = microseconds(1000), least_lead = microseconds(100),
-                              most_lead = microseconds(2000), longest_period = microseconds(200000);
+                              most_lead = microseconds(500), longest_period = microseconds(200000);
     uint32_t last = bridge.wake.load();
     clock::time_point burst_start{}, last_request{};
     clock::duration period{}, lead = microseconds(300);
