@@ -1,4 +1,6 @@
 #include "module.hpp"
+#include "context.hpp"
+#include "gate.hpp"
 #include <cstring>
 #include <string>
 
@@ -104,7 +106,8 @@ int module_exec(PyObject* module) {
         if (!builtins_module || PyDict_SetItemString(g_dict, "__builtins__", builtins_module.get()) < 0)
             return false;
         if (!version_check()) return false;
-        if (!ready_function_type()) return false;
+        if (!ready_function_type() || !ready_context_type()) return false;
+        if (!attach_process_state()) return false;
         constants_ready = true;
         if (!add_to_sys_modules(module)) return false;
         if (!lookup_builtins()) return false;
@@ -188,12 +191,6 @@ void init_static_type(PyTypeObject& type, const char* name, Py_ssize_t basicsize
     type.tp_flags = Py_TPFLAGS_DEFAULT | flags;
 }
 
-void* import_capsule(const char* module_name, const char* attribute, const char* capsule_name) {
-    Ref module = steal(PyImport_ImportModule(module_name));
-    Ref capsule = module ? steal(PyObject_GetAttrString(module.get(), attribute)) : Ref();
-    return capsule ? PyCapsule_GetPointer(capsule.get(), capsule_name) : nullptr;
-}
-
 bool bind(const char* name, PyObject* value) { return PyDict_SetItemString(g_dict, name, value) == 0; }
 
 bool ready_and_bind_type(PyTypeObject& type, const char* class_name, const void* table) {
@@ -244,6 +241,14 @@ PyTypeObject* import_type(const char* module_name, const char* type_name, Py_ssi
     }
     if (table != nullptr) *table = pointer;
     return reinterpret_cast<PyTypeObject*>(value.release());
+}
+
+void* import_capsule(const char* module_name, const char* attribute, const char* capsule_name) {
+    Ref module = steal(PyImport_ImportModule(module_name));
+    if (!module) return nullptr;
+    Ref capsule = steal(PyObject_GetAttrString(module.get(), attribute));
+    if (!capsule) return nullptr;
+    return PyCapsule_GetPointer(capsule.get(), capsule_name);
 }
 
 bool import_from(const char* module_name, std::initializer_list<const char*> names) {

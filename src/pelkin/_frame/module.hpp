@@ -66,9 +66,9 @@ PyTypeObject* import_type(const char* module_name, const char* type_name, Py_ssi
                           const void** table);
 
 // The pointer of the capsule named `capsule_name` bound as `attribute` in the module
-// `module_name`, importing the module (NULL with the error set otherwise). CPython's
-// PyCapsule_Import walks attributes from the package down, where the package's public
-// names (the `window` and `audio` devices) hide the subpackages of the same names.
+// `module_name`, or null with an exception set. Unlike PyCapsule_Import, the module is
+// imported by its full name: the package's public names (the `window` device) shadow
+// subpackages of the same name in attribute paths.
 void* import_capsule(const char* module_name, const char* attribute, const char* capsule_name);
 
 // from <module_name> import <names>, binding each name in the module.

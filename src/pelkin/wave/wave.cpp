@@ -4,7 +4,6 @@
 // move or free the memory (crop, format, unload) runs. No audio device is needed.
 #include "wave/wave.hpp"
 #include "_frame/file.hpp"
-#include "_frame/trace_log.hpp"
 #include <climits>
 #include <cstring>
 #include <sys/stat.h>
@@ -105,9 +104,7 @@ PyObject* wav_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
 
 // Python-visible methods.
 
-// raylib's INFO lines are quiet by default here too, as when a device opens.
 PyObject* wav_load(const FsPath& path) {
-    quiet_trace_log_by_default();
     if (!readable_by_raylib(path.c_str())) return wav_new(Wave{});
     return wav_new(LoadWave(path.c_str()));
 }
@@ -121,7 +118,6 @@ PyObject* wav_load_from_memory(Str file_type, Object data) {
     BufferView view;
     if (PyObject_GetBuffer(data.obj, view.get(), PyBUF_SIMPLE) != 0) return nullptr;
     if (view.size() > INT_MAX) return wav_error(PyExc_ValueError, "data is larger than raylib can read (2 GiB)");
-    quiet_trace_log_by_default();
     return wav_new(LoadWaveFromMemory(type_text, static_cast<const unsigned char*>(view.data()),
                                       static_cast<int>(view.size())));
 }
@@ -208,14 +204,12 @@ Status wav_exported(bool reported, const FsPath& path) {
 // byte in int: larger waves are refused before raylib overflows either.
 Status wav_export(WaveObject* self, const FsPath& path) {
     if (!wav_loaded(self)) return Status::error;
-    quiet_trace_log_by_default();
     if (!writable_by_raylib(path.c_str())) return wav_exported(false, path);
     return wav_exported(ExportWave(self->_raw, path.c_str()), path);
 }
 
 Status wav_export_as_code(WaveObject* self, const FsPath& path) {
     if (!wav_loaded(self)) return Status::error;
-    quiet_trace_log_by_default();
     if (wave_bytes(self->_raw) > (INT_MAX - 2000) / 12)
         return wav_fail(PyExc_ValueError, "the Wave is too large to export as code");
     if (!writable_by_raylib(path.c_str())) return wav_exported(false, path);
