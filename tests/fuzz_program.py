@@ -842,22 +842,23 @@ def catalogue():
             "{t}.time_played, {t}.stream", threads=True)
         add("len(music)", U, "len({t}), bool({t})", allowed=("ValueError", "OverflowError"))
         add("music.playing", U, "{t}.playing", allowed=("RuntimeError",), threads=True)
+        add("Music.load(playable)", None, "P.setdefault('music', []).append(Music.load(DATA + '/tone.ogg'))",
+            allowed=("RuntimeError",), effect=made(U, loaded), weight=3)
         add("Music.load_from_memory", None,
             "P.setdefault('music', []).append(Music.load_from_memory({a0}, open(DATA + '/tone.ogg', 'rb').read()[:{a1}]))",
             ["any", "int"], allowed=("TypeError", "ValueError", "OverflowError", "RuntimeError"),
-            effect=made(U, loaded), weight=2)
+            effect=made(U, loaded))
         generic(U, "Music")
 
     if have["wave"]:
         W = "wave"
         add("Wave.load", None, "P.setdefault('wave', []).append(Wave.load({a0}))", ["file"],
-            allowed=("TypeError", "ValueError"), effect=made(W), weight=3)
+            allowed=("TypeError", "ValueError", "UnicodeEncodeError"), effect=made(W), weight=2)
         add("Wave.load_from_memory", None,
             "P.setdefault('wave', []).append(Wave.load_from_memory({a0}, open(DATA + '/tone.wav', 'rb').read()[:{a1}]))",
             ["any", "int"], allowed=("TypeError", "ValueError", "OverflowError"), effect=made(W))
         add("Wave.from_samples", None, "P.setdefault('wave', []).append(Wave.from_samples({a0}, {a1}, {a2}, {a3}))",
-            ["samples", "rate", "sample_size", "audio_channels"], allowed=INT + ("BufferError",), effect=made(W),
-            weight=3)
+            ["samples", "rate", "sample_size", "audio_channels"], allowed=INT + ("BufferError",), effect=made(W))
         add("Wave.from_samples(playable)", None,
             "P.setdefault('wave', []).append(Wave.from_samples(array.array('h', range(-512, 512)), 22050, 16, 2))",
             effect=made(W), weight=2)
@@ -866,9 +867,10 @@ def catalogue():
         add("wave.crop", W, "{t}.crop({a0}, {a1})", ["frames", "frames"], allowed=INT + ("BufferError",))
         add("wave.format", W, "{t}.format({a0}, {a1}, {a2})", ["rate", "sample_size", "audio_channels"],
             allowed=INT + ("BufferError",), weight=2)
-        add("wave.export", W, "{t}.export({a0})", ["save"], allowed=("TypeError", "ValueError", "OSError"))
+        add("wave.export", W, "{t}.export({a0})", ["save"],
+            allowed=("TypeError", "ValueError", "OSError", "UnicodeEncodeError"))
         add("wave.export_as_code", W, "{t}.export_as_code(TMP + '/w.h' if {a0} else {a1})", ["any", "save"],
-            allowed=("TypeError", "ValueError", "OSError", "Boom"))
+            allowed=("TypeError", "ValueError", "OSError", "UnicodeEncodeError", "Boom"))
         add("wave.load_samples", W, "len({t}.load_samples())")
         add("wave.view", W, "VIEWS.append(memoryview({t})); del VIEWS[:-3]")
         add("wave.view released", W, "VIEWS.clear()")
@@ -887,10 +889,9 @@ def catalogue():
         R = "stream"
         loaded = lambda m: "loaded" if m.audio in ("open", "reopened") else "without-device"
         add("AudioStream.load", None, "P.setdefault('stream', []).append(AudioStream.load({a0}, {a1}, {a2}))",
-            ["rate", "sample_size", "audio_channels"], allowed=INT + ("RuntimeError",), effect=made(R, loaded),
-            weight=4)
+            ["rate", "sample_size", "audio_channels"], allowed=INT + ("RuntimeError",), effect=made(R, loaded))
         add("AudioStream.load(playable)", None, "P.setdefault('stream', []).append(AudioStream.load(*{a0}))",
-            ["stream_format"], allowed=INT + ("RuntimeError",), effect=made(R, loaded), weight=5)
+            ["stream_format"], allowed=INT + ("RuntimeError",), effect=made(R, loaded), weight=3)
         add("set_audio_stream_buffer_size_default", None, "set_audio_stream_buffer_size_default({a0})", ["int"],
             allowed=INT)
         add("stream.unload", R, "{t}.unload()", allowed=("ValueError",), effect=set_state("unloaded"), weight=2)
@@ -911,7 +912,7 @@ def catalogue():
         add("stream play with callback", R, "{t}.set_callback({a0}); {t}.play(); time.sleep(0.002)",
             ["callback"], allowed=("TypeError", "ValueError"), threads=True, weight=2)
         add("audio.attach_mixed_processor", None, "_p = {a0}; audio.attach_mixed_processor(_p); MIXED.append(_p)",
-            ["callback"], allowed=("TypeError", "RuntimeError"), weight=2)
+            ["callback"], allowed=("TypeError", "RuntimeError"))
         add("audio.detach_mixed_processor", None, "audio.detach_mixed_processor({a0})", ["callback"],
             allowed=("ValueError",))
         if have["sound"]:

@@ -46,8 +46,8 @@ def test_load_never_blocks_on_a_fifo(tmp_path, run_python):
     """, timeout=20)
 
 
-@pytest.mark.parametrize("path, error", [("a.wav\0.txt", ValueError), (b"tone.wav\0", ValueError), (5, TypeError),
-                                         (None, TypeError)])
+@pytest.mark.parametrize("path, error", [("a.wav\0.txt", ValueError), (b"tone.wav", TypeError), (5, TypeError),
+                                         (None, TypeError), ("\udc80.wav", UnicodeEncodeError)])
 def test_load_refuses_bad_names(path, error):
     with pytest.raises(error):
         Wave.load(path)

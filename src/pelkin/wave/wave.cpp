@@ -14,8 +14,8 @@ namespace {
 PyTypeObject wave_type{};
 WaveTable wave_table{};
 
-// A file name given as str or os.PathLike, encoded for the file system. An embedded NUL
-// is refused (ValueError), as Python's own file functions do.
+// A file name given as str or os.PathLike of str, as UTF-8 (the package's rule for file
+// names). An embedded NUL is refused (ValueError), as Python's own file functions do.
 struct FsPath {
     Ref bytes;
     const char* c_str() const { return PyBytes_AS_STRING(bytes.get()); }
@@ -25,9 +25,20 @@ struct FsPath {
 
 template <> struct Converter<FsPath> {
     static bool convert(PyObject* o, FsPath& out) {
-        PyObject* encoded = nullptr;
-        if (!PyUnicode_FSConverter(o, &encoded)) return false;
-        out.bytes = steal(encoded);
+        Ref path = steal(PyOS_FSPath(o));
+        if (!path) return false;
+        if (!PyUnicode_Check(path.get())) {
+            PyErr_Format(PyExc_TypeError, "file name must be str or os.PathLike of str, not %.200s",
+                         Py_TYPE(path.get())->tp_name);
+            return false;
+        }
+        Ref encoded = steal(PyUnicode_AsUTF8String(path.get()));
+        if (!encoded) return false;
+        if (strlen(PyBytes_AS_STRING(encoded.get())) != static_cast<size_t>(PyBytes_GET_SIZE(encoded.get()))) {
+            PyErr_SetString(PyExc_ValueError, "embedded null character");
+            return false;
+        }
+        out.bytes = std::move(encoded);
         return true;
     }
 };
