@@ -24,7 +24,8 @@ import pytest
 from conftest import DATA_DIR, _stop
 
 HERE = pathlib.Path(__file__).resolve().parent
-EXAMPLES = int(os.environ.get("PELKIN_FUZZ_EXAMPLES", "600"))
+# The catalogue holds some 800 kinds of operation: 900 programs reach every common state.
+EXAMPLES = int(os.environ.get("PELKIN_FUZZ_EXAMPLES", "900"))
 BATCH = 150
 # Under the sanitizers everything runs several times slower.
 if "libasan" in os.environ.get("LD_PRELOAD", ""):
