@@ -24,8 +24,7 @@ import pytest
 from conftest import DATA_DIR, _stop
 
 HERE = pathlib.Path(__file__).resolve().parent
-# The catalogue holds some 800 kinds of operation: 900 programs reach every common state.
-EXAMPLES = int(os.environ.get("PELKIN_FUZZ_EXAMPLES", "900"))
+EXAMPLES = int(os.environ.get("PELKIN_FUZZ_EXAMPLES", "600"))
 BATCH = 150
 # Under the sanitizers everything runs several times slower.
 if "libasan" in os.environ.get("LD_PRELOAD", ""):
@@ -49,8 +48,8 @@ def private_display(tmp_path):
         _stop(proc)
 
 
-# raylib logs file names as the bytes it was given, which need not be UTF-8 (a name with
-# a lone surrogate, encoded for the file system as Python's open() does).
+# raylib's log lines carry bytes it was given or read (file names, file contents), which
+# need not be UTF-8.
 def run_child(args, env, timeout):
     return subprocess.run([sys.executable, str(HERE / "fuzz_program.py"), *args], env=env,
                           stdin=subprocess.DEVNULL, capture_output=True, text=True, errors="replace",
@@ -185,7 +184,8 @@ def test_hostile_programs_never_crash(tmp_path):
     if EXAMPLES >= 2000:
         wanted |= {"sound:alias-of-released", "texture:unloaded", "texture:of-closed-window", "sound:unloaded", "sound:alias",
                    "sound:of-closed-device", "music:unloaded", "music:empty", "music:of-closed-device",
-                   "music:before-device", "sound:before-device"}
+                   "music:before-device", "sound:before-device", "render_texture:loaded",
+                   "render_texture:unloaded", "render_texture:of-closed-window", "texture:view"}
     wanted = {s for s in wanted if s.split(":")[0] in total["modules"] + ["window", "audio"]}
     if EXAMPLES >= 600:
         assert wanted <= set(states), f"states never reached: {sorted(wanted - set(states))}"

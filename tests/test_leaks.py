@@ -152,6 +152,23 @@ def rectangle_operations():
             lambda: fails(get_collision_rec, r, (1, 2, 3, "4"))]
 
 
+def shapes_operations():
+    from pelkin.shapes import shapes
+    many = [(i, 2 * i) for i in range(40)]
+    buffer = array.array("f", range(80))
+    wrong_format = array.array("d", range(8))
+    return [lambda: shapes.draw_line_strip(many, (1, 2, 3)), lambda: shapes.draw_triangle_fan(buffer, col.RED),
+            lambda: shapes.draw_spline_linear(many[:3], 2.5, (1, 2, 3, 4)), lambda: shapes.draw_circle(5, 5, 3.5, col.RED),
+            lambda: shapes.check_collision_point_poly((1, 1), tuple(many)), lambda: shapes.check_collision_lines(
+                (0, 0), (2, 2), (0, 2), (2, 0)), lambda: shapes.get_spline_point_basis((0, 0), (1, 1), (2, 0), (3, 1), 0.5),
+            lambda: fails(shapes.draw_line_strip, many + ["ab"], (1, 2, 3)),
+            lambda: fails(shapes.draw_line_strip, wrong_format, (1, 2, 3)),
+            lambda: fails(shapes.draw_line_strip, memoryview(buffer)[::2], (1, 2, 3)),
+            lambda: fails(shapes.draw_line_strip, range(2**21), (1, 2, 3)),
+            lambda: fails(shapes.draw_poly, (1, 1), 10**6, 3, 0, (1, 2, 3)),
+            lambda: fails(shapes.draw_circle_sector, (1, 1), 3, 0, float("nan"), 0, (1, 2, 3))]
+
+
 def values3d_operations():
     """Vector4, Quaternion, Matrix and the structured records."""
     v, q, m = Vector4(1, 2, 3, 4), Quaternion.from_axis_angle((0, 1, 0), 0.5), Matrix.translate(1, 2, 3)
@@ -294,6 +311,61 @@ def window_operations(data_dir):
             lambda: fails(pickle.dumps, window)]
 
 
+def textures_operations(data_dir):
+    import pelkin as rl
+    t = Texture.load(str(data_dir / "red_blue_16x8.png"))
+    rt = rl.RenderTexture.load(32, 32)
+    info = rl.NPatchInfo((0, 0, 16, 8), 2, 2, 2, 2, 0)
+    pixels = bytes(16 * 8 * 4)
+
+    def frame():
+        with rl.texture_mode(rt):
+            rl.draw_texture_v(t, (1, 2), (255, 255, 255, 128))
+        rl.begin_drawing()
+        with rl.blend_mode(rl.BlendMode.Additive), rl.scissor_mode(0, 0, 20, 20):
+            rl.draw_texture(t, 3, 4)
+            rl.draw_texture_ex(t, rl.Vector2(1, 2), 30.0, 1.5, rl.RED)
+            rl.draw_texture_rec(t, (0, 0, -16, 8), (5, 5))
+            rl.draw_texture_pro(rt.texture, (0, 0, 32, -32), (0, 0, 64, 64), (0, 0), 10)
+            rl.draw_texture_npatch(t, info, (0, 0, 40, 30), (0, 0), 0)
+        rl.end_drawing()
+
+    return [frame, lambda: t.update(pixels), lambda: t.update_rec((1, 1, 2, 2), pixels),
+            lambda: (rt.valid, rt.id, rt.texture.valid, rt.depth.width), lambda: fails(t.update, b"short"),
+            lambda: fails(rl.draw_texture, None, 0, 0), lambda: fails(rl.draw_texture_npatch, t, (1, 2), 0, 0, 0),
+            lambda: fails(rt.texture.unload), lambda: fails(rl.RenderTexture, 1, 2),
+            lambda: fails(rl.begin_texture_mode, rl.RenderTexture()), lambda: fails(rl.begin_scissor_mode, 0, 0, 2**30, 1)]
+
+
+def input_operations():
+    from pelkin.gamepad.gamepad import Gamepad, gamepad
+    from pelkin.gestures import gestures
+    from pelkin.keyboard.keyboard import Keyboard, keyboard
+    from pelkin.touch.touch import Touch, touch
+    guid = "030000005e0400008e02000010010000"
+    # key_name and set_vibration stay out: raylib logs a warning at each call.
+    return [
+        lambda: (keyboard.pressed(32), keyboard.pressed_repeat(32), keyboard.down(32), keyboard.released(32),
+                 keyboard.up(32)),
+        lambda: (keyboard.key_pressed(), keyboard.char_pressed()),
+        lambda: (gamepad.available(0), gamepad.name(0), gamepad.name(-1), gamepad.axis_count(0),
+                 gamepad.last_button_pressed),
+        lambda: (gamepad.pressed(0, 1), gamepad.up(-1, 1), gamepad.axis_movement(0, 4)),
+        lambda: gamepad.set_mappings(f"{guid},Pad,a:b0\n{guid},Pad,b:b1"),
+        lambda: (touch.x, touch.y, touch.point_count, touch.position(0), touch.point_id(0)),
+        lambda: (gestures.get_gesture_detected(), gestures.is_gesture_detected(1),
+                 gestures.get_gesture_hold_duration(), gestures.get_gesture_drag_vector(),
+                 gestures.get_gesture_drag_angle(), gestures.get_gesture_pinch_vector(),
+                 gestures.get_gesture_pinch_angle()),
+        lambda: gestures.set_gestures_enabled(0b1111111111),
+        lambda: fails(keyboard.down, "a"), lambda: fails(keyboard.up, 2**31), lambda: fails(gamepad.down, 0, None),
+        lambda: fails(gamepad.set_mappings, f"{guid},Pad,+leftx:-a0"), lambda: fails(gamepad.set_mappings, None),
+        lambda: fails(gamepad.set_mappings, "a\0"), lambda: fails(touch.position, RaisingInt()),
+        lambda: fails(gestures.set_gestures_enabled, -1), lambda: fails(gestures.is_gesture_detected, "1"),
+        lambda: fails(Keyboard), lambda: fails(Gamepad), lambda: fails(Touch), lambda: fails(pickle.dumps, keyboard),
+    ]
+
+
 def audio_stream_operations(data_dir):
     from pelkin.audio_stream.audio_stream import AudioStream
     described = Sound.load(str(data_dir / "tone.wav")).stream
@@ -324,14 +396,14 @@ def wave_operations(data_dir):
 
 
 # Measured on the development machine, bytes per 10,000 operations: 0 to 32 for the
-# vectors, sounds, music, textures, window and streams, up to 4 kB where pickling fills
+# vectors, sounds, music, textures, window, streams and input, up to 4 kB where pickling fills
 # the interpreter's caches (mouse, audio). 16 kB fails for one object kept per 600
 # operations. Under the sanitizers (objects allocated by malloc) pickling's caches grow
 # further, so only the figures are printed there.
 PYTHON_LIMIT = 16_384
 
 
-@pytest.mark.parametrize("name", ["vector3", "vector2", "color", "rectangle", "mouse", "audio", "values3d"])
+@pytest.mark.parametrize("name", ["vector3", "vector2", "color", "rectangle", "shapes", "mouse", "audio", "values3d", "input"])
 def test_pure_operations_keep_no_python_objects(name, window, audio_device):
     operations = globals()[f"{name}_operations"]()
     growth = python_growth(operations, OPS)
@@ -340,7 +412,7 @@ def test_pure_operations_keep_no_python_objects(name, window, audio_device):
     assert SANITIZED or growth < PYTHON_LIMIT
 
 
-@pytest.mark.parametrize("name", ["sound", "music", "texture", "window", "audio_stream", "wave"])
+@pytest.mark.parametrize("name", ["sound", "music", "texture", "window", "audio_stream", "wave", "textures"])
 def test_resource_operations_keep_no_python_objects(name, window, audio_device, data_dir):
     operations = globals()[f"{name}_operations"](data_dir)
     growth = python_growth(operations, OPS)
@@ -412,6 +484,13 @@ def cycles(data_dir):
         Texture.load_from_image(image)
         image.unload()
 
+    def render_texture():
+        from pelkin.render_texture.render_texture import RenderTexture
+        RenderTexture.load(64, 64).unload()
+        view = RenderTexture.load(32, 16).texture  # released with its last view
+        del view
+
+
     def music_from_memory():
         Music.load_from_memory(".ogg", ogg_bytes).unload()
         Music.load_from_memory(".ogg", ogg_bytes)
@@ -437,7 +516,7 @@ def cycles(data_dir):
     return {"sound": sound, "sound_dropped": sound_dropped, "alias": alias, "music": music,
             "music_from_memory": music_from_memory, "wave": wave, "stream_with_callbacks": stream_with_callbacks,
             "music_dropped": music_dropped, "music_of_every_format": music_of_every_format, "image": image,
-            "texture": texture, "texture_from_image": texture_from_image}
+            "texture": texture, "texture_from_image": texture_from_image, "render_texture": render_texture}
 
 
 # Resource cycles per measurement, and what one may leave behind: a leaked sound keeps
@@ -454,7 +533,7 @@ RESIDENT_LIMIT = 8 * 1024**2  # per CYCLES cycles, measured: below 1 MB
 
 @pytest.mark.parametrize("name", ["sound", "sound_dropped", "alias", "music", "music_dropped",
                                   "music_of_every_format", "music_from_memory", "wave", "stream_with_callbacks",
-                                  "image", "texture", "texture_from_image"])
+                                  "image", "texture", "texture_from_image", "render_texture"])
 def test_load_and_unload_cycles_keep_no_raylib_resources(name, window, audio_device, data_dir):
     cycle = cycles(data_dir)[name]
     for _ in range(CYCLES // 4):  # raylib's and malloc's own pools settle first

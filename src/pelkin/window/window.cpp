@@ -47,7 +47,7 @@ constexpr int max_icon_side = 4096;
 // ---- errors
 
 [[gnu::cold]] PyObject* no_window() {
-    PyErr_SetString(PyExc_RuntimeError, "no window is open");
+    no_window_error();
     return nullptr;
 }
 
@@ -241,16 +241,6 @@ bool monitor_exists(int monitor) {
     return false;
 }
 
-// A body that needs raylib's window: without one it raises RuntimeError instead.
-struct WindowOpen {
-    bool open = IsWindowReady() || (no_window(), false);
-    explicit operator bool() const { return open; }
-};
-
-// Behind the gate, with a window.
-template <auto Body>
-constexpr auto on_window = gated<guarded<WindowOpen, Body>>;
-
 // ---- native slots
 
 // There is one window: Window() gives the same object.
@@ -341,7 +331,7 @@ PyObject* win_draw_texture(WindowObject*, Object texture, int x, int y,
     if (!IsWindowReady()) return no_window();
     const TextureObject* tex = reinterpret_cast<TextureObject*>(texture.obj);
     // A texture of an earlier window names nothing, or another texture, in this context.
-    if (tex->_context == gl_context) DrawTexture(tex->_raw, x, y, tint.value);
+    if (texture_drawable(tex)) DrawTexture(tex->_raw, x, y, tint.value);
     Py_RETURN_NONE;
 }
 
@@ -573,9 +563,17 @@ int win_get_target_fps(WindowObject*) { return target_fps; }
 void win_set_target_fps(WindowObject*, int fps) { rl_set_target_fps(fps); }
 
 int win_get_exit_key(WindowObject*) { return exit_key; }
-void win_set_exit_key(WindowObject*, int key) {
+// raylib indexes its key state with the exit key on every key press, unchecked; 0 (KEY_NULL)
+// means no exit key.
+constexpr int max_keyboard_keys = 512;
+Status win_set_exit_key(WindowObject*, int key) {
+    if (key < 0 || key >= max_keyboard_keys) {
+        PyErr_Format(PyExc_ValueError, "exit_key must be a key between 0 and %d", max_keyboard_keys - 1);
+        return Status::error;
+    }
     exit_key = key;
     SetExitKey(key);
+    return Status::ok;
 }
 
 PyObject* win_get_position(WindowObject*) { return new_vector2(GetWindowPosition()); }
