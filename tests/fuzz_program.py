@@ -39,6 +39,12 @@ with open(DATA + "/red_blue_16x8.png", "rb") as _image, open("huge.png", "wb") a
     _huge.write(_image.read())
     _huge.truncate(2**32 + _huge.tell())
 
+def short_wait(seconds):
+    """A real wait of at most 50 ms: a long one is a legitimate request that only stalls the run."""
+    if type(seconds) in (int, float) and seconds > 0.05:
+        return 0.05
+    return seconds
+
 class Boom(Exception):
     """Raised by the hostile objects' own methods; the package may let it through."""
 
@@ -693,7 +699,7 @@ def catalogue():
             allowed=("RuntimeError",))
         add("wm.drawing(any)", None, "wm.drawing({a0})", ["any"], allowed=("TypeError",))
         add("wm.set_target_fps", None, "wm.set_target_fps({a0})", ["int"], allowed=W)
-        add("wm.wait_time", None, "wm.wait_time({a0})", ["seconds"], allowed=NUM + ("ValueError",))
+        add("wm.wait_time", None, "wm.wait_time(short_wait({a0}))", ["seconds"], allowed=NUM + ("ValueError",))
         add("wm.take_screenshot", None, "wm.take_screenshot({a0})", ["path"],
             allowed=("TypeError", "ValueError", "RuntimeError", "OSError", "UnicodeEncodeError"))
         add("wm.set_config_flags", None, "wm.set_config_flags({a0})", ["flags"], allowed=W)
