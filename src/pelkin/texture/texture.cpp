@@ -22,37 +22,16 @@ PyObject* str_Bilinear = nullptr;
 PyObject* str_Repeat = nullptr;
 PyObject* str_valid = nullptr;
 
-const unsigned* window_session = nullptr;
-bool window_session_sought = false;
-
 // Record helpers.
 
-// The session number of the open window, 0 without one. A window opened by other means
-// than the window module counts as one session.
-unsigned current_context() {
-    if (!IsWindowReady()) return 0;
-    if (!window_session_sought) {
-        window_session_sought = true;
-        PyObject* pending = PyErr_GetRaisedException();
-        window_session = static_cast<const unsigned*>(import_capsule("pelkin.window.window", "_gl_context", gl_context_capsule));
-        PyErr_Clear();
-        PyErr_SetRaisedException(pending);
-    }
-    return window_session ? *window_session : 1;
-}
-
-// An empty texture is harmless to pass on: raylib ignores name 0.
-bool in_current_context(const TextureObject* self) {
-    unsigned now = current_context();
-    return now != 0 && (self->_context == 0 || self->_context == now);
-}
+bool in_current_context(const TextureObject* self) { return in_current_session(self->_context); }
 
 // GL refuses a texture with a side beyond its limit, yet raylib hands back the name it
 // generated for it, which reads valid and draws nothing. The limit is asked of GL (0 when
 // it cannot be asked: no window, or no GL library to ask).
 int max_texture_side() {
     static int known = 0;
-    if (known != 0 || current_context() == 0) return known;
+    if (known != 0 || current_session() == 0) return known;
     void* gl = dlopen("libOpenGL.so.0", RTLD_LAZY | RTLD_NOLOAD);
     if (gl == nullptr) gl = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
     if (gl == nullptr) return 0;
@@ -98,11 +77,11 @@ bool read_mode(PyObject* class_name, PyObject* member, int& out) {
 PyObject* tex_new(Texture2D record) {
     TextureObject* self = make<TextureObject>();
     if (self == nullptr) {
-        if (current_context() != 0) UnloadTexture(record);
+        if (current_session() != 0) UnloadTexture(record);
         return nullptr;
     }
     self->_raw = record;
-    self->_context = current_context();
+    self->_context = current_session();
     Ref owner = steal(reinterpret_cast<PyObject*>(self));
     if (!read_mode(str_TextureFilter, str_Bilinear, self->_filter) ||
         !read_mode(str_TextureWrap, str_Repeat, self->_wrap))
@@ -152,7 +131,7 @@ PyObject* tex_load_from_image(Inst<ImageObject> image) {
 
 // A texture of a closed window is gone with its context, whatever the record says.
 bool tex_get_valid(TextureObject* self) {
-    return IsTextureValid(self->_raw) && self->_context != 0 && self->_context == current_context();
+    return IsTextureValid(self->_raw) && self->_context != 0 && self->_context == current_session();
 }
 
 template <auto Field>

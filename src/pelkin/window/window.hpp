@@ -1,12 +1,41 @@
 // The window's GL context as other modules see it. Every window opened starts a new
 // session: GPU objects made in one session die with its window's context, and their
-// names may be handed out again in a later session.
+// names may be handed out again in a later session. A GPU resource records the session
+// it was made in and touches GL only while that session is the current one.
 #pragma once
+#include "_frame/frame.hpp"
+#include <raylib.h>
 
 namespace pelkin {
 
 // A capsule under this name, bound in the window module as `_gl_context`, points to an
 // `unsigned`: the session number of the open window, 0 while none is open.
 inline constexpr const char* gl_context_capsule = "pelkin.window.window._gl_context";
+
+// The session number of the open window, 0 without one. A window opened by other means
+// than the window module counts as one session. Each module finds the capsule once.
+inline unsigned current_session() {
+    static const unsigned* window_session = nullptr;
+    static bool sought = false;
+    if (!IsWindowReady()) return 0;
+    if (!sought) {
+        sought = true;
+        PyObject* pending = PyErr_GetRaisedException();
+        window_session = static_cast<const unsigned*>(import_capsule("pelkin.window.window", "_gl_context", gl_context_capsule));
+        PyErr_Clear();
+        PyErr_SetRaisedException(pending);
+    }
+    return window_session ? *window_session : 1;
+}
+
+// Whether GL may be told about a resource made in session `made_in` (0: an empty record,
+// which raylib ignores): a window is open and it is the one that made the resource.
+inline bool in_current_session(unsigned made_in) {
+    unsigned now = current_session();
+    return now != 0 && (made_in == 0 || made_in == now);
+}
+
+// RuntimeError "no window is open", for the calls that need one.
+[[gnu::cold]] inline void no_window_error() { PyErr_SetString(PyExc_RuntimeError, "no window is open"); }
 
 }  // namespace pelkin
