@@ -69,6 +69,11 @@ from pelkin.image.image import (
 from pelkin.texture.texture import (
     Texture as Texture,
 )
+from pelkin.font.font import (
+    Font as Font,
+    FontAtlas as FontAtlas,
+    GlyphInfo as GlyphInfo,
+)
 from pelkin.audio_stream.audio_stream import (
     AudioStream as AudioStream,
 )
@@ -81,6 +86,18 @@ from pelkin.music.music import (
 from pelkin.window.window import (
     Window as Window,
     window as window,
+)
+from pelkin.text.text import (
+    draw_fps as draw_fps,
+    draw_text as draw_text,
+    draw_text_ex as draw_text_ex,
+    draw_text_pro as draw_text_pro,
+    draw_text_codepoint as draw_text_codepoint,
+    draw_text_codepoints as draw_text_codepoints,
+    set_text_line_spacing as set_text_line_spacing,
+    measure_text as measure_text,
+    measure_text_ex as measure_text_ex,
+    measure_text_codepoints as measure_text_codepoints,
 )
 from pelkin.mouse.mouse import (
     Mouse as Mouse,
@@ -147,11 +164,24 @@ __all__ = [
     "MouseCursor",
     "Image",
     "Texture",
+    "Font",
+    "FontAtlas",
+    "GlyphInfo",
     "AudioStream",
     "Sound",
     "Music",
     "Window",
     "window",
+    "draw_fps",
+    "draw_text",
+    "draw_text_ex",
+    "draw_text_pro",
+    "draw_text_codepoint",
+    "draw_text_codepoints",
+    "set_text_line_spacing",
+    "measure_text",
+    "measure_text_ex",
+    "measure_text_codepoints",
     "Mouse",
     "mouse",
     "Audio",

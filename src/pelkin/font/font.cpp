@@ -8,12 +8,15 @@
 // image font with no glyphs or more than 256); such loads give the empty Font (valid
 // False) here instead, before raylib sees them.
 #include "font/font.hpp"
+#include "font/sfnt.hpp"
 #include "color/color.hpp"
 #include "image/image.hpp"
 #include "rectangle/rectangle.hpp"
 #include "texture/texture.hpp"
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace pelkin {
@@ -62,9 +65,11 @@ bool has_extension(std::string_view name, std::string_view ext) {
 bool is_ttf(std::string_view name) { return has_extension(name, ".ttf") || has_extension(name, ".otf"); }
 
 // LoadFontFromMemory's TTF branch, step for step (the same atlas, so the same pixels), but
-// a font in which none of the requested glyphs exists stays empty: raylib would build its
-// atlas from 95 glyphs it does not have.
+// data that would lead stb_truetype outside itself stays empty, and so does a font in which
+// none of the requested glyphs exists: raylib would build its atlas from 95 glyphs it does
+// not have.
 Font load_ttf(const unsigned char* data, int size, int font_size, const Codepoints* codepoints) {
+    if (!sfnt::plausible(data, static_cast<size_t>(size))) return Font{};
     Font font{};
     font.baseSize = font_size;
     const int* values = codepoints ? codepoints->data() : nullptr;
@@ -138,6 +143,73 @@ Font load_image_font(const Image& image, Color key, int first_char) {
     if (glyphs < 1 || glyphs > max_image_glyphs) return Font{};
     Font font = LoadFontFromImage(image, key, first_char);
     return is_raylib_default(font) ? Font{} : font;
+}
+
+// Whether raylib's BMFont reader stays inside the file and its page images: every line it
+// reads ends within its 256-byte buffer, every field it scans is there (it scans through a
+// null pointer otherwise), at most 8 pages and 65536 glyphs, and every glyph rectangle lies
+// inside the atlas it cuts the glyph from.
+bool bmfont_readable(const char* path) {
+    int size = 0;
+    unsigned char* raw = LoadFileData(path, &size);
+    if (raw == nullptr) return false;
+    std::string text(reinterpret_cast<const char*>(raw), static_cast<size_t>(size));
+    UnloadFileData(raw);
+    if (text.find('\0') != std::string::npos) return false;
+    size_t at = 0;
+    std::string line;
+    auto next_line = [&] {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos || end - at > 254) return false;
+        line.assign(text, at, end - at);
+        at = end + 1;
+        return true;
+    };
+    int font_size = 0, base = 0, width = 0, height = 0, pages = 1;
+    if (!next_line() || !next_line()) return false;
+    const char* found = strstr(line.c_str(), "lineHeight");
+    if (found == nullptr ||
+        sscanf(found, "lineHeight=%i base=%i scaleW=%i scaleH=%i pages=%i", &font_size, &base, &width, &height,
+               &pages) < 4 ||
+        pages < 1)
+        return false;
+    pages = pages > 8 ? 8 : pages;
+    std::string dir = GetDirectoryPath(path);
+    long long atlas_width = 0, atlas_height = 0;
+    for (int i = 0; i < pages; i++) {
+        char name[129] = {};
+        if (!next_line() || (found = strstr(line.c_str(), "file")) == nullptr ||
+            sscanf(found, "file=\"%128[^\"]\"", name) < 1)
+            return false;
+        std::string page = dir + "/" + name;
+        // raylib builds the name in a buffer of 1024 bytes.
+        if (page.size() >= 1000 || !readable_by_raylib(page.c_str())) return false;
+        Image image = LoadImage(page.c_str());
+        bool loaded = image.data != nullptr;
+        if (i == 0) atlas_width = image.width, atlas_height = image.height;
+        UnloadImage(image);
+        if (!loaded) return false;
+    }
+    if (pages > 1) {
+        if (width < 1 || height < 1 || width > 16384 || static_cast<long long>(height) * pages > 16384) return false;
+        atlas_width = width, atlas_height = static_cast<long long>(height) * pages;
+    }
+    int count = 0;
+    if (!next_line() || (found = strstr(line.c_str(), "count")) == nullptr || sscanf(found, "count=%i", &count) < 1 ||
+        count < 1 || count > 65536)
+        return false;
+    for (int i = 0; i < count; i++) {
+        int id, x, y, w, h, offset_x, offset_y, advance, page;
+        if (!next_line() || sscanf(line.c_str(), "char id=%i x=%i y=%i width=%i height=%i xoffset=%i yoffset=%i "
+                                                 "xadvance=%i page=%i",
+                                   &id, &x, &y, &w, &h, &offset_x, &offset_y, &advance, &page) != 9)
+            return false;
+        long long top = y + static_cast<long long>(height) * page;
+        if (x < 0 || w < 0 || h < 0 || top < 0 || x + static_cast<long long>(w) > atlas_width ||
+            top + h > atlas_height)
+            return false;
+    }
+    return true;
 }
 
 [[gnu::cold]] Status size_error(const char* message, long long a, long long b) {
@@ -247,7 +319,8 @@ PyObject* fnt_load(const FilePath& file_name) {
         if (font.texture.id != 0) SetTextureFilter(font.texture, TEXTURE_FILTER_POINT);
         return fnt_new(font, true);
     }
-    if (has_extension(path, ".fnt")) return fnt_new_loaded(LoadFont(path));
+    if (has_extension(path, ".fnt"))
+        return bmfont_readable(path) ? fnt_new_loaded(LoadFont(path)) : fnt_new(Font{}, true);
     // Any other file is read as an image font, keyed by magenta, as LoadFont does.
     Image image = LoadImage(path);
     Font font = load_image_font(image, MAGENTA, image_font_first_char);
