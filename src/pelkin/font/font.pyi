@@ -1,6 +1,6 @@
 import os
 from collections.abc import Sequence
-from typing import NoReturn, SupportsInt, final
+from typing import Any, NoReturn, SupportsInt, final
 
 
 from pelkin.color.color import _ColorLike
@@ -19,6 +19,8 @@ class GlyphInfo(tuple[int, int, int, int, Image]):
     n_fields: int
     n_sequence_fields: int
     n_unnamed_fields: int
+    __match_args__: tuple[str, str, str, str, str]
+    def __replace__(self, **changes: Any) -> GlyphInfo: ...
     @property
     def value(self) -> int:
         """The codepoint."""
