@@ -49,8 +49,21 @@ test: setup
 wheel-check: setup
 	$(PY) -m pytest -q tests/test_packaging.py -k wheel
 
-bench: setup
-	$(PY) bench/run.py
+# The benchmarks run in an environment of their own, the only one that holds the CFFI
+# binding of raylib they measure against.
+BENCH_VENV := .venv-bench
+BENCH_PY := $(BENCH_VENV)/bin/python
+
+$(BENCH_VENV)/.pelkin-stamp: $(BENCH_VENV)/.tools-stamp .deps/raylib/.built $(SOURCES)
+	$(BENCH_PY) -m pip install -q --no-build-isolation -C build-dir=build/bench .
+	touch $@
+
+$(BENCH_VENV)/.peers-stamp: $(BENCH_VENV)/.tools-stamp
+	$(BENCH_PY) -m pip install -q raylib
+	touch $@
+
+bench: $(BENCH_VENV)/.pelkin-stamp $(BENCH_VENV)/.peers-stamp
+	$(BENCH_PY) bench/run.py
 
 # The same suite with the extension modules built under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build directory and venv of their own. CPython is
@@ -91,4 +104,4 @@ fuzz: setup
 	PELKIN_FUZZ_EXAMPLES=$(FUZZ_EXAMPLES) $(PY) -m pytest -q -s tests/test_fuzz.py
 
 clean:
-	rm -rf build $(VENV) $(ASAN_VENV)
+	rm -rf build $(VENV) $(ASAN_VENV) $(BENCH_VENV)

@@ -156,3 +156,11 @@ def conformance(tmp_path_factory):
     from conformance import Conformance
 
     return Conformance(tmp_path_factory.mktemp("conformance"))
+
+
+@pytest.fixture(scope="session")
+def raymath(tmp_path_factory):
+    """raymath's own functions, compiled from tests/raymath_reference.c (see raymath_reference.py)."""
+    from raymath_reference import build
+
+    return build(tmp_path_factory.mktemp("raymath"))

@@ -161,6 +161,32 @@ def run_threads(bodies, repeat):
         sys.setswitchinterval(interval)
     if failures:
         raise failures[0]
+
+def in_child(calls):
+    # A forked child: each call either works or raises RuntimeError (the window is the
+    # parent's); the child must neither crash nor hang.
+    pid = os.fork()
+    if pid == 0:
+        status = 0
+        for call in calls:
+            try:
+                call()
+            except RuntimeError:
+                pass
+            except BaseException:
+                status = 1
+        os._exit(status)
+    for _ in range(2000):
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            break
+        time.sleep(0.005)
+    else:
+        os.kill(pid, 9)
+        os.waitpid(pid, 0)
+        raise Unexpected("the forked child hung")
+    if status != 0:
+        raise Unexpected(f"the forked child ended with status {{status}}")
 '''
 
 # Argument values by kind, as source text. Most draws come from the kind's own list, the
@@ -194,6 +220,12 @@ WINDOW_SIDES = ["64", "48", "1", "0", "-5", "16385", "2**31", "RaisingInt()", "4
 IMAGE_SIDES = ["1", "16", "300", "0", "-1", "2**31", "100000", "RaisingInt()"]
 FRAME_COUNTS = ["0", "1", "64", "1000", "22050", "10**6", "-1", "2**31 - 1", "2**31", "3.9", "RaisingInt()"]
 SEEK = ["0.0", "0.25", "10.0", "-1.0", "NAN", "INF", "1e39", "RaisingFloat()"]
+FLAGS = ["0", "4", "0x80", "0x200", "0x2", "0x8000", "0x1FFFF", "-1", "2**32", "ConfigFlags.WindowResizable",
+         "RaisingInt()"]
+MONITORS = ["0", "1", "-1", "2**31 - 1", "2**31", "RaisingInt()"]
+SECONDS = ["0.0", "0.001", "-1.0", "NAN", "INF", "RaisingFloat()", "'x'"]
+LOG_LEVELS = ["4", "5", "7", "8", "2**31", "TraceLogLevel.Warning", "RaisingInt()"]
+PATHS = SAVE_NAMES + ["pathlib.Path(TMP) / 's.png'", "pathlib.Path('/nonexistent/s.png')", "b's.png'"]
 CHANNELS = ["0", "255", "256", "-1", "True", "IntSub(7)", "2**63", "1.5", "RaisingIndex()", "WrongIndex()"]
 # Records given as values or sequences; the program's own objects join through "any".
 VECTOR2S = ["(1, 2)", "[1.5, -2]", "(NAN, INF)", "(1, 2, 3)", "()", "'ab'", "range(2)", "(RaisingFloat(), 1)",
@@ -214,7 +246,8 @@ CODEPOINTS = ["None", "'abc'", "'\u00e9\u4e2d'", "[65, 66]", "[]", "range(32, 12
 VALUES = {"text": TEXTS, "font_file": FONT_FILES, "font_size": FONT_SIZES, "codepoints": CODEPOINTS,
           "channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
-          "frames": FRAME_COUNTS, "seek": SEEK}
+          "frames": FRAME_COUNTS, "seek": SEEK, "flags": FLAGS, "monitor": MONITORS, "seconds": SECONDS,
+          "log_level": LOG_LEVELS, "path": PATHS}
 
 NUM = ("TypeError", "OverflowError")                   # native float and double
 INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
@@ -308,13 +341,150 @@ def forget(pool):
     return effect
 
 
+# The value types of 3D programs: module name -> class names.
+VALUE_MODULES = {"vector4": "Vector4, Quaternion", "matrix": "Matrix", "ray": "Ray",
+                 "ray_collision": "RayCollision", "bounding_box": "BoundingBox", "transform": "Transform",
+                 "camera2d": "Camera2D", "camera3d": "Camera3D, Camera", "raymath": "*"}
+# Anything a record conversion may refuse: the wrong type, the wrong length, an
+# unrepresentable number.
+RECORD = ("TypeError", "ValueError", "OverflowError")
+# Record types: (pool, class, module, fields as (name, value kind)).
+STRUCTS = [
+    ("ray", "Ray", "ray", [("position", "any"), ("direction", "any")]),
+    ("ray_collision", "RayCollision", "ray_collision",
+     [("hit", "any"), ("distance", "float"), ("point", "any"), ("normal", "any")]),
+    ("bounding_box", "BoundingBox", "bounding_box", [("min", "any"), ("max", "any")]),
+    ("transform", "Transform", "transform", [("translation", "any"), ("rotation", "any"), ("scale", "any")]),
+    ("camera2d", "Camera2D", "camera2d", [("offset", "any"), ("target", "any"), ("rotation", "float"),
+                                          ("zoom", "float")]),
+    ("camera3d", "Camera3D", "camera3d", [("position", "any"), ("target", "any"), ("up", "any"),
+                                          ("fovy", "float"), ("projection", "int")]),
+]
+
+
+def value_records(outer_add, have, generic):
+    """Vector4, Quaternion, Matrix and the structured records: construction from hostile
+    values, every method and operator with hostile operands, fields, copies and pickles."""
+    def append(pool, expr):
+        return f"P.setdefault({pool!r}, []).append({expr})"
+
+    # Many small operations: together they get about as many draws as one device module's.
+    def add(*args, weight=1, **kwargs):
+        outer_add(*args, weight=weight * 0.4, **kwargs)
+
+    if have["vector4"]:
+        for pool, cls in (("vector4", "Vector4"), ("quaternion", "Quaternion")):
+            add(f"{cls}(x, y, z, w)", None, append(pool, f"{cls}({{a0}}, {{a1}}, {{a2}}, {{a3}})"),
+                ["float"] * 4, allowed=NUM, effect=made(pool), weight=3, threads=True)
+            add(f"{cls}(any)", None, append(pool, f"{cls}({{a0}})"), ["any"], allowed=RECORD, effect=made(pool))
+            add(f"{cls}(w=)", None, append(pool, f"{cls}(w={{a0}})"), ["float"], allowed=NUM, effect=made(pool))
+            for c in "xyzw":
+                add(f"{pool}.{c}=", pool, f"{{t}}.{c} = {{a0}}", ["float"], allowed=NUM, threads=True)
+            for opname in ("+", "-", "*", "/", "==", "!="):
+                add(f"{pool} {opname} vector4", pool, f"{{t}} {opname} {{a0}}", ["obj:vector4"], allowed=RECORD,
+                    threads=True)
+                add(f"{pool} {opname} quaternion", pool, f"{{t}} {opname} {{a0}}", ["obj:quaternion"],
+                    allowed=RECORD, threads=True)
+                add(f"{pool} {opname} any", pool, f"{{t}} {opname} {{a0}}", ["any"], allowed=RECORD)
+                add(f"any {opname} {pool}", pool, f"{{a0}} {opname} {{t}}", ["float"], allowed=RECORD)
+            add(f"{pool}[i]", pool, "{t}[{a0}]", ["int"], allowed=INT + ("IndexError",), threads=True)
+            add(f"{pool}[i]=", pool, "{t}[{a0}] = {a1}", ["int", "float"], allowed=INT + ("IndexError",))
+            add(f"del {pool}[i]", pool, "del {t}[{a0}]", ["int"], allowed=INT + ("IndexError",))
+            add(f"{pool} reads", pool, "-{t}, {t}.length, {t}.length_sqr, list({t}), len({t}), repr({t}), "
+                "{t}.normalize(), {t}.invert()", threads=True)
+            for m in ("dot", "distance", "distance_sqr", "min", "max", "equals"):
+                add(f"{pool}.{m}", pool, f"{{t}}.{m}({{a0}})", ["any"], allowed=RECORD, threads=True)
+            for m in ("lerp", "move_towards"):
+                add(f"{pool}.{m}", pool, f"{{t}}.{m}({{a0}}, {{a1}})", ["any", "float"], allowed=RECORD)
+            add(f"{cls}.zero/one", None, f"{cls}.zero(), {cls}.one()")
+            generic(pool, cls, refuses_pickle=False)
+        Q = "quaternion"
+        for f, kinds in (("from_axis_angle", ["any", "float"]), ("from_euler", ["float"] * 3),
+                         ("from_matrix", ["any"]), ("from_vector3_to_vector3", ["any", "any"]), ("identity", [])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"Quaternion.{f}", None, append(Q, f"Quaternion.{f}({args})"), kinds, allowed=RECORD,
+                effect=made(Q), threads=True)
+        for m, kinds in (("slerp", ["any", "float"]), ("nlerp", ["any", "float"]), ("multiply", ["any"]),
+                         ("transform", ["any"]), ("rotate", ["any"]),
+                         ("cubic_hermite_spline", ["any", "any", "any", "float"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"quaternion.{m}", Q, f"{{t}}.{m}({args})", kinds, allowed=RECORD, threads=True)
+        add("quaternion.slerp(q)", Q, "{t}.slerp({a0}, {a1})", ["obj:quaternion", "float"], allowed=RECORD,
+            threads=True)
+        add("quaternion * vector3", Q, "{t} * {a0}", ["obj:vector3"], allowed=RECORD, threads=True)
+        add("quaternion conversions", Q, "{t}.to_matrix(), {t}.to_axis_angle(), {t}.to_euler()", threads=True)
+
+    if have["matrix"]:
+        M = "matrix"
+        add("Matrix(16)", None, append(M, "Matrix(*[{a0}] * 15, {a1})"), ["float", "float"], allowed=NUM,
+            effect=made(M), weight=2, threads=True)
+        add("Matrix(any)", None, append(M, "Matrix({a0})"), ["any"], allowed=RECORD, effect=made(M))
+        add("Matrix(m5=)", None, append(M, "Matrix(m5={a0})"), ["float"], allowed=NUM, effect=made(M))
+        for f, kinds in (("identity", []), ("translate", ["float"] * 3), ("scale", ["float"] * 3),
+                         ("rotate", ["any", "float"]), ("rotate_x", ["float"]), ("rotate_y", ["float"]),
+                         ("rotate_z", ["float"]), ("rotate_xyz", ["any"]), ("rotate_zyx", ["any"]),
+                         ("frustum", ["float"] * 6), ("perspective", ["float"] * 4), ("ortho", ["float"] * 6),
+                         ("look_at", ["any"] * 3), ("compose", ["any"] * 3)):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"Matrix.{f}", None, append(M, f"Matrix.{f}({args})"), kinds, allowed=RECORD, effect=made(M),
+                threads=True)
+        add("Matrix.unproject", None, "Matrix.unproject({a0}, {a1}, {a2})", ["any"] * 3, allowed=RECORD)
+        for opname in ("@", "*", "+", "-", "==", "!="):
+            add(f"matrix {opname} matrix", M, f"{{t}} {opname} {{a0}}", ["obj:matrix"], allowed=RECORD,
+                threads=True, weight=2)
+            add(f"matrix {opname} any", M, f"{{t}} {opname} {{a0}}", ["any"], allowed=RECORD)
+            add(f"any {opname} matrix", M, f"{{a0}} {opname} {{t}}", ["float"], allowed=RECORD)
+        add("matrix @ vector3", M, "{t} @ {a0}", ["obj:vector3"], allowed=RECORD, threads=True)
+        add("matrix[i]", M, "{t}[{a0}]", ["int"], allowed=INT + ("IndexError",), threads=True)
+        add("matrix[r, c]", M, "{t}[{a0}, {a1}]", ["int", "int"], allowed=INT + ("IndexError",))
+        add("matrix[any]=", M, "{t}[{a0}] = {a1}", ["any", "float"], allowed=INT + ("IndexError",))
+        add("del matrix[i]", M, "del {t}[{a0}]", ["int"], allowed=INT + ("IndexError",))
+        add("matrix.m7=", M, "{t}.m7 = {a0}", ["float"], allowed=NUM, threads=True)
+        add("matrix reads", M, "{t}.transpose(), {t}.invert(), {t}.determinant(), {t}.trace(), {t}.decompose(), "
+            "list({t}), len({t}), repr({t})", threads=True)
+        for m in ("multiply", "transform"):
+            add(f"matrix.{m}", M, f"{{t}}.{m}({{a0}})", ["any"], allowed=RECORD, threads=True)
+        generic(M, "Matrix", refuses_pickle=False)
+
+    if have["raymath"]:
+        import pelkin.raymath.raymath as raymath_module
+        import inspect
+        for name in sorted(n for n in vars(raymath_module) if n.startswith("vector3_")):
+            params = inspect.signature(getattr(raymath_module, name)).parameters
+            kinds = ["float" if p in ("add", "sub", "scalar", "angle", "max_distance", "amount", "r") else "any"
+                     for p in params]
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"raymath.{name}", None, f"{name}({args})", kinds, allowed=RECORD, threads=True)
+            if kinds and kinds[0] == "any":
+                add(f"raymath.{name}(vector3)", "vector3", f"{name}({{t}}{', ' if len(kinds) > 1 else ''}"
+                    + ", ".join(f"{{a{i}}}" for i in range(len(kinds) - 1)) + ")", kinds[1:], allowed=RECORD)
+
+    for pool, cls, module, fields in STRUCTS:
+        if not have[module]:
+            continue
+        kinds = [kind for _, kind in fields]
+        args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+        add(f"{cls}(...)", None, append(pool, f"{cls}({args})"), kinds, allowed=RECORD, effect=made(pool),
+            weight=3, threads=True)
+        add(f"{cls}()", None, append(pool, f"{cls}()"), effect=made(pool), weight=2)
+        add(f"{cls}(any)", None, append(pool, f"{cls}({{a0}})"), ["any"], allowed=RECORD, effect=made(pool))
+        add(f"{cls}(**kw)", None, append(pool, f"{cls}(**{{{{{{a0}}: {{a1}}}}}})"), ["any", "any"],
+            allowed=RECORD, effect=made(pool))
+        for name, kind in fields:
+            add(f"{pool}.{name}=", pool, f"{{t}}.{name} = {{a0}}", [kind], allowed=RECORD, threads=True)
+            add(f"{pool}.{name}", pool, f"{{t}}.{name}", threads=True)
+        add(f"{pool} == any", pool, "{t} == {a0}, {t} != {a0}", ["any"])
+        add(f"{pool} repr", pool, "repr({t})", threads=True)
+        generic(pool, cls, refuses_pickle=False)
+
+
 def catalogue():
     """The operations of every module that this build has."""
     ops = []
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
-                 "audio_stream", "sound", "music", "font", "text"):
+                 "audio_stream", "sound", "music", "font", "text", *VALUE_MODULES):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -441,24 +611,78 @@ def catalogue():
         add("vector3.__add__", V, "{t}.__add__({a0})", ["any"], allowed=("TypeError",))
         generic(V, "Vector3")
 
+    value_records(add, have, generic)
+
     if have["window"]:
         add("window.init", None, "window.init({a0}, {a1}, {a2})", ["side", "side", "any"],
             allowed=INT + ("ValueError", "UnicodeEncodeError", "RuntimeError"), effect=window_open, weight=2)
         add("window.open", None, "window.init(64, 48, 'fuzz')", allowed=("RuntimeError",),
             effect=window_open, weight=3)
-        add("window.close", None, "window.close()", effect=window_close, weight=2)
+        # The window's own functions are many; closing and reopening keep their share.
+        add("window.close", None, "window.close()", effect=window_close, weight=4)
 
         def window_cycle(model, target, result):
             window_close(model, target, result)
             window_open(model, target, True)
         add("window.reopen", None, "window.close(); window.init(64, 48, 'fuzz')", allowed=("RuntimeError",),
-            effect=window_cycle, weight=6)
+            effect=window_cycle, weight=12)
         add("window.frame", None, "window.begin_drawing(); window.clear({a0}); window.end_drawing()", ["color"],
             allowed=INT + ("RuntimeError",))
         add("window.screenshot", None, "window.screenshot({a0})", ["save"],
             allowed=("TypeError", "RuntimeError", "OSError", "UnicodeEncodeError", "ValueError"))
         add("window.props", None, "window.ready, window.should_close, window.width, window.height, window.target_fps")
         add("window.target_fps=", None, "window.target_fps = {a0}", ["int"], allowed=INT)
+        # raylib's window functions, the module functions and the with-block.
+        W = INT + ("ValueError", "RuntimeError")
+        add("window.states", None, "window.fullscreen, window.hidden, window.minimized, window.maximized, "
+            "window.focused, window.resized, window.render_width, window.render_height, window.exit_key, "
+            "window.is_state({a0})", ["flags"], allowed=W)
+        for m in ("set_state", "clear_state"):
+            add(f"window.{m}", None, f"window.{m}({{a0}})", ["flags"], allowed=W)
+        for m in ("toggle_fullscreen", "toggle_borderless_windowed", "maximize", "minimize", "restore",
+                  "set_focused"):
+            add(f"window.{m}", None, f"window.{m}()", allowed=("RuntimeError",))
+        add("window.set_title", None, "window.set_title({a0})", ["any"],
+            allowed=("TypeError", "ValueError", "UnicodeEncodeError", "RuntimeError"))
+        add("window.set_position", None, "window.set_position({a0}, {a1})", ["int", "int"], allowed=W)
+        for m in ("set_size", "set_min_size", "set_max_size"):
+            add(f"window.{m}", None, f"window.{m}({{a0}}, {{a1}})", ["side", "side"], allowed=W)
+        add("window.set_opacity", None, "window.set_opacity({a0})", ["float"], allowed=NUM + ("ValueError", "RuntimeError"))
+        add("window.monitor", None, "window.monitor; window.position; window.scale_dpi", allowed=("RuntimeError",))
+        add("window.monitor=", None, "window.monitor = {a0}", ["monitor"], allowed=W)
+        add("window.exit_key=", None, "window.exit_key = {a0}", ["int"], allowed=W)
+        for f in ("get_monitor_position", "get_monitor_width", "get_monitor_height", "get_monitor_physical_width",
+                  "get_monitor_physical_height", "get_monitor_refresh_rate", "get_monitor_name"):
+            add(f"wm.{f}", None, f"wm.{f}({{a0}})", ["monitor"], allowed=W)
+        add("wm.monitors", None, "wm.get_monitor_count(), wm.get_current_monitor()", allowed=("RuntimeError",))
+        add("wm.set_clipboard_text", None, "wm.set_clipboard_text({a0})", ["any"],
+            allowed=("TypeError", "ValueError", "UnicodeEncodeError", "RuntimeError"))
+        add("wm.get_clipboard", None, "wm.get_clipboard_text(); wm.get_clipboard_image()", allowed=("RuntimeError",))
+        for f in ("show_cursor", "hide_cursor", "enable_cursor", "disable_cursor", "is_cursor_hidden",
+                  "is_cursor_on_screen", "enable_event_waiting", "disable_event_waiting", "get_frame_time",
+                  "get_time", "get_fps", "swap_screen_buffer", "poll_input_events", "begin_drawing",
+                  "end_drawing"):
+            add(f"wm.{f}", None, f"wm.{f}()", allowed=("RuntimeError",))
+        add("wm.clear_background", None, "wm.clear_background({a0})", ["color"], allowed=W)
+        add("with wm.drawing()", None, "with wm.drawing(): wm.clear_background({a0})", ["color"], allowed=W,
+            weight=3)
+        add("with wm.drawing() raising", None, "with wm.drawing(): raise Boom('in the block')",
+            allowed=("RuntimeError",))
+        add("wm.drawing(any)", None, "wm.drawing({a0})", ["any"], allowed=("TypeError",))
+        add("wm.set_target_fps", None, "wm.set_target_fps({a0})", ["int"], allowed=W)
+        add("wm.wait_time", None, "wm.wait_time({a0})", ["seconds"], allowed=NUM + ("ValueError",))
+        add("wm.take_screenshot", None, "wm.take_screenshot({a0})", ["path"],
+            allowed=("TypeError", "ValueError", "RuntimeError", "OSError", "UnicodeEncodeError"))
+        add("wm.set_config_flags", None, "wm.set_config_flags({a0})", ["flags"], allowed=W)
+        add("wm.set_trace_log_level", None, "wm.set_trace_log_level({a0})", ["log_level"], allowed=W)
+        add("wm.open_url", None, "wm.open_url({a0})", ["any"],
+            allowed=("TypeError", "ValueError", "UnicodeEncodeError"))
+        add("Window()", None, "assert Window() is window")
+        # A forked child: whatever the parent's window state, the child neither crashes
+        # the parent's connection nor hangs.
+        add("fork", None, "in_child([lambda: window.width, wm.begin_drawing, wm.end_drawing, window.close, "
+            "lambda: window.init(32, 32, 'child'), wm.get_frame_time, lambda: Image.from_screen(), gc.collect, "
+            "window.close])", allowed=())
         if have["texture"]:
             add("window.draw_texture", "texture", "window.draw_texture({t}, {a0}, {a1}, {a2})",
                 ["int", "int", "color"], allowed=INT + ("RuntimeError",), weight=2)
@@ -505,7 +729,7 @@ def catalogue():
         T = "texture"
         loaded = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
         add("Texture.load", None, "P.setdefault('texture', []).append(Texture.load({a0}))", ["file"],
-            allowed=FILE + ("NameError", "OverflowError"), effect=made(T, loaded), weight=3)
+            allowed=FILE + ("NameError", "OverflowError"), effect=made(T, loaded), weight=6)
         add("TextureSub.load", None, "P.setdefault('texture', []).append(TextureSub.load({a0}))", ["file"],
             allowed=FILE + ("NameError", "OverflowError"), effect=made(T, loaded))
         if have["image"]:
@@ -602,7 +826,7 @@ def catalogue():
 
     if have["mouse"]:
         M = "mouse"
-        add("Mouse()", None, "P.setdefault('mouse', []).append(Mouse())", effect=made(M, "object"))
+        add("Mouse()", None, "P.setdefault('mouse', []).append(Mouse())", effect=made(M, "object"), weight=4)
         add("Mouse.__new__", None, "P.setdefault('mouse', []).append(Mouse.__new__(Mouse))",
             effect=made(M, "uninitialised"))
         for m in ("pressed", "released", "down", "up"):
@@ -697,10 +921,13 @@ def preamble(have):
                         ("rectangle", "Rectangle"), ("window", "Window, window"),
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
-                        ("music", "Music"), ("font", "Font"), ("text", "draw_text")):
+                        ("music", "Music"), ("font", "Font"), ("text", "draw_text"), *VALUE_MODULES.items()):
         if have.get(name):
             lines.append(f"from pelkin.{name}.{name} import {names}")
             lines.append(f"from pelkin.{name} import {name} as {name}_module")
+    if have.get("window"):
+        lines += ["import pathlib", "from pelkin.window import window as wm",
+                  "from pelkin.enums import ConfigFlags, TraceLogLevel"]
     if have.get("vector2"):
         lines += ["class Vector2Sub(Vector2):",
                   "    @property",
@@ -778,7 +1005,7 @@ class Fuzzer:
         model = Model(self.window, self.audio)
         setup = []
         if self.window in ("open", "reopened"):
-            setup.append("window.init(64, 48, 'fuzz')")
+            setup.append("window.ready or window.init(64, 48, 'fuzz')")
         if self.audio in ("open", "reopened"):
             setup.append("audio.init()")
         self.write(f"\n# ---- example {self.stats['examples']}\n" + "".join(s + "\n" for s in setup))

@@ -26,6 +26,15 @@ from pelkin.vector2.vector2 import Vector2
 from pelkin.color import color as col
 from pelkin.rectangle.rectangle import Rectangle, check_collision_point_rec, check_collision_recs, get_collision_rec
 from pelkin.vector3.vector3 import Vector3
+from pelkin.vector4.vector4 import Quaternion, Vector4
+from pelkin.matrix.matrix import Matrix
+from pelkin.ray.ray import Ray
+from pelkin.ray_collision.ray_collision import RayCollision
+from pelkin.bounding_box.bounding_box import BoundingBox
+from pelkin.transform.transform import Transform
+from pelkin.camera2d.camera2d import Camera2D
+from pelkin.camera3d.camera3d import Camera3D
+import pelkin.raymath.raymath as raymath
 
 SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
 OPS = 10_000 if not SANITIZED else 2_000
@@ -140,6 +149,37 @@ def rectangle_operations():
             lambda: get_collision_rec(r, [0, 0, 2, 3]), lambda: fails(Rectangle, "abcd"),
             lambda: fails(Rectangle, (1, 2), 3), lambda: fails(check_collision_recs, r, None),
             lambda: fails(get_collision_rec, r, (1, 2, 3, "4"))]
+
+
+def values3d_operations():
+    """Vector4, Quaternion, Matrix and the structured records."""
+    v, q, m = Vector4(1, 2, 3, 4), Quaternion.from_axis_angle((0, 1, 0), 0.5), Matrix.translate(1, 2, 3)
+    p, r, c = Vector3(1, 2, 3), Ray((0, 0, 0), (0, 0, 1)), Camera3D((0, 10, 10), up=(0, 1, 0))
+    records = [r, RayCollision(True, 1.0, p, p), BoundingBox(p, p), Transform(p, q, p), Camera2D((1, 2)), c]
+
+    def set_field_error():
+        c.position = (1, 2)
+
+    return [
+        lambda: Vector4(1, 2, 3, 4), lambda: Vector4((1, 2, 3, 4)), lambda: Quaternion(w=2), lambda: v + v,
+        lambda: v * 2, lambda: 2 * v, lambda: v / v, lambda: -v, lambda: v.dot(v), lambda: v.lerp((0, 0, 0, 0), 0.5),
+        lambda: q * q, lambda: q * p, lambda: q.slerp(q, 0.3), lambda: q.to_matrix(), lambda: q.to_axis_angle(),
+        lambda: q.to_euler(), lambda: Quaternion.from_matrix(m), lambda: q.transform(m), lambda: list(v), lambda: v[2],
+        lambda: Matrix(), lambda: Matrix(tuple(range(16))), lambda: m @ m, lambda: m @ p, lambda: m * 2,
+        lambda: m.invert(), lambda: m.transpose(), lambda: m.decompose(), lambda: m[1, 3], lambda: list(m),
+        lambda: Matrix.look_at((0, 1, 2), p, (0, 1, 0)), lambda: Matrix.compose(p, q, p), lambda: repr(m),
+        lambda: Ray(r), lambda: Camera3D(position=p, fovy=60), lambda: c.position, lambda: setattr(c, "target", p),
+        *[lambda record=record: (repr(record), pickle.loads(pickle.dumps(record)), copy.deepcopy(record),
+                                 record == record) for record in records],
+        lambda: fails(Vector4, 1, 2, 3, 4, 5), lambda: fails(Vector4, (1, 2)), lambda: fails(lambda: v + "x"),
+        lambda: fails(q.slerp, None, 0.5), lambda: fails(Matrix, [1.0] * 15), lambda: fails(lambda: m[4, 0]),
+        lambda: fails(Matrix.rotate, (1, RaisingFloat(), 0), 1.0), lambda: fails(Ray, q=1),
+        lambda: fails(set_field_error), lambda: fails(Camera3D, projection=RaisingInt()),
+        lambda: fails(RayCollision, object()), lambda: fails(lambda: Transform(rotation=(1, 2, 3))),
+        lambda: raymath.vector3_lerp(p, (0, 0, 0), 0.5), lambda: raymath.vector3_ortho_normalize(p, [0, 1, 0]),
+        lambda: raymath.vector3_transform(p, m), lambda: raymath.vector3_length(p),
+        lambda: fails(raymath.vector3_reflect, p, (1, 2)), lambda: fails(raymath.vector3_transform, p, None),
+    ]
 
 
 def mouse_operations():
@@ -267,7 +307,7 @@ def audio_stream_operations(data_dir):
 PYTHON_LIMIT = 16_384
 
 
-@pytest.mark.parametrize("name", ["vector3", "vector2", "color", "rectangle", "mouse", "audio"])
+@pytest.mark.parametrize("name", ["vector3", "vector2", "color", "rectangle", "mouse", "audio", "values3d"])
 def test_pure_operations_keep_no_python_objects(name, window, audio_device):
     operations = globals()[f"{name}_operations"]()
     growth = python_growth(operations, OPS)

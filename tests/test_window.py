@@ -124,12 +124,512 @@ def test_no_display_raises_instead_of_crashing(run_python):
     """)
 
 
-def test_window_objects_share_raylibs_one_window(window):
-    other = Window()
-    assert other.ready
+def test_there_is_one_window_object(window):
+    assert Window() is window and Window.__new__(Window) is window
+    with pytest.raises(TypeError):
+        type("Sub", (Window,), {})
+
+
+def test_a_second_init_of_another_size_raises(window):
+    with pytest.raises(RuntimeError, match="320 x 240 is already open"):
+        window.init(100, 100, "second")
+    window.init(320, 240, "the same size keeps the open window")
+    assert (window.width, window.height) == (320, 240)
 
 
 def test_pickling_is_refused(window):
     import pickle
     with pytest.raises(TypeError):
         pickle.dumps(window)
+
+
+# The with-block, timing and the graphics gate.
+
+from pelkin.window import window as wm
+
+
+def test_drawing_block_ends_the_frame_even_when_the_block_raises(window):
+    wm.set_target_fps(10)
+    try:
+        with pytest.raises(ZeroDivisionError):
+            with wm.drawing():
+                wm.clear_background((1, 2, 3, 255))
+                1 / 0
+        # end_drawing ran: it measured a frame of at least the targeted tenth of a second.
+        assert wm.get_frame_time() >= 0.09
+    finally:
+        wm.set_target_fps(0)
+    context = wm.drawing()
+    assert repr(context) == "<pelkin context drawing>"
+    with context:
+        pass
+    with context:  # reusable
+        pass
+    with pytest.raises(TypeError):
+        wm.drawing(1)
+
+
+def test_drawing_block_without_a_window_runs_nothing(run_python):
+    run_python("""
+        from pelkin.window import window as wm
+        ran = False
+        try:
+            with wm.drawing():
+                ran = True
+        except RuntimeError as e:
+            assert str(e) == "no window is open", e
+        else:
+            raise SystemExit("no error")
+        assert not ran
+    """)
+
+
+def test_frame_timing(window):
+    start = wm.get_time()
+    for _ in range(3):
+        with wm.drawing():
+            pass
+    assert wm.get_time() > start and wm.get_frame_time() > 0
+    assert isinstance(wm.get_fps(), int)
+    wm.wait_time(0.02)
+    assert wm.get_time() - start >= 0.02
+
+
+@pytest.mark.parametrize("seconds", [-1.0, float("nan"), float("inf")])
+def test_wait_time_refuses_what_is_not_a_duration(seconds):
+    with pytest.raises(ValueError):
+        wm.wait_time(seconds)
+
+
+def test_target_fps_is_one_setting(window):
+    wm.set_target_fps(30)
+    assert window.target_fps == 30
+    window.target_fps = 0
+    with wm.drawing():
+        pass
+
+
+def test_other_threads_run_while_the_frame_waits(run_python):
+    # end_drawing lets go of the interpreter while raylib waits for the next frame: a
+    # counting thread gets most of the steps it gets while the main thread sleeps.
+    result = run_python("""
+        import threading, time
+        from pelkin.window import window as wm
+        from pelkin.window.window import window
+        window.init(64, 48, "t")
+        wm.set_target_fps(20)
+        count, stop = 0, False
+        def worker():
+            global count
+            while not stop:
+                count += 1
+        t = threading.Thread(target=worker)
+        t.start()
+        time.sleep(0.05)
+        c0, t0 = count, time.perf_counter()
+        for _ in range(10):
+            with wm.drawing():
+                pass
+        c1, t1 = count, time.perf_counter()
+        time.sleep(t1 - t0)
+        c2, t2 = count, time.perf_counter()
+        stop = True
+        t.join()
+        print((c1 - c0) / (t1 - t0) / ((c2 - c1) / (t2 - t1)))
+    """)
+    assert float(result.stdout) > 0.5
+
+
+def test_threads_hammering_mouse_and_window_while_the_main_thread_draws(run_python):
+    run_python("""
+        import sys, threading
+        from pelkin.window import window as wm
+        from pelkin.window.window import window
+        from pelkin.mouse.mouse import mouse
+        from pelkin.image.image import Image
+        window.init(64, 48, "t")
+        sys.setswitchinterval(1e-6)
+        stop, failures = False, []
+        calls = [lambda: mouse.x, lambda: mouse.position, lambda: mouse.pressed(0), lambda: window.width,
+                 lambda: window.should_close, wm.get_frame_time, wm.get_time, lambda: window.is_state(4),
+                 lambda: setattr(mouse, "cursor", 1), wm.is_cursor_hidden, lambda: Image.from_screen().valid,
+                 lambda: window.position, lambda: mouse.set_offset(0, 0)]
+        def hammer(i):
+            try:
+                while not stop:
+                    for call in calls[i:] + calls[:i]:
+                        call()
+            except BaseException as e:
+                failures.append(e)
+        threads = [threading.Thread(target=hammer, args=(i,)) for i in range(4)]
+        for t in threads:
+            t.start()
+        for i in range(200):
+            with wm.drawing():
+                wm.clear_background((i % 256, 0, 0, 255))
+        stop = True
+        for t in threads:
+            t.join()
+        assert not failures, failures
+        window.close()
+    """, timeout=120)
+
+
+def test_a_thread_waiting_at_the_gate_lets_the_frame_finish(run_python):
+    # The worker blocks on the gate while end_drawing holds it without the interpreter
+    # lock; neither waits for the other forever.
+    run_python("""
+        import threading
+        from pelkin.window import window as wm
+        from pelkin.window.window import window
+        window.init(64, 48, "t")
+        wm.set_target_fps(4)
+        seen = []
+        started = threading.Event()
+        def worker():
+            started.set()
+            for _ in range(50):
+                seen.append(window.width)
+        with wm.drawing():
+            t = threading.Thread(target=worker)
+            t.start()
+            started.wait()
+        t.join(timeout=30)
+        assert not t.is_alive() and seen == [64] * 50
+    """, timeout=60)
+
+
+# fork(): the window belongs to the process that opened it.
+
+def test_forked_child_cannot_use_the_parents_window(run_python, data_dir):
+    run_python(f"""
+        import os, warnings
+        warnings.simplefilter("ignore", DeprecationWarning)
+        from pelkin.window import window as wm
+        from pelkin.window.window import window
+        from pelkin.mouse.mouse import mouse
+        from pelkin.image.image import Image
+        from pelkin.texture.texture import Texture
+        window.init(64, 48, "parent")
+        texture = Texture.load({str(data_dir / "red_blue_16x8.png")!r})
+        pid = os.fork()
+        if pid == 0:
+            touched = []
+            for name, call in [("begin_drawing", wm.begin_drawing), ("end_drawing", wm.end_drawing),
+                               ("mouse.x", lambda: mouse.x), ("from_screen", Image.from_screen),
+                               ("close", window.close), ("init", lambda: window.init(32, 32, "child")),
+                               ("width", lambda: window.width), ("load", lambda: Texture.load("x.png")),
+                               ("frame time", wm.get_frame_time), ("title", lambda: window.set_title("x"))]:
+                try:
+                    call()
+                except RuntimeError as e:
+                    assert "belongs to process" in str(e), e
+                else:
+                    touched.append(name)
+            fine = not touched and not window.ready and window.should_close and not texture.valid
+            texture.unload()
+            del texture
+            sum(range(1000))  # a child that only computes works
+            os._exit(0 if fine else 3)
+        assert os.waitpid(pid, 0)[1] == 0
+        for _ in range(3):
+            with wm.drawing():
+                wm.clear_background((1, 2, 3, 255))
+        assert texture.valid
+        assert Image.from_screen().get_pixel(1, 1) == (1, 2, 3, 255)
+        window.close()
+    """)
+
+
+def test_forked_child_of_a_process_without_window_opens_its_own(run_python):
+    run_python("""
+        import os, sys, warnings
+        warnings.simplefilter("ignore", DeprecationWarning)
+        from pelkin.window import window as wm
+        from pelkin.window.window import window
+        from pelkin.image.image import Image
+        window.init(64, 48, "closed before the fork")
+        window.close()
+        pid = os.fork()
+        if pid == 0:
+            window.init(32, 32, "child")
+            with wm.drawing():
+                wm.clear_background((9, 8, 7, 255))
+            pixel = Image.from_screen().get_pixel(0, 0)
+            window.close()
+            sys.exit(0 if pixel == (9, 8, 7, 255) else 4)
+        assert os.waitpid(pid, 0)[1] == 0
+        window.init(64, 48, "parent again")
+        assert window.ready
+        window.close()
+    """)
+
+
+# raylib's window functions.
+
+NEEDS_A_WINDOW = [
+    "window.set_state(4)", "window.clear_state(4)", "window.toggle_fullscreen()",
+    "window.toggle_borderless_windowed()", "window.maximize()", "window.minimize()", "window.restore()",
+    "window.set_icon(Image.gen_color(4, 4, (0, 0, 0, 255)))", "window.set_icons([])", "window.set_title('t')",
+    "window.set_position(1, 1)", "window.set_min_size(1, 1)", "window.set_max_size(9, 9)",
+    "window.set_size(9, 9)", "window.set_opacity(0.5)", "window.set_focused()", "window.position",
+    "window.scale_dpi", "window.monitor", "setattr(window, 'monitor', 0)", "wm.get_monitor_count()",
+    "wm.get_current_monitor()", "wm.get_monitor_position(0)", "wm.get_monitor_width(0)",
+    "wm.get_monitor_height(0)", "wm.get_monitor_physical_width(0)", "wm.get_monitor_physical_height(0)",
+    "wm.get_monitor_refresh_rate(0)", "wm.get_monitor_name(0)", "wm.set_clipboard_text('x')",
+    "wm.get_clipboard_text()", "wm.get_clipboard_image()", "wm.show_cursor()", "wm.hide_cursor()",
+    "wm.enable_cursor()", "wm.disable_cursor()", "wm.take_screenshot('s.png')", "wm.swap_screen_buffer()",
+    "wm.poll_input_events()", "wm.begin_drawing()", "wm.end_drawing()", "wm.clear_background((0, 0, 0, 255))",
+]
+
+
+def test_window_functions_without_a_window_raise(run_python, tmp_path):
+    # raylib's platform layer dereferences its window in every one of these.
+    run_python(f"""
+        import os
+        os.chdir({str(tmp_path)!r})
+        from pelkin.window import window as wm
+        from pelkin.window.window import window
+        from pelkin.image.image import Image
+        for code in {NEEDS_A_WINDOW!r}:
+            try:
+                eval(code)
+            except RuntimeError as e:
+                assert str(e) == "no window is open", (code, e)
+            else:
+                raise SystemExit(code + " ran without a window")
+        # These only read or store raylib's settings.
+        assert (window.width, window.height, window.fullscreen, window.hidden) == (0, 0, False, False)
+        assert wm.is_cursor_hidden() is False and window.is_state(4) is False
+        wm.set_config_flags(4)
+        wm.enable_event_waiting()
+        wm.disable_event_waiting()
+        window.init(64, 48, "t")
+        assert window.is_state(4)  # the flag set before opening applies
+        window.close()
+    """)
+
+
+def test_window_state_changes(window):
+    from pelkin.enums import ConfigFlags
+    assert window.focused and not window.fullscreen and not window.hidden
+    window.set_state(ConfigFlags.WindowResizable)
+    assert window.is_state(ConfigFlags.WindowResizable)
+    window.clear_state(ConfigFlags.WindowResizable)
+    assert not window.is_state(ConfigFlags.WindowResizable)
+    window.toggle_fullscreen()
+    assert window.fullscreen
+    window.toggle_fullscreen()
+    assert not window.fullscreen and (window.width, window.height) == (320, 240)
+    window.set_state(ConfigFlags.WindowHidden)
+    assert window.hidden
+    window.clear_state(ConfigFlags.WindowHidden)
+    assert not window.hidden
+    for flags in (-1, 2**32):
+        with pytest.raises(ValueError):
+            window.set_state(flags)
+        with pytest.raises(ValueError):
+            window.is_state(flags)
+
+
+def test_size_position_title_icons(window):
+    from pelkin.image.image import Image
+    try:
+        window.set_size(200, 100)
+        assert (window.width, window.height) == (200, 100)
+        assert (window.render_width, window.render_height) == (200, 100)
+    finally:
+        window.set_size(320, 240)
+    for bad in ((0, 10), (10, 16385)):
+        with pytest.raises(ValueError):
+            window.set_size(*bad)
+    with pytest.raises(ValueError):
+        window.set_max_size(-1, 5)
+    window.set_min_size(0, 0)
+    window.set_max_size(1000, 1000)
+    where = window.position
+    window.set_position(12, 34)
+    assert (window.position.x, window.position.y) == (12, 34)
+    window.set_position(int(where.x), int(where.y))  # the mouse tests move the pointer over it
+    assert (window.scale_dpi.x, window.scale_dpi.y) == (1.0, 1.0)
+    window.set_title("pelkin \u00e9")
+    with pytest.raises(ValueError, match="null"):
+        window.set_title("a\0b")
+    window.set_opacity(0.5)
+    window.set_opacity(7.0)  # clamped to 1.0
+    with pytest.raises(ValueError):
+        window.set_opacity(float("nan"))
+    icon = Image.gen_color(16, 16, (255, 0, 0, 255))
+    window.set_icon(icon)
+    window.set_icons([icon, Image.gen_color(32, 32, (0, 255, 0, 255))])
+    window.set_icons(())
+    for bad in (None, "icon", [icon, 3]):
+        with pytest.raises(TypeError):
+            (window.set_icons if isinstance(bad, list) else window.set_icon)(bad)
+    with pytest.raises(ValueError):
+        window.set_icon(Image.gen_color(4097, 8, (0, 0, 0, 255)))
+    unloaded = Image.gen_color(4, 4, (0, 0, 0, 255))
+    unloaded.unload()
+    window.set_icon(unloaded)  # nothing to show: raylib is not called
+
+
+def test_monitors(window):
+    count = wm.get_monitor_count()
+    assert count >= 1 and wm.get_current_monitor() == window.monitor == 0
+    assert (wm.get_monitor_width(0), wm.get_monitor_height(0)) == (1280, 1024)  # Xvfb's screen
+    assert isinstance(wm.get_monitor_name(0), str)
+    position = wm.get_monitor_position(0)
+    assert (position.x, position.y) == (0.0, 0.0)
+    assert wm.get_monitor_physical_width(0) >= 0 and wm.get_monitor_refresh_rate(0) >= 0
+    window.monitor = 0
+    for call in (wm.get_monitor_width, wm.get_monitor_name, wm.get_monitor_position, wm.get_monitor_refresh_rate):
+        for monitor in (-1, count):
+            with pytest.raises(ValueError, match="does not exist"):
+                call(monitor)
+    with pytest.raises(ValueError):
+        window.monitor = count
+
+
+def test_cursor(window):
+    wm.hide_cursor()
+    assert wm.is_cursor_hidden()
+    wm.show_cursor()
+    assert not wm.is_cursor_hidden()
+    wm.disable_cursor()
+    wm.enable_cursor()
+    assert isinstance(wm.is_cursor_on_screen(), bool)
+
+
+def test_clipboard_text_round_trip_and_from_another_process(window, tmp_path):
+    wm.set_clipboard_text("pelkin \u00e9\u4e2d")
+    assert wm.get_clipboard_text() == "pelkin \u00e9\u4e2d"
+    with pytest.raises(ValueError):
+        wm.set_clipboard_text("a\0b")
+    with pytest.raises(TypeError):
+        wm.set_clipboard_text(None)
+    # Another client owns it now: the text arrives over the X connection. raylib's window
+    # answers selection requests while its program polls events, so the owner draws.
+    import os, subprocess, sys
+    stop = tmp_path / "stop"
+    owner = subprocess.Popen([sys.executable, "-c", f"""if True:
+        import os, time
+        from pelkin.window import window as wm
+        from pelkin.window.window import window
+        window.init(32, 32, 'owner')
+        wm.set_clipboard_text('from another process')
+        print('set', flush=True)
+        end = time.time() + 30
+        while time.time() < end and not os.path.exists({str(stop)!r}):
+            with wm.drawing():
+                pass
+    """], stdout=subprocess.PIPE, text=True, env=dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path)))
+    try:
+        assert owner.stdout.readline() == "set\n"
+        assert wm.get_clipboard_text() == "from another process"
+    finally:
+        stop.touch()
+        owner.wait(timeout=60)
+    assert isinstance(wm.get_clipboard_image().valid, bool)
+
+
+def test_take_screenshot_takes_paths(window, tmp_path):
+    with wm.drawing():
+        wm.clear_background((10, 200, 30, 255))
+    wm.take_screenshot(tmp_path / "shot.png")
+    from pelkin.image.image import Image
+    assert Image.load(str(tmp_path / "shot.png")).get_pixel(5, 5) == (10, 200, 30, 255)
+    with pytest.raises(ValueError, match="null"):
+        wm.take_screenshot(str(tmp_path / "a\0.png"))
+    with pytest.raises(TypeError):
+        wm.take_screenshot(b"shot.png")
+    with pytest.raises(OSError):
+        wm.take_screenshot(tmp_path / "missing" / "shot.png")
+
+
+@pytest.mark.parametrize("url", ["file:///etc/passwd", "--help", "http://a b", "https://x/'; rm -rf /",
+                                 "http://x\"y", "javascript:alert(1)", "http://\u00e9", "", "http://a\0b"])
+def test_open_url_refuses_what_could_change_the_command(url):
+    with pytest.raises(ValueError):
+        wm.open_url(url)
+
+
+def test_open_url_hands_a_web_address_to_xdg_open(run_python, tmp_path):
+    fake = tmp_path / "xdg-open"
+    fake.write_text(f"#!/bin/sh\nprintf '%s' \"$1\" > {tmp_path / 'opened'}\n")
+    fake.chmod(0o755)
+    run_python(f"""
+        import os
+        os.environ["PATH"] = {str(tmp_path)!r} + os.pathsep + os.environ["PATH"]
+        from pelkin.window import window as wm
+        wm.open_url("https://example.org/a?b=c&d=e#f")
+    """)
+    assert (tmp_path / "opened").read_text() == "https://example.org/a?b=c&d=e#f"
+
+
+def test_raylibs_info_lines_stay_off_until_asked_for(run_python):
+    quiet = run_python("""
+        from pelkin.window.window import window
+        window.init(32, 32, "t")
+        window.close()
+    """)
+    assert "INFO:" not in quiet.stdout + quiet.stderr
+    # The level chosen is kept across windows.
+    loud = run_python("""
+        from pelkin.window import window as wm
+        from pelkin.window.window import window
+        from pelkin.enums import TraceLogLevel
+        wm.set_trace_log_level(TraceLogLevel.Info)
+        for _ in range(2):
+            window.init(32, 32, "t")
+            window.close()
+    """)
+    assert (loud.stdout + loud.stderr).count("Window closed successfully") == 2
+
+
+def test_exit_key_is_kept_across_windows(run_python):
+    run_python("""
+        from pelkin.window.window import window
+        window.exit_key = 0  # no key closes the window
+        window.init(32, 32, "t")
+        window.close()
+        window.init(32, 32, "t")
+        assert window.exit_key == 0
+        window.close()
+    """)
+
+
+def test_config_flags_and_log_levels_are_raylibs():
+    import pathlib
+    import re
+    from pelkin.enums import ConfigFlags, TraceLogLevel
+    header = (pathlib.Path(__file__).resolve().parents[1] / ".deps" / "raylib" / "include" / "raylib.h").read_text()
+    flags = {m[0]: int(m[1], 16) for m in re.findall(r"FLAG_(\w+)\s*=\s*(0x[0-9A-Fa-f]+)", header)}
+    assert {f.name: f.value for f in ConfigFlags} == {
+        "".join(p.capitalize() for p in name.split("_")).replace("Highdpi", "HighDpi"): value
+        for name, value in flags.items()}
+    levels = re.search(r"typedef enum \{\s*LOG_ALL = 0,(.*?)\} TraceLogLevel;", header, re.S).group(1)
+    names = ["ALL"] + re.findall(r"LOG_(\w+)", levels)
+    assert [level.name.rstrip("_").upper() for level in TraceLogLevel] == names
+    assert [level.value for level in TraceLogLevel] == list(range(len(names)))
+
+
+def test_high_dpi_flag_after_the_first_window_is_dropped_with_a_warning(run_python):
+    # raylib asks the freed previous window for its monitor when a HighDPI window opens.
+    result = run_python("""
+        import warnings
+        from pelkin.window import window as wm
+        from pelkin.window.window import window
+        from pelkin.enums import ConfigFlags
+        wm.set_config_flags(ConfigFlags.WindowHighDpi)
+        window.init(64, 48, "first")
+        assert window.is_state(ConfigFlags.WindowHighDpi)
+        window.close()
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            window.init(64, 48, "second")
+        assert window.ready and not window.is_state(ConfigFlags.WindowHighDpi)
+        assert [w.category for w in caught] == [RuntimeWarning], caught
+        with wm.drawing():
+            pass
+        window.close()
+    """)

@@ -25,6 +25,15 @@ MODULES = (
     "pelkin.music.music",
     "pelkin.image.image",
     "pelkin.texture.texture",
+    "pelkin.vector4.vector4",
+    "pelkin.matrix.matrix",
+    "pelkin.ray.ray",
+    "pelkin.ray_collision.ray_collision",
+    "pelkin.bounding_box.bounding_box",
+    "pelkin.transform.transform",
+    "pelkin.camera2d.camera2d",
+    "pelkin.camera3d.camera3d",
+    "pelkin.raymath.raymath",
 )
 
 

@@ -1,8 +1,8 @@
 """raylib 6.0's enumerations used by pelkin's types."""
 
-from enum import IntEnum
+from enum import IntEnum, IntFlag
 
-__all__ = ["TextureFilter", "TextureWrap", "MouseButton", "MouseCursor"]
+__all__ = ["TextureFilter", "TextureWrap", "MouseButton", "MouseCursor", "ConfigFlags", "TraceLogLevel"]
 
 
 class TextureFilter(IntEnum):
@@ -43,3 +43,35 @@ class MouseCursor(IntEnum):
     ResizeNESW = 8
     ResizeAll = 9
     NotAllowed = 10
+
+
+class ConfigFlags(IntFlag):
+    """Window configuration flags; they combine with `|`."""
+    VsyncHint = 0x00000040
+    FullscreenMode = 0x00000002
+    WindowResizable = 0x00000004
+    WindowUndecorated = 0x00000008
+    WindowHidden = 0x00000080
+    WindowMinimized = 0x00000200
+    WindowMaximized = 0x00000400
+    WindowUnfocused = 0x00000800
+    WindowTopmost = 0x00001000
+    WindowAlwaysRun = 0x00000100
+    WindowTransparent = 0x00000010
+    WindowHighDpi = 0x00002000
+    WindowMousePassthrough = 0x00004000
+    BorderlessWindowedMode = 0x00008000
+    Msaa4xHint = 0x00000020
+    InterlacedHint = 0x00010000
+
+
+class TraceLogLevel(IntEnum):
+    """raylib's log levels; messages below the level set are not printed."""
+    All = 0
+    Trace = 1
+    Debug = 2
+    Info = 3
+    Warning = 4
+    Error = 5
+    Fatal = 6
+    None_ = 7

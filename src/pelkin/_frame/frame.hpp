@@ -13,3 +13,5 @@
 #include "record.hpp"
 #include "vector.hpp"
 #include "constructor.hpp"
+#include "context.hpp"
+#include "gate.hpp"

@@ -1,4 +1,6 @@
 #include "module.hpp"
+#include "context.hpp"
+#include "gate.hpp"
 #include <cstring>
 #include <string>
 
@@ -104,7 +106,8 @@ int module_exec(PyObject* module) {
         if (!builtins_module || PyDict_SetItemString(g_dict, "__builtins__", builtins_module.get()) < 0)
             return false;
         if (!version_check()) return false;
-        if (!ready_function_type()) return false;
+        if (!ready_function_type() || !ready_context_type()) return false;
+        if (!attach_process_state()) return false;
         constants_ready = true;
         if (!add_to_sys_modules(module)) return false;
         if (!lookup_builtins()) return false;
@@ -201,13 +204,6 @@ bool ready_and_bind_type(PyTypeObject& type, const char* class_name, const void*
     return bind(class_name, reinterpret_cast<PyObject*>(&type));
 }
 
-void* import_capsule(const char* module_name, const char* attribute, const char* capsule_name) {
-    Ref module = steal(PyImport_ImportModule(module_name));
-    if (!module) return nullptr;
-    Ref capsule = steal(PyObject_GetAttrString(module.get(), attribute));
-    return capsule ? PyCapsule_GetPointer(capsule.get(), capsule_name) : nullptr;
-}
-
 PyTypeObject* import_type(const char* module_name, const char* type_name, Py_ssize_t expected_size,
                           const void** table) {
     Ref module = steal(PyImport_ImportModule(module_name));
@@ -245,6 +241,14 @@ PyTypeObject* import_type(const char* module_name, const char* type_name, Py_ssi
     }
     if (table != nullptr) *table = pointer;
     return reinterpret_cast<PyTypeObject*>(value.release());
+}
+
+void* import_capsule(const char* module_name, const char* attribute, const char* capsule_name) {
+    Ref module = steal(PyImport_ImportModule(module_name));
+    if (!module) return nullptr;
+    Ref capsule = steal(PyObject_GetAttrString(module.get(), attribute));
+    if (!capsule) return nullptr;
+    return PyCapsule_GetPointer(capsule.get(), capsule_name);
 }
 
 bool import_from(const char* module_name, std::initializer_list<const char*> names) {

@@ -62,13 +62,14 @@ bool ready_and_bind_type(PyTypeObject& type, const char* class_name, const void*
 
 // Imports a sibling type with the size check; when `table` is not null the sibling's
 // native operations table is fetched into it. The type is kept for the process.
-// The pointer of a capsule that a sibling module binds under `attribute`, found through the
-// module itself: the package's namespace answers `pelkin.audio` with the audio device, so a
-// dotted PyCapsule_Import would walk into the device object. Null with the error set.
-void* import_capsule(const char* module_name, const char* attribute, const char* capsule_name);
-
 PyTypeObject* import_type(const char* module_name, const char* type_name, Py_ssize_t expected_size,
                           const void** table);
+
+// The pointer of the capsule named `capsule_name` bound as `attribute` in the module
+// `module_name`, or null with an exception set. Unlike PyCapsule_Import, the module is
+// imported by its full name: the package's public names (the `window` device) shadow
+// subpackages of the same name in attribute paths.
+void* import_capsule(const char* module_name, const char* attribute, const char* capsule_name);
 
 // from <module_name> import <names>, binding each name in the module.
 bool import_from(const char* module_name, std::initializer_list<const char*> names);

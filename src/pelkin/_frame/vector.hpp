@@ -180,8 +180,6 @@ PyObject* vector_richcompare(PyObject* self, PyObject* other, int op) {
     return nullptr;
 }
 
-template <auto Op> using RecordOp = decltype(Op);
-
 // + and -: the left operand decides, and a non-instance right operand fails the argument
 // check of __add__/__sub__ (no reflected operations).
 template <class V, auto Op, const char* Method>

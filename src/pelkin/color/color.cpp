@@ -46,17 +46,39 @@ namespace {
 
 // ---- native slots
 
+// Released colours are kept for reuse: colour functions make one per call, and the
+// allocation of a new garbage-collected object costs more than the raylib call.
+constexpr int col_freelist_capacity = 256;
+PyObject* col_freelist[col_freelist_capacity];
+int col_freelist_size = 0;
+
 PyObject* col_new(::Color c) {
-    PyObject* self = color_type.tp_alloc(&color_type, 4);
-    if (self == nullptr) [[unlikely]] return nullptr;
+    PyObject* self;
+    if (col_freelist_size > 0) [[likely]] {
+        self = col_freelist[--col_freelist_size];
+        PyObject_InitVar(reinterpret_cast<PyVarObject*>(self), &color_type, 4);
+    } else {
+        self = color_type.tp_alloc(&color_type, 4);
+        if (self == nullptr) [[unlikely]] return nullptr;
+        // Holding only ints, a colour can never be part of a reference cycle.
+        PyObject_GC_UnTrack(self);
+    }
     // Small ints are immortal: these make no allocation.
     PyTuple_SET_ITEM(self, 0, PyLong_FromLong(c.r));
     PyTuple_SET_ITEM(self, 1, PyLong_FromLong(c.g));
     PyTuple_SET_ITEM(self, 2, PyLong_FromLong(c.b));
     PyTuple_SET_ITEM(self, 3, PyLong_FromLong(c.a));
-    // Holding only ints, a colour can never be part of a reference cycle.
-    PyObject_GC_UnTrack(self);
     return self;
+}
+
+void col_dealloc(PyObject* self) {
+    PyObject_GC_UnTrack(self);
+    for (Py_ssize_t i = 0; i < 4; ++i) Py_CLEAR(reinterpret_cast<PyTupleObject*>(self)->ob_item[i]);
+    if (col_freelist_size < col_freelist_capacity) {
+        col_freelist[col_freelist_size++] = self;
+        return;
+    }
+    Py_TYPE(self)->tp_free(self);
 }
 
 ::Color col_record(ColorObject* self) {
@@ -165,6 +187,7 @@ bool col_exec(PyObject*) {
         color_type.tp_base = &PyTuple_Type;
         color_type.tp_doc = "Color(r, g, b, a=255)\n--\n\nAn RGBA colour: an immutable tuple of four ints 0-255.";
         color_type.tp_repr = col_repr;
+        color_type.tp_dealloc = col_dealloc;
         color_type.tp_getset = col_properties;
         if (!install_constructor<col_constructor>(color_type)) return false;
     }

@@ -252,8 +252,11 @@ void release_once(FontObject* self) {
     self->_owned = false;
     if (!owned || record.glyphs == nullptr) return;
     if (made_in != 0 && made_in == current_session()) {
-        UnloadFont(record);
-        return;
+        PyObject* pending = PyErr_GetRaisedException();
+        GraphicsLock lock;
+        if (lock) UnloadFont(record);
+        PyErr_SetRaisedException(pending);
+        if (lock) return;
     }
     UnloadFontData(record.glyphs, record.glyphCount);
     MemFree(record.recs);
@@ -277,7 +280,12 @@ bool glyphs_readable(const FontObject* self) {
 PyObject* fnt_new(Font record, bool owned) {
     FontObject* self = make<FontObject>();
     if (self == nullptr) {
-        if (owned && record.glyphs != nullptr) UnloadFont(record);
+        if (owned && record.glyphs != nullptr) {
+            PyObject* pending = PyErr_GetRaisedException();
+            GraphicsLock lock;
+            if (lock) UnloadFont(record);
+            PyErr_SetRaisedException(pending);
+        }
         return nullptr;
     }
     self->_raw = record;
@@ -478,21 +486,21 @@ PyGetSetDef fnt_properties[] = {
 };
 
 constexpr FunctionDef fnt_methods[] = {
-    method<fnt_unload>("unload", "", Doc{"Releases the font's glyphs and atlas."}),
-    static_method<fnt_load>("load", "file_name", Doc{"Loads a font file (TTF, OTF, BMFont or image font)."}),
-    static_method<fnt_load_ex>("load_ex", "file_name, font_size, codepoints",
+    method<gated<fnt_unload>>("unload", "", Doc{"Releases the font's glyphs and atlas."}),
+    static_method<gated<fnt_load>>("load", "file_name", Doc{"Loads a font file (TTF, OTF, BMFont or image font)."}),
+    static_method<gated<fnt_load_ex>>("load_ex", "file_name, font_size, codepoints",
                                Doc{"Loads a TTF or OTF font at a size, with the given codepoints."}),
-    static_method<fnt_load_from_image>("load_from_image", "image, key, first_char",
+    static_method<gated<fnt_load_from_image>>("load_from_image", "image, key, first_char",
                                        Doc{"Loads an image font whose glyphs are separated by the key colour."}),
-    static_method<fnt_load_from_memory>("load_from_memory", "file_type, data, font_size, codepoints",
+    static_method<gated<fnt_load_from_memory>>("load_from_memory", "file_type, data, font_size, codepoints",
                                         Doc{"Loads a TTF or OTF font from a buffer; file_type is '.ttf' or '.otf'."}),
-    static_method<fnt_default>("default", "", Doc{"raylib's default font of the open window."}),
-    method<fnt_get_glyph_index>("get_glyph_index", "codepoint",
+    static_method<gated<fnt_default>>("default", "", Doc{"raylib's default font of the open window."}),
+    method<gated<fnt_get_glyph_index>>("get_glyph_index", "codepoint",
                                 Doc{"The index of the codepoint's glyph ('?' when the font lacks it)."}),
-    method<fnt_get_glyph_info>("get_glyph_info", "codepoint", Doc{"The codepoint's glyph: metrics and image."}),
-    method<fnt_get_glyph_atlas_rec>("get_glyph_atlas_rec", "codepoint",
+    method<gated<fnt_get_glyph_info>>("get_glyph_info", "codepoint", Doc{"The codepoint's glyph: metrics and image."}),
+    method<gated<fnt_get_glyph_atlas_rec>>("get_glyph_atlas_rec", "codepoint",
                                     Doc{"The rectangle of the codepoint's glyph in the atlas."}),
-    method<fnt_export_as_code>("export_as_code", "file_name", Doc{"Writes the font as a C header file."}),
+    method<gated<fnt_export_as_code>>("export_as_code", "file_name", Doc{"Writes the font as a C header file."}),
 };
 
 PyGetSetDef atl_properties[] = {

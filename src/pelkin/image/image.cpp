@@ -76,6 +76,8 @@ PyObject* img_gen_color(int width, int height, Color color) {
 
 // LoadImageFromScreen reads the GL framebuffer, which only exists with a window.
 PyObject* img_from_screen() {
+    GraphicsLock lock;
+    if (!lock) return nullptr;
     if (!IsWindowReady()) return no_window();
     return img_new(LoadImageFromScreen());
 }

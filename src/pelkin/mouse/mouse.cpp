@@ -62,19 +62,33 @@ bool mou_button(MouseObject*, int button) {
     return mou_buttons[B].ask(button);
 }
 
+// The declared form, behind the graphics gate; the override check compares against it.
+template <int B>
+constexpr auto mou_button_gated = gated<mou_button<B>>;
+
 // The remembered settings whose native setters take two numbers.
 struct OffsetSetting {
     using Number = int;
     static constexpr const char* name = "set_offset";
     static constexpr PyObject* MouseObject::*field = &MouseObject::_offset;
-    static void apply(int x, int y) { SetMouseOffset(x, y); }
+    static bool apply(int x, int y) {
+        GraphicsLock lock;
+        if (!lock) return false;
+        SetMouseOffset(x, y);
+        return true;
+    }
 };
 
 struct ScaleSetting {
     using Number = float;
     static constexpr const char* name = "set_scale";
     static constexpr PyObject* MouseObject::*field = &MouseObject::_scale;
-    static void apply(float x, float y) { SetMouseScale(x, y); }
+    static bool apply(float x, float y) {
+        GraphicsLock lock;
+        if (!lock) return false;
+        SetMouseScale(x, y);
+        return true;
+    }
 };
 
 // The field changes only once the new Vector2 exists, and raylib only after the field.
@@ -83,8 +97,7 @@ bool mou_store_then_apply(MouseObject* self, typename S::Number x, typename S::N
     PyObject* value = Vector2Object::table->new_(static_cast<double>(x), static_cast<double>(y));
     if (value == nullptr) return false;
     replace_field(self->*S::field, value);
-    S::apply(x, y);
-    return true;
+    return S::apply(x, y);
 }
 
 template <class S>
@@ -116,8 +129,12 @@ bool mou_read_components(PyObject* value, N& x, N& y) {
 template <int B>
 int mou_button_slot(MouseObject* self, int button, int skip_dispatch) {
     Ref found;
-    switch (find_override(as_object(self), skip_dispatch, mou_buttons[B].name, entry_point<mou_button<B>>, found)) {
-    case Override::none: return mou_buttons[B].ask(button);
+    switch (find_override(as_object(self), skip_dispatch, mou_buttons[B].name, entry_point<mou_button_gated<B>>,
+                          found)) {
+    case Override::none: {
+        GraphicsLock lock;
+        return lock ? mou_buttons[B].ask(button) : 0;
+    }
     case Override::error: return 0;
     case Override::found: break;
     }
@@ -143,10 +160,10 @@ void mou_set_slot(MouseObject* self, typename S::Number x, typename S::Number y,
 // ---- Python-visible methods
 
 constexpr FunctionDef mou_methods[] = {
-    method<mou_button<0>>("pressed", "button"),
-    method<mou_button<1>>("released", "button"),
-    method<mou_button<2>>("down", "button"),
-    method<mou_button<3>>("up", "button"),
+    method<mou_button_gated<0>>("pressed", "button"),
+    method<mou_button_gated<1>>("released", "button"),
+    method<mou_button_gated<2>>("down", "button"),
+    method<mou_button_gated<3>>("up", "button"),
     method<mou_set<OffsetSetting>>("set_offset", "x, y"),
     method<mou_set<ScaleSetting>>("set_scale", "x, y"),
 };
@@ -189,8 +206,7 @@ Status mou_put_setting(MouseObject* self, InstOrNone<Vector2Object> value) {
     replace_field(self->*S::field, Py_NewRef(value.obj));
     typename S::Number x, y;
     if (!mou_read_components(value.obj, x, y)) return Status::error;
-    S::apply(x, y);
-    return Status::ok;
+    return S::apply(x, y) ? Status::ok : Status::error;
 }
 
 template <auto Read>
@@ -207,14 +223,19 @@ int mou_get_cursor(MouseObject* self) { return self->_cursor; }
 
 // raylib 6.0 (RGFW) dereferences its window in SetMouseCursor and SetMousePosition,
 // so without an open window they are skipped; the stored cursor still changes.
-void mou_set_cursor(MouseObject* self, int value) {
+Status mou_set_cursor(MouseObject* self, int value) {
     self->_cursor = value;
+    GraphicsLock lock;
+    if (!lock) return Status::error;
     if (IsWindowReady()) SetMouseCursor(value);
+    return Status::ok;
 }
 
 Status mou_set_position(MouseObject*, InstOrNone<Vector2Object> pos) {
     int x, y;
     if (!mou_read_components(pos.obj, x, y)) return Status::error;
+    GraphicsLock lock;
+    if (!lock) return Status::error;
     if (IsWindowReady()) SetMousePosition(x, y);
     return Status::ok;
 }
@@ -222,13 +243,13 @@ Status mou_set_position(MouseObject*, InstOrNone<Vector2Object> pos) {
 PyGetSetDef mou_properties[] = {
     property<mou_get_setting<OffsetSetting>, mou_put_setting<OffsetSetting>>("offset"),
     property<mou_get_setting<ScaleSetting>, mou_put_setting<ScaleSetting>>("scale"),
-    property<mou_ask<GetMouseWheelMove>>("wheel_move"),
-    property<mou_ask_vector<GetMouseWheelMoveV>>("wheel_move_vec"),
+    property<gated<mou_ask<GetMouseWheelMove>>>("wheel_move"),
+    property<gated<mou_ask_vector<GetMouseWheelMoveV>>>("wheel_move_vec"),
     property<mou_get_cursor, mou_set_cursor>("cursor"),
-    property<mou_ask<GetMouseX>>("x"),
-    property<mou_ask<GetMouseY>>("y"),
-    property<mou_ask_vector<GetMousePosition>, mou_set_position>("position"),
-    property<mou_ask_vector<GetMouseDelta>>("delta"),
+    property<gated<mou_ask<GetMouseX>>>("x"),
+    property<gated<mou_ask<GetMouseY>>>("y"),
+    property<gated<mou_ask_vector<GetMousePosition>>, mou_set_position>("position"),
+    property<gated<mou_ask_vector<GetMouseDelta>>>("delta"),
     {},
 };
 

@@ -39,29 +39,6 @@ namespace {
 
 using FontArg = Inst<FontObject>;
 
-// Drawing needs a window: raylib draws through GL entry points that exist only then.
-struct WindowOpen {
-    bool open = IsWindowReady();
-    WindowOpen() {
-        if (!open) [[unlikely]] no_window_error();
-    }
-    explicit operator bool() const { return open; }
-};
-
-template <class Guard, auto Body, class F = decltype(Body)> struct Guarded;
-template <class Guard, auto Body, class... A> struct Guarded<Guard, Body, void (*)(A...)> {
-    static Status call(A... args) {
-        Guard guard;
-        if (!guard) [[unlikely]] return Status::error;
-        Body(args...);
-        return Status::ok;
-    }
-};
-
-// A drawing body, run only with a window.
-template <auto Body>
-constexpr auto drawn = &Guarded<WindowOpen, Body>::call;
-
 // Text drawing functions.
 
 void txt_draw_fps(int x, int y) { DrawFPS(x, y); }
@@ -115,25 +92,25 @@ Vector2 txt_measure_text_codepoints(FontArg font, const Codepoints& codepoints, 
 }
 
 constexpr FunctionDef txt_functions[] = {
-    function<drawn<txt_draw_fps>>("draw_fps", "x, y", "Draws the frames per second at (x, y)."),
-    function<drawn<txt_draw_text>>("draw_text", "text, x, y, font_size, color",
+    function<on_window<txt_draw_fps>>("draw_fps", "x, y", "Draws the frames per second at (x, y)."),
+    function<on_window<txt_draw_text>>("draw_text", "text, x, y, font_size, color",
                                    "Draws text with the default font."),
-    function<drawn<txt_draw_text_ex>>("draw_text_ex", "font, text, position, font_size, spacing, tint",
+    function<on_window<txt_draw_text_ex>>("draw_text_ex", "font, text, position, font_size, spacing, tint",
                                       "Draws text with a font, size and spacing."),
-    function<drawn<txt_draw_text_pro>>(
+    function<on_window<txt_draw_text_pro>>(
         "draw_text_pro", "font, text, position, origin, rotation, font_size, spacing, tint",
         "Draws text with a font, rotated by `rotation` degrees about `origin`."),
-    function<drawn<txt_draw_text_codepoint>>("draw_text_codepoint", "font, codepoint, position, font_size, tint",
+    function<on_window<txt_draw_text_codepoint>>("draw_text_codepoint", "font, codepoint, position, font_size, tint",
                                              "Draws one codepoint with a font."),
-    function<drawn<txt_draw_text_codepoints>>(
+    function<on_window<txt_draw_text_codepoints>>(
         "draw_text_codepoints", "font, codepoints, position, font_size, spacing, tint",
         "Draws codepoints (a str or a sequence of ints) with a font."),
-    function<txt_set_text_line_spacing>("set_text_line_spacing", "spacing",
+    function<gated<txt_set_text_line_spacing>>("set_text_line_spacing", "spacing",
                                         "Sets the spacing between lines of text, in pixels."),
-    function<txt_measure_text>("measure_text", "text, font_size", "The width of text in the default font."),
-    function<txt_measure_text_ex>("measure_text_ex", "font, text, font_size, spacing",
+    function<gated<txt_measure_text>>("measure_text", "text, font_size", "The width of text in the default font."),
+    function<gated<txt_measure_text_ex>>("measure_text_ex", "font, text, font_size, spacing",
                                   "The size of text drawn with a font."),
-    function<txt_measure_text_codepoints>("measure_text_codepoints", "font, codepoints, font_size, spacing",
+    function<gated<txt_measure_text_codepoints>>("measure_text_codepoints", "font, codepoints, font_size, spacing",
                                           "The size of codepoints drawn with a font."),
 };
 

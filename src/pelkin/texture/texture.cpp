@@ -57,7 +57,10 @@ Texture2D accepted_by_gpu(Texture2D record) {
 // raylib leaves the record valid after UnloadTexture, and the device may hand the name
 // to another texture afterwards; zeroing the record makes the release happen once.
 void release_once(TextureObject* self) {
-    if (in_current_context(self)) UnloadTexture(self->_raw);
+    if (in_current_context(self)) {
+        GraphicsLock lock;
+        if (lock) UnloadTexture(self->_raw);
+    }
     self->_raw = Texture2D{};
     self->_context = 0;
 }
@@ -77,7 +80,12 @@ bool read_mode(PyObject* class_name, PyObject* member, int& out) {
 PyObject* tex_new(Texture2D record) {
     TextureObject* self = make<TextureObject>();
     if (self == nullptr) {
-        if (current_session() != 0) UnloadTexture(record);
+        if (current_session() != 0) {
+            PyObject* pending = PyErr_GetRaisedException();
+            GraphicsLock lock;
+            if (lock) UnloadTexture(record);
+            PyErr_SetRaisedException(pending);
+        }
         return nullptr;
     }
     self->_raw = record;
@@ -94,11 +102,15 @@ PyObject* tex_c_load(PyObject* file_name) {
         PyErr_SetString(PyExc_AttributeError, "'NoneType' object has no attribute 'encode'");
         return nullptr;
     }
+    GraphicsLock lock;
+    if (!lock) return nullptr;
     std::optional<Texture2D> record = load_file(file_name, LoadTexture);
     return record ? tex_new(accepted_by_gpu(*record)) : nullptr;
 }
 
 PyObject* tex_c_load_from_image(PyObject* image) {
+    GraphicsLock lock;
+    if (!lock) return nullptr;
     const Image& raw = reinterpret_cast<ImageObject*>(image)->_raw;
     if (!fits_gpu(raw.width, raw.height)) return tex_new(Texture2D{});
     return tex_new(LoadTextureFromImage(raw));
@@ -144,7 +156,9 @@ int tex_get_mode(TextureObject* self) { return self->*Field; }
 template <int TextureObject::*Field, void (*Apply)(Texture2D, int)>
 void tex_set_mode(TextureObject* self, int value) {
     self->*Field = value;
-    if (in_current_context(self)) Apply(self->_raw, value);
+    if (!in_current_context(self)) return;
+    GraphicsLock lock;
+    if (lock) Apply(self->_raw, value);
 }
 
 // The type object and its tables.

@@ -13,11 +13,12 @@ namespace pelkin {
 inline constexpr const char* gl_context_capsule = "pelkin.window.window._gl_context";
 
 // The session number of the open window, 0 without one. A window opened by other means
-// than the window module counts as one session. Each module finds the capsule once.
+// than the window module counts as one session. A forked child has none: the window it
+// inherited is its parent's. Each module finds the capsule once.
 inline unsigned current_session() {
     static const unsigned* window_session = nullptr;
     static bool sought = false;
-    if (!IsWindowReady()) return 0;
+    if (!IsWindowReady() || window_of_parent()) return 0;
     if (!sought) {
         sought = true;
         PyObject* pending = PyErr_GetRaisedException();
@@ -37,5 +38,15 @@ inline bool in_current_session(unsigned made_in) {
 
 // RuntimeError "no window is open", for the calls that need one.
 [[gnu::cold]] inline void no_window_error() { PyErr_SetString(PyExc_RuntimeError, "no window is open"); }
+
+// A body that needs raylib's window: without one it raises RuntimeError instead.
+struct WindowOpen {
+    bool open = IsWindowReady() || (no_window_error(), false);
+    explicit operator bool() const { return open; }
+};
+
+// Behind the graphics gate, with a window: every drawing call.
+template <auto Body>
+constexpr auto on_window = gated<guarded<WindowOpen, Body>>;
 
 }  // namespace pelkin

@@ -1,0 +1,226 @@
+"""raylib calls through pelkin, against raylib's own C call and the CFFI binding of raylib.
+
+Each row is one raylib function called the way a program calls it. The C column comes
+from a small C program that this script writes and compiles with the system compiler
+against the same libraylib that pelkin loads; the CFFI columns come from the `raylib`
+package (its CamelCase functions, and its snake_case `pyray` module). Every library is
+timed in a process of its own (each carries its own raylib); within a process the rows
+are interleaved repeat by repeat and the best repeat counts.
+
+Targets: pelkin within 10% of the CFFI binding's functions, and at most 100 ns above C.
+The gate row shows what the graphics gate adds to a call that does nothing else.
+
+Rows whose pelkin spelling is not built yet are listed as such; add a row to ROWS when
+a function lands (keyboard, colours, collisions and drawing have theirs already).
+"""
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import timeit
+
+REPEATS = 9
+TARGET_SECONDS = 0.04
+C_CALLS = 2_000_000
+CFFI_MARGIN = 1.10
+C_MARGIN_NS = 100.0
+
+# label, then per library (setup, statement); the C entry is an expression of the call.
+# "window": the row needs an open window and a frame begun; "void": the C call returns nothing.
+ROWS = [
+    {"label": "mouse.x", "pelkin": ("from pelkin.mouse.mouse import mouse", "mouse.x"),
+     "raylib": ("from raylib import GetMouseX", "GetMouseX()"),
+     "pyray": ("from pyray import get_mouse_x", "get_mouse_x()"), "c": "GetMouseX()"},
+    {"label": "get_frame_time()", "pelkin": ("from pelkin.window.window import get_frame_time", "get_frame_time()"),
+     "raylib": ("from raylib import GetFrameTime", "GetFrameTime()"),
+     "pyray": ("from pyray import get_frame_time", "get_frame_time()"), "c": "GetFrameTime()"},
+    {"label": "window.width", "pelkin": ("from pelkin.window.window import window", "window.width"),
+     "raylib": ("from raylib import GetScreenWidth", "GetScreenWidth()"),
+     "pyray": ("from pyray import get_screen_width", "get_screen_width()"), "c": "GetScreenWidth()"},
+    {"label": "keyboard.down(k)", "pelkin": ("import pelkin as rl; keyboard = rl.keyboard; k = rl.Key.Space",
+                                              "keyboard.down(k)"),
+     "raylib": ("from raylib import IsKeyDown, KEY_SPACE as k", "IsKeyDown(k)"),
+     "pyray": ("from pyray import is_key_down, KeyboardKey; k = KeyboardKey.KEY_SPACE", "is_key_down(k)"),
+     "c": "IsKeyDown(KEY_SPACE)"},
+    {"label": "fade(c, 0.5)", "pelkin": ("import pelkin as rl; fade = rl.fade; c = rl.RED", "fade(c, 0.5)"),
+     "raylib": ("from raylib import Fade, RED as c", "Fade(c, 0.5)"),
+     "pyray": ("from pyray import fade, RED as c", "fade(c, 0.5)"), "c": "Fade(RED, 0.5f)"},
+    {"label": "check_collision_recs",
+     "pelkin": ("import pelkin as rl; f = rl.check_collision_recs; a = rl.Rectangle(0, 0, 10, 10); "
+                "b = rl.Rectangle(5, 5, 10, 10)", "f(a, b)"),
+     "raylib": ("from raylib import CheckCollisionRecs as f, ffi; a = ffi.new('Rectangle *', (0, 0, 10, 10))[0]; "
+                "b = ffi.new('Rectangle *', (5, 5, 10, 10))[0]", "f(a, b)"),
+     "pyray": ("from pyray import check_collision_recs as f, Rectangle; a = Rectangle(0, 0, 10, 10); "
+               "b = Rectangle(5, 5, 10, 10)", "f(a, b)"),
+     "c": "CheckCollisionRecs((Rectangle){0, 0, 10, 10}, (Rectangle){5, 5, 10, 10})"},
+    {"label": "draw_pixel(0, 0, RED)", "window": True,
+     "pelkin": ("import pelkin as rl; f = rl.draw_pixel; c = rl.RED", "f(0, 0, c)"),
+     "raylib": ("from raylib import DrawPixel as f, RED as c", "f(0, 0, c)"),
+     "pyray": ("from pyray import draw_pixel as f, RED as c", "f(0, 0, c)"), "c": "DrawPixel(0, 0, RED)", "void": True},
+]
+GATE_ROWS = [("gated no-op", "_gated_nothing()"), ("plain no-op", "_nothing()")]
+GATE_SETUP = "from pelkin.window.window import _gated_nothing, _nothing"
+
+C_SOURCE = r"""
+#include <raylib.h>
+#include <stdio.h>
+#include <time.h>
+#define KEEP(x) do { __typeof__(x) kept_ = (x); __asm__ volatile("" : : "r"(&kept_) : "memory"); } while (0)
+static double now(void) { struct timespec t; clock_gettime(CLOCK_MONOTONIC, &t); return t.tv_sec + t.tv_nsec * 1e-9; }
+int main(void) {
+    SetTraceLogLevel(LOG_WARNING);
+    double best;
+%(rows)s
+    return 0;
+}
+"""
+C_ROW = r"""
+    best = 1e30;
+    for (int r = 0; r < %(repeats)d; ++r) {
+        double t0 = now();
+        for (long i = 0; i < %(calls)d; ++i) %(call)s;
+        double t = (now() - t0) / %(calls)d * 1e9;
+        if (t < best) best = t;
+    }
+    printf("%%d %%.2f\n", %(index)d, best);
+"""
+
+
+def worker(library):
+    """Times the rows of one library in this process; prints {label: ns} as JSON."""
+    if any(row.get("window") for row in ROWS):
+        opened = open_window(library)
+    else:
+        opened = False
+    timers, labels, results = [], [], {}
+    rows = [(row["label"], *row[library]) for row in ROWS if opened or not row.get("window")]
+    if library == "pelkin":
+        rows += [(label, GATE_SETUP, stmt) for label, stmt in GATE_ROWS]
+    for label, setup, stmt in rows:
+        try:
+            t = timeit.Timer(stmt, setup)
+            t.timeit(1)
+        except Exception as error:  # not built yet, or not in this version of the peer
+            results[label] = f"{type(error).__name__}"
+            continue
+        timers.append(t)
+        labels.append(label)
+    numbers = [max(1, int(t.autorange()[0] * TARGET_SECONDS / 0.2)) for t in timers]
+    best = [float("inf")] * len(timers)
+    for _ in range(REPEATS):
+        for i, t in enumerate(timers):
+            best[i] = min(best[i], t.timeit(numbers[i]) / numbers[i] * 1e9)
+    results.update(zip(labels, best))
+    print(json.dumps(results))
+
+
+def open_window(library):
+    """A window and a frame begun, for the drawing rows; False without a display."""
+    if not os.environ.get("DISPLAY"):
+        return False
+    try:
+        if library == "pelkin":
+            from pelkin.window.window import begin_drawing, window
+            window.init(64, 48, "bench")
+            begin_drawing()
+        else:
+            import raylib
+            raylib.SetTraceLogLevel(raylib.LOG_WARNING)
+            raylib.InitWindow(64, 48, b"bench")
+            raylib.BeginDrawing()
+        return True
+    except Exception:
+        return False
+
+
+def run_worker(library):
+    result = subprocess.run([sys.executable, __file__, "--worker", library], capture_output=True, text=True)
+    lines = result.stdout.strip().splitlines()
+    if result.returncode != 0 or not lines:
+        return {"error": (result.stderr.strip().splitlines() or ["failed"])[-1]}
+    return json.loads(lines[-1])
+
+
+def c_times():
+    """ns per call of each row's C expression, {label: ns}, or {} without a compiler."""
+    import pelkin
+    compiler = shutil.which(os.environ.get("CC", "cc")) or shutil.which("gcc")
+    lib_dir = pathlib.Path(pelkin.__file__).resolve().parent / "_lib"
+    root = pathlib.Path(__file__).resolve().parents[1]
+    include = root / ".deps" / "raylib" / "include"
+    if not (lib_dir / "libraylib.so.600").exists():
+        lib_dir = root / ".deps" / "raylib" / "lib"
+    if compiler is None or not include.exists():
+        return {}
+    display = bool(os.environ.get("DISPLAY"))
+    c_rows = [(i, row) for i, row in enumerate(ROWS) if display or not row.get("window")]
+    c_rows.sort(key=lambda item: bool(item[1].get("window")))  # the window opens before its rows
+    body = ""
+    for i, row in c_rows:
+        if row.get("window") and "InitWindow" not in body:
+            body += '    InitWindow(64, 48, "bench");\n    BeginDrawing();\n'
+        call = row["c"] if row.get("void") else f"KEEP({row['c']})"
+        body += C_ROW % {"repeats": REPEATS, "calls": C_CALLS, "call": call, "index": i}
+    with tempfile.TemporaryDirectory() as tmp:
+        source, program = pathlib.Path(tmp, "calls.c"), pathlib.Path(tmp, "calls")
+        source.write_text(C_SOURCE % {"rows": body})
+        build = subprocess.run([compiler, "-O2", str(source), "-o", str(program), f"-I{include}", f"-L{lib_dir}",
+                                "-l:libraylib.so.600", f"-Wl,-rpath,{lib_dir}", "-lm"], capture_output=True, text=True)
+        if build.returncode != 0:
+            print("C benchmark did not build:\n" + build.stderr)
+            return {}
+        out = subprocess.run([str(program)], capture_output=True, text=True, check=True).stdout
+    return {ROWS[int(i)]["label"]: float(ns) for i, ns in (line.split() for line in out.splitlines())}
+
+
+def fmt(value):
+    return f"{value:9.1f}" if isinstance(value, float) else f"{'-':>9}"
+
+
+def main():
+    c = c_times()
+    results = {library: run_worker(library) for library in ("pelkin", "raylib", "pyray")}
+    from importlib.metadata import PackageNotFoundError, version
+    try:
+        peer = f"raylib (CFFI) {version('raylib')}"
+    except PackageNotFoundError:
+        peer = "raylib (CFFI) not installed"
+    print(f"Python {sys.version.split()[0]}, {peer}; ns per call, best of {REPEATS} repeats")
+    print(f"targets: pelkin <= {CFFI_MARGIN:.2f} x the CFFI functions, pelkin - C <= {C_MARGIN_NS:.0f} ns\n")
+    print(f"{'call':24} {'C':>9} {'pelkin':>9} {'CFFI':>9} {'pyray':>9} {'/CFFI':>7} {'/pyray':>7} {'-C ns':>7}  target")
+    missed = []
+    for row in ROWS:
+        label = row["label"]
+        p, r, y, n = (results["pelkin"].get(label), results["raylib"].get(label), results["pyray"].get(label),
+                      c.get(label))
+        if not isinstance(p, float):
+            print(f"{label:24} {'':>9} {'(not built yet)' if p is not None else '(needs a display)'}")
+            continue
+        ratio = p / r if isinstance(r, float) else None
+        ratio_py = p / y if isinstance(y, float) else None
+        above = p - n if isinstance(n, float) else None
+        ok = (ratio is None or ratio <= CFFI_MARGIN) and (above is None or above <= C_MARGIN_NS)
+        if not ok:
+            missed.append(label)
+        print(f"{label:24} {fmt(n)} {fmt(p)} {fmt(r)} {fmt(y)} "
+              f"{ratio if ratio is not None else float('nan'):7.2f} {ratio_py if ratio_py is not None else float('nan'):7.2f} "
+              f"{above if above is not None else float('nan'):7.1f}  {'met' if ok else 'MISSED'}")
+    gated, plain = results["pelkin"].get("gated no-op"), results["pelkin"].get("plain no-op")
+    if isinstance(gated, float) and isinstance(plain, float):
+        print(f"\ngraphics gate, uncontended: {gated:.1f} ns against {plain:.1f} ns for the same empty call "
+              f"({gated - plain:+.1f} ns)")
+    for library in ("raylib", "pyray"):
+        if "error" in results[library]:
+            print(f"{library}: {results[library]['error']}")
+    if missed:
+        print("\ntargets missed: " + ", ".join(missed))
+
+
+if __name__ == "__main__":
+    if sys.argv[1:2] == ["--worker"]:
+        worker(sys.argv[2])
+    else:
+        main()
