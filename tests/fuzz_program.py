@@ -761,9 +761,9 @@ def catalogue():
         add("Font.load", None, "P.setdefault('font', []).append(Font.load({a0}))", ["font_file"],
             allowed=LOAD, effect=made(F, loaded), weight=2)
         add("Font.load_ex", None, "P.setdefault('font', []).append(Font.load_ex({a0}, {a1}, {a2}))",
-            ["font_file", "font_size", "codepoints"], allowed=LOAD, effect=made(F, loaded), weight=3)
+            ["font_file", "font_size", "codepoints"], allowed=LOAD, effect=made(F, loaded))
         add("Font.load_ex(pixel)", None, "P.setdefault('font', []).append(Font.load_ex(PIXEL, {a0}))",
-            ["font_size"], allowed=LOAD, effect=made(F, loaded), weight=8)
+            ["font_size"], allowed=LOAD, effect=made(F, loaded), weight=4)
         add("Font.load_from_memory", None,
             "P.setdefault('font', []).append(Font.load_from_memory({a0}, {a1}, {a2}, {a3}))",
             ["any", "buffer", "font_size", "codepoints"], allowed=LOAD + ("BufferError",), effect=made(F, loaded))
@@ -777,7 +777,7 @@ def catalogue():
         add("Font.load_from_image(any)", None, "Font.load_from_image({a0}, (0, 0, 0), 32)", ["any"],
             allowed=("TypeError", "RuntimeError"))
         add("Font.default", None, "P.setdefault('font', []).append(Font.default())", allowed=("RuntimeError",),
-            effect=made(F, "default"), weight=3)
+            effect=made(F, "default"), weight=2)
         add("Font()", None, "P.setdefault('font', []).append(Font())", effect=made(F, "empty"))
         add("Font(args)", None, "Font({a0})", ["any"], allowed=("TypeError",))
         add("font.unload", F, "{t}.unload()", effect=set_state("unloaded"), weight=3)

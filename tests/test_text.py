@@ -518,6 +518,7 @@ def test_fonts_of_a_closed_window(run_python):
         old_id = atlas.id
         measured = rl.measure_text_ex(font, "ab", 20, 0)
         rl.window.close()
+        assert rl.measure_text("after the window", 10) == 0
         print(font.valid, default.valid, atlas.valid, font.glyph_count)
         print(font.get_glyph_index(ord("b")), rl.measure_text_ex(font, "ab", 20, 0) == measured)
         try:

@@ -71,8 +71,9 @@ void txt_draw_text_codepoints(FontArg font, const Codepoints& codepoints, Vector
 
 void txt_set_text_line_spacing(int spacing) { SetTextLineSpacing(spacing); }
 
-// Without a window raylib has no default font, and measures 0.
-int txt_measure_text(Text text, int font_size) { return MeasureText(text.c_str, font_size); }
+// Without a window there is no default font, and the measure is 0. raylib's own check
+// does not hold after a window has closed: the font's texture name stays, its glyphs go.
+int txt_measure_text(Text text, int font_size) { return IsWindowReady() ? MeasureText(text.c_str, font_size) : 0; }
 
 // A font's own glyph data outlive its window; raylib's default font's do not.
 bool measurable(const FontObject* font) {
