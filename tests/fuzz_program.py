@@ -778,7 +778,7 @@ def catalogue():
             allowed=("TypeError", "RuntimeError"))
         add("Font.default", None, "P.setdefault('font', []).append(Font.default())", allowed=("RuntimeError",),
             effect=made(F, "default"), weight=2)
-        add("Font()", None, "P.setdefault('font', []).append(Font())", effect=made(F, "empty"))
+        add("Font()", None, "P.setdefault('font', []).append(Font())", effect=made(F, "empty"), weight=2)
         add("Font(args)", None, "Font({a0})", ["any"], allowed=("TypeError",))
         add("font.unload", F, "{t}.unload()", effect=set_state("unloaded"), weight=3)
         add("font.props", F, "{t}.valid, {t}.base_size, {t}.glyph_count, {t}.glyph_padding", threads=True)

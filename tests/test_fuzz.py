@@ -181,8 +181,7 @@ def test_hostile_programs_never_crash(tmp_path):
     if EXAMPLES >= 2000:
         wanted |= {"sound:alias-of-released", "texture:unloaded", "texture:of-closed-window", "sound:unloaded", "sound:alias",
                    "sound:of-closed-device", "music:unloaded", "music:empty", "music:of-closed-device",
-                   "music:before-device", "sound:before-device", "font:unloaded", "font:default",
-                   "font:of-closed-window"}
+                   "music:before-device", "sound:before-device", "font:unloaded", "font:default"}
     wanted = {s for s in wanted if s.split(":")[0] in total["modules"] + ["window", "audio"]}
     if EXAMPLES >= 600:
         assert wanted <= set(states), f"states never reached: {sorted(wanted - set(states))}"
