@@ -763,7 +763,7 @@ def catalogue():
         add("Font.load_ex", None, "P.setdefault('font', []).append(Font.load_ex({a0}, {a1}, {a2}))",
             ["font_file", "font_size", "codepoints"], allowed=LOAD, effect=made(F, loaded))
         add("Font.load_ex(pixel)", None, "P.setdefault('font', []).append(Font.load_ex(PIXEL, {a0}))",
-            ["font_size"], allowed=LOAD, effect=made(F, loaded), weight=4)
+            ["font_size"], allowed=LOAD, effect=made(F, loaded), weight=2)
         add("Font.load_from_memory", None,
             "P.setdefault('font', []).append(Font.load_from_memory({a0}, {a1}, {a2}, {a3}))",
             ["any", "buffer", "font_size", "codepoints"], allowed=LOAD + ("BufferError",), effect=made(F, loaded))
@@ -777,16 +777,16 @@ def catalogue():
         add("Font.load_from_image(any)", None, "Font.load_from_image({a0}, (0, 0, 0), 32)", ["any"],
             allowed=("TypeError", "RuntimeError"))
         add("Font.default", None, "P.setdefault('font', []).append(Font.default())", allowed=("RuntimeError",),
-            effect=made(F, "default"), weight=2)
-        add("Font()", None, "P.setdefault('font', []).append(Font())", effect=made(F, "empty"), weight=2)
+            effect=made(F, "default"))
+        add("Font()", None, "P.setdefault('font', []).append(Font())", effect=made(F, "empty"))
         add("Font(args)", None, "Font({a0})", ["any"], allowed=("TypeError",))
-        add("font.unload", F, "{t}.unload()", effect=set_state("unloaded"), weight=3)
+        add("font.unload", F, "{t}.unload()", effect=set_state("unloaded"))
         add("font.props", F, "{t}.valid, {t}.base_size, {t}.glyph_count, {t}.glyph_padding", threads=True)
         add("font.texture", F, "a = {t}.texture; a.valid, a.id, a.width, a.font; a.filter = {a0}", ["int"],
             allowed=INT)
         add("font.texture.unload", F, "{t}.texture.unload()", allowed=("TypeError",))
-        for m in ("get_glyph_index", "get_glyph_info", "get_glyph_atlas_rec"):
-            add(f"font.{m}", F, f"{{t}}.{m}({{a0}})", ["int"], allowed=INT, threads=True)
+        add("font glyphs", F, "{t}.get_glyph_index({a0}), {t}.get_glyph_info({a0}), {t}.get_glyph_atlas_rec({a0})",
+            ["int"], allowed=INT, threads=True)
         add("font.export_as_code", F, "{t}.export_as_code({a0})", ["save"],
             allowed=FILE + ("RuntimeError", "OSError"))
         if have["window"]:
@@ -797,7 +797,7 @@ def catalogue():
         FRAME = "window.begin_drawing() if window.ready else None\n    "
         X = INT + ("RuntimeError",)
         add("draw_text", None, "text_module.draw_text({a0}, {a1}, {a2}, {a3}, {a4})",
-            ["text", "int", "int", "int", "color"], allowed=X, weight=2)
+            ["text", "int", "int", "int", "color"], allowed=X)
         add("draw_fps", None, "text_module.draw_fps({a0}, {a1})", ["int", "int"], allowed=X)
         add("set_text_line_spacing", None, "text_module.set_text_line_spacing({a0})", ["int"], allowed=INT)
         add("measure_text", None, "text_module.measure_text({a0}, {a1})", ["text", "int"], allowed=INT,
@@ -807,7 +807,7 @@ def catalogue():
         if have["font"]:
             F = "font"
             add("draw_text_ex", F, "text_module.draw_text_ex({t}, {a0}, {a1}, {a2}, {a3}, {a4})",
-                ["text", "vector2", "float", "float", "color"], allowed=X, weight=2)
+                ["text", "vector2", "float", "float", "color"], allowed=X)
             add("draw_text_pro", F, "text_module.draw_text_pro({t}, {a0}, {a1}, {a2}, {a3}, {a4}, {a5}, {a6})",
                 ["text", "vector2", "vector2", "float", "float", "float", "color"], allowed=X)
             add("draw_text_codepoint", F, "text_module.draw_text_codepoint({t}, {a0}, {a1}, {a2}, {a3})",
@@ -816,7 +816,7 @@ def catalogue():
                 ["codepoints", "vector2", "float", "float", "color"], allowed=X)
             add("drawing with a font", F, FRAME + "text_module.draw_text_ex({t}, {a0}, (1, 2), {a1}, 1, "
                 "(0, 0, 0))\n    text_module.draw_text_codepoints({t}, {a2}, (0, 0), 10, 1, (9, 9, 9))\n    "
-                "window.end_drawing()", ["text", "float", "codepoints"], allowed=X, weight=2)
+                "window.end_drawing()", ["text", "float", "codepoints"], allowed=X)
             add("measure_text_ex", F, "text_module.measure_text_ex({t}, {a0}, {a1}, {a2})",
                 ["text", "float", "float"], allowed=INT, threads=True)
             add("measure_text_codepoints", F, "text_module.measure_text_codepoints({t}, {a0}, {a1}, {a2})",

@@ -33,7 +33,9 @@ static_assert(sizeof(FontObject) == sizeof(PyObject) + 8 + sizeof(Font) + 8 + 8)
 // Whether raylib may draw with the font now: a window is open, it is the one that made
 // the atlas, and the font still holds its glyphs.
 inline bool font_drawable(const FontObject* self) {
-    return self->_raw.glyphs != nullptr && self->_context != 0 && self->_context == current_session();
+    const Font& raw = self->_raw;
+    return raw.glyphs != nullptr && raw.recs != nullptr && raw.glyphCount > 0 && self->_context != 0 &&
+           self->_context == current_session();
 }
 
 // A run of codepoints as raylib takes them: a str (its characters) or a sequence of ints.
