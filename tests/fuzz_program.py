@@ -265,7 +265,17 @@ POINTS = ["[]", "[(1, 2)]", "[(0, 0), (10, 5), (3, 8), (20, 20)]", "[(NAN, INF)]
           "memoryview(array.array('f', [0] * 8))[::2]", "range(2**21)", "[(1, 2), 'ab']", "[(RaisingFloat(), 1)] * 3",
           "[BadItems((1, 2))]", "(P.get('vector2') or [(0, 0)]) * 3", "NONCONTIG", "b'abcdefgh'", "None", "'abcd'",
           "RaisingLen(((1, 2), (3, 4)))"]
-VALUES = {"points": POINTS, "channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
+# Text: NULs, lone surrogates, non-str; fonts: files that are no font, sizes out of bounds.
+TEXTS = ["'abc'", "''", "'caf\u00e9\\n\u4e2d'", "'a\\x00b'", "'\\udc80'", "StrSub('x')", "b'abc'", "None",
+         "'x' * 100000", "'\\n' * 50"]
+FONT_FILES = ["PIXEL", "DATA + '/red_blue_16x8.png'", "DATA + '/tone.wav'", "TMP + '/fifo'", "'/dev/zero'",
+              "DATA", "None", "'a\\x00.ttf'", "TMP + '/cut.ttf'", "TMP + '/junk.fnt'", "TMP + '/huge.png'",
+              "b'x.ttf'", "__import__('pathlib').Path(PIXEL)"]
+FONT_SIZES = ["1", "10", "20", "64", "1024", "1025", "0", "-1", "2**31", "900", "RaisingInt()", "12.5"]
+CODEPOINTS = ["None", "'abc'", "'\u00e9\u4e2d'", "[65, 66]", "[]", "range(32, 127)", "[2**40]", "[1.5]", "b'x'",
+              "'\\udc80'", "[-1, 0]", "'a' * 100000", "[RaisingInt()]", "ListSub([65])", "5"]
+VALUES = {"points": POINTS, "text": TEXTS, "font_file": FONT_FILES, "font_size": FONT_SIZES, "codepoints": CODEPOINTS,
+          "channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
           "frames": FRAME_COUNTS, "seek": SEEK, "flags": FLAGS, "monitor": MONITORS, "seconds": SECONDS,
           "log_level": LOG_LEVELS, "path": PATHS, "mapping": MAPPINGS, "key": KEYS, "rate": RATES,
@@ -326,9 +336,9 @@ def window_open(model, target, result):
 def window_close(model, target, result):
     if model.window in ("open", "reopened"):
         model.window = "closed"
-        for pool in ("texture", "render_texture"):
+        for pool in ("texture", "render_texture", "font"):
             for obj in model.objects(pool):
-                if obj["state"] in ("loaded", "view"):
+                if obj["state"] in ("loaded", "view", "default"):
                     obj["state"] = "of-closed-window"
 
 
@@ -512,8 +522,8 @@ def catalogue():
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
-                 "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", *VALUE_MODULES,
-                 "keyboard", "gamepad", "touch", "gestures"):
+                 "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", "font", "text",
+                 *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -885,6 +895,75 @@ def catalogue():
             allowed=D)
         add("with scissor_mode", None, "with textures_module.scissor_mode({a0}, {a1}, {a2}, {a3}): pass",
             ["int", "int", "int", "int"], allowed=D)
+    if have["font"]:
+        F = "font"
+        loaded = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
+        LOAD = FILE + ("RuntimeError", "OverflowError")
+        add("Font.load", None, "P.setdefault('font', []).append(Font.load({a0}))", ["font_file"],
+            allowed=LOAD, effect=made(F, loaded), weight=2)
+        add("Font.load_ex", None, "P.setdefault('font', []).append(Font.load_ex({a0}, {a1}, {a2}))",
+            ["font_file", "font_size", "codepoints"], allowed=LOAD, effect=made(F, loaded))
+        add("Font.load_ex(pixel)", None, "P.setdefault('font', []).append(Font.load_ex(PIXEL, {a0}))",
+            ["font_size"], allowed=LOAD, effect=made(F, loaded), weight=2)
+        add("Font.load_from_memory", None,
+            "P.setdefault('font', []).append(Font.load_from_memory({a0}, {a1}, {a2}, {a3}))",
+            ["any", "buffer", "font_size", "codepoints"], allowed=LOAD + ("BufferError",), effect=made(F, loaded))
+        add("Font.load_from_memory(pixel)", None,
+            "P.setdefault('font', []).append(Font.load_from_memory('.ttf', PIXEL_BYTES[:{a0}], {a1}))",
+            ["int", "font_size"], allowed=LOAD, effect=made(F, loaded))
+        if have["image"]:
+            add("Font.load_from_image", "image",
+                "P.setdefault('font', []).append(Font.load_from_image({t}, {a0}, {a1}))", ["color", "int"],
+                allowed=INT + ("RuntimeError",), effect=made(F, loaded))
+        add("Font.load_from_image(any)", None, "Font.load_from_image({a0}, (0, 0, 0), 32)", ["any"],
+            allowed=("TypeError", "RuntimeError"))
+        add("Font.default", None, "P.setdefault('font', []).append(Font.default())", allowed=("RuntimeError",),
+            effect=made(F, "default"))
+        add("Font()", None, "P.setdefault('font', []).append(Font())", effect=made(F, "empty"))
+        add("Font(args)", None, "Font({a0})", ["any"], allowed=("TypeError",))
+        add("font.unload", F, "{t}.unload()", effect=set_state("unloaded"))
+        add("font.props", F, "{t}.valid, {t}.base_size, {t}.glyph_count, {t}.glyph_padding", threads=True)
+        add("font.texture", F, "a = {t}.texture; a.valid, a.id, a.width, a.font; a.filter = {a0}", ["int"],
+            allowed=INT)
+        add("font.texture.unload", F, "{t}.texture.unload()", allowed=("TypeError",))
+        add("font glyphs", F, "{t}.get_glyph_index({a0}), {t}.get_glyph_info({a0}), {t}.get_glyph_atlas_rec({a0})",
+            ["int"], allowed=INT, threads=True)
+        add("font.export_as_code", F, "{t}.export_as_code({a0})", ["save"],
+            allowed=FILE + ("RuntimeError", "OSError"))
+        if have["window"]:
+            add("window.draw_texture(atlas)", F, "window.draw_texture({t}.texture, 0, 0)", allowed=("RuntimeError",))
+        generic(F, "Font")
+
+    if have["text"]:
+        FRAME = "window.begin_drawing() if window.ready else None\n    "
+        X = INT + ("RuntimeError",)
+        add("draw_text", None, "text_module.draw_text({a0}, {a1}, {a2}, {a3}, {a4})",
+            ["text", "int", "int", "int", "color"], allowed=X)
+        add("draw_fps", None, "text_module.draw_fps({a0}, {a1})", ["int", "int"], allowed=X)
+        add("set_text_line_spacing", None, "text_module.set_text_line_spacing({a0})", ["int"], allowed=INT)
+        add("measure_text", None, "text_module.measure_text({a0}, {a1})", ["text", "int"], allowed=INT,
+            threads=True)
+        add("drawing with text", None, FRAME + "text_module.draw_text({a0}, 0, 0, {a1}, (0, 0, 0))\n    "
+            "window.end_drawing()", ["text", "int"], allowed=X)
+        if have["font"]:
+            F = "font"
+            add("draw_text_ex", F, "text_module.draw_text_ex({t}, {a0}, {a1}, {a2}, {a3}, {a4})",
+                ["text", "vector2", "float", "float", "color"], allowed=X)
+            add("draw_text_pro", F, "text_module.draw_text_pro({t}, {a0}, {a1}, {a2}, {a3}, {a4}, {a5}, {a6})",
+                ["text", "vector2", "vector2", "float", "float", "float", "color"], allowed=X)
+            add("draw_text_codepoint", F, "text_module.draw_text_codepoint({t}, {a0}, {a1}, {a2}, {a3})",
+                ["int", "vector2", "float", "color"], allowed=X)
+            add("draw_text_codepoints", F, "text_module.draw_text_codepoints({t}, {a0}, {a1}, {a2}, {a3}, {a4})",
+                ["codepoints", "vector2", "float", "float", "color"], allowed=X)
+            add("drawing with a font", F, FRAME + "text_module.draw_text_ex({t}, {a0}, (1, 2), {a1}, 1, "
+                "(0, 0, 0))\n    text_module.draw_text_codepoints({t}, {a2}, (0, 0), 10, 1, (9, 9, 9))\n    "
+                "window.end_drawing()", ["text", "float", "codepoints"], allowed=X)
+            add("measure_text_ex", F, "text_module.measure_text_ex({t}, {a0}, {a1}, {a2})",
+                ["text", "float", "float"], allowed=INT, threads=True)
+            add("measure_text_codepoints", F, "text_module.measure_text_codepoints({t}, {a0}, {a1}, {a2})",
+                ["codepoints", "float", "float"], allowed=INT)
+            add("draw_text_ex(any)", None, "text_module.draw_text_ex({a0}, 'x', (0, 0), 10, 1, (0, 0, 0))",
+                ["any"], allowed=X)
 
     if have["mouse"]:
         M = "mouse"
@@ -1105,7 +1184,7 @@ def preamble(have):
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
                         ("music", "Music"), ("shapes", "draw_pixel"), ("render_texture", "RenderTexture"),
-                        ("textures", "texture_mode"), *VALUE_MODULES.items(),
+                        ("textures", "texture_mode"), ("font", "Font"), ("text", "draw_text"), *VALUE_MODULES.items(),
                         ("keyboard", "Keyboard, keyboard"), ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
                         ("gestures", "set_gestures_enabled")):
         if have.get(name):
@@ -1126,6 +1205,11 @@ def preamble(have):
                   "class BadValidTexture(Texture):",
                   "    @property",
                   "    def valid(self): raise Boom('valid')"]
+    if have.get("font"):
+        lines += ["PIXEL = os.path.join(os.path.dirname(sys.modules['pelkin'].__file__), 'data', 'pixel.ttf')",
+                  "PIXEL_BYTES = open(PIXEL, 'rb').read()",
+                  "open(TMP + '/cut.ttf', 'wb').write(PIXEL_BYTES[:3000])",
+                  "open(TMP + '/junk.fnt', 'w').write('info\\ncommon lineHeight=10 base=8 scaleW=8 scaleH=8 pages=9\\n')"]
     if have.get("audio"):
         lines.append("class AudioSub(Audio): pass")
     if have.get("sound"):
@@ -1242,7 +1326,8 @@ class Fuzzer:
         # Each window costs the X server a little; a batch closes a few. They are kept for
         # moments when a texture would outlive its window.
         closing = self.window_closes < 3 and (
-            not self.have["texture"] or any(t["state"] == "loaded" for t in model.objects("texture")))
+            not self.have["texture"] or any(t["state"] in ("loaded", "default")
+                                            for pool in ("texture", "font") for t in model.objects(pool)))
         return [op for op in self.ops if (op.target is None or model.objects(op.target)) and
                 (closing or op.name not in ("window.close", "window.reopen")) and
                 not (self.never_open_audio and op.name in ("audio.init", "audio.reopen"))]
