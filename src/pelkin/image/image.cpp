@@ -1141,6 +1141,21 @@ bool img_exec(PyObject*) {
            install_methods(image_type, "Image", img_methods);
 }
 
+// raylib computes the size in a double and casts it to int: beyond INT_MAX that cast is
+// undefined. 16 bytes a pixel is the widest format.
+PyObject* img_get_pixel_data_size(int width, int height, int format) {
+    if (width < 0 || height < 0 || 16LL * width * height > INT_MAX) {
+        PyErr_SetString(PyExc_ValueError, "width and height must be at least 0 and their data below 2 GiB");
+        return nullptr;
+    }
+    return PyLong_FromLong(GetPixelDataSize(width, height, format));
+}
+
+constexpr FunctionDef img_functions[] = {
+    function<img_get_pixel_data_size>("get_pixel_data_size", "width, height, format",
+                                      "Bytes of pixel data of this size in a PixelFormat (GetPixelDataSize)."),
+};
+
 const Builtin img_builtins[] = {{"staticmethod", &staticmethod_builtin}};
 
 const ModuleDef img_module = {
@@ -1150,6 +1165,7 @@ const ModuleDef img_module = {
     .source_file = __FILE__,
     .builtins = img_builtins,
     .exec = img_exec,
+    .functions = img_functions,
 };
 
 }  // namespace

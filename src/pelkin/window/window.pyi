@@ -205,3 +205,7 @@ def set_trace_log_level(level: SupportsInt) -> None:
     """Sets the lowest TraceLogLevel raylib prints (SetTraceLogLevel)."""
 def open_url(url: str) -> None:
     """Opens an http(s) URL in the system's browser (OpenURL)."""
+def is_file_dropped() -> bool:
+    """Whether files were dropped on the window (IsFileDropped)."""
+def load_dropped_files() -> list[str]:
+    """The paths of the files dropped on the window, as a list (LoadDroppedFiles)."""
