@@ -18,8 +18,9 @@ import pytest
 import pelkin
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-EXAMPLES = sorted((ROOT / "examples").glob("*.py"))
 PACKAGE = pathlib.Path(pelkin.__file__).resolve().parent
+# The gallery as installed, with its driver and block font.
+EXAMPLES = sorted((PACKAGE / "examples").glob("*.py"))
 
 # Every module that ships a stub, in import order.
 MODULES = (
@@ -151,16 +152,6 @@ def test_strict_mypy_catches_misuse(tmp_path):
                   str(misuse)], cwd=tmp_path)
     flagged = {int(line.split(":")[1]) for line in result.stdout.splitlines() if ": error:" in line}
     assert flagged == {4, 5, 6, 7, 8, 9}, explain(result)
-
-
-# Examples.
-
-@pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.stem)
-def test_example_runs_headless(example, tmp_path):
-    env = dict(os.environ, PELKIN_EXAMPLE_FRAMES="10", PYTHONFAULTHANDLER="1")
-    result = run([sys.executable, str(example)], cwd=tmp_path, env=env, timeout=60)
-    assert result.returncode == 0, explain(result)
-    assert "could not load" not in result.stdout, explain(result)
 
 
 # python -m pelkin.

@@ -16,8 +16,8 @@ docs) three environment variables drive it instead:
                                      `key NAME`/`release NAME` (an X keysym name: "Left",
                                      "space", "a"), `tap NAME` (press now, release a frame on)
 
-Events sent before frame F's loop test reach the program in frame F: raylib reads input
-at the end of the previous frame, after the script's events were delivered.
+The events of frame F are sent as its loop test runs (frames count from 0): raylib reads
+them at the end of that frame, so the program sees them in frame F + 1.
 """
 from __future__ import annotations
 
@@ -112,8 +112,6 @@ class _Run:
         script = os.environ.get("PELKIN_EXAMPLE_INPUT", "")
         self.script = _Script(script) if script else None
         self.frame = 0
-        if self.limit is not None:
-            random.seed(0)
 
     def running(self) -> bool:
         from pelkin.window.window import window
@@ -131,6 +129,10 @@ class _Run:
 
 
 _run: _Run | None = None
+
+# Before any program draws its first random number, so that a headless run repeats exactly.
+if os.environ.get("PELKIN_EXAMPLE_FRAMES"):
+    random.seed(0)
 
 
 def running() -> bool:

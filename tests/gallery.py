@@ -1,0 +1,199 @@
+"""The gallery's headless runs, shared by its tests and the wheel's: each case runs one
+program for a number of frames with scripted X input and checks its last frame's
+screenshot where the colours that matter are. Screenshots land in screenshots/."""
+import dataclasses
+import os
+import pathlib
+import random
+import subprocess
+from typing import Callable
+
+from conftest import REAL_TIME_AUDIO
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+SCREENSHOTS = ROOT / "screenshots"
+
+
+class Shot:
+    """A screenshot's pixels, read through raylib's own image loader."""
+
+    def __init__(self, path):
+        from pelkin.image.image import Image
+
+        self.image = Image.load(str(path))
+        assert self.image.valid, f"{path} is not an image raylib can read"
+        self.path = path
+
+    def __getitem__(self, point):
+        return tuple(self.image.get_pixel(*point))[:3]
+
+    def is_(self, point, colour, tolerance=6):
+        actual = self[point]
+        assert all(abs(a - b) <= tolerance for a, b in zip(actual, colour[:3])), \
+            f"{self.path.name} at {point}: {actual}, expected {tuple(colour[:3])}"
+
+    def colours(self, step=4):
+        return {self[x, y] for y in range(0, self.image.height, step) for x in range(0, self.image.width, step)}
+
+
+@dataclasses.dataclass
+class Case:
+    program: str
+    frames: int
+    script: str
+    check: Callable[[Shot], None]
+    name: str = ""
+
+    @property
+    def id(self):
+        return self.name or self.program
+
+
+def run_case(case, python, cwd, env):
+    """Runs the case's program under `python`; returns its screenshot, or fails with its output."""
+    SCREENSHOTS.mkdir(exist_ok=True)
+    shot = SCREENSHOTS / f"{case.id}.png"
+    shot.unlink(missing_ok=True)
+    env = dict(env, PELKIN_EXAMPLE_FRAMES=str(case.frames), PELKIN_EXAMPLE_SCREENSHOT=str(shot),
+               PELKIN_EXAMPLE_INPUT=case.script, PYTHONFAULTHANDLER="1")
+    result = subprocess.run([str(python), "-m", "pelkin.examples", case.program], cwd=cwd, env=env,
+                            stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    assert result.returncode == 0 and shot.exists(), \
+        f"exit status {result.returncode}\n--- stdout ---\n{result.stdout}\n--- stderr ---\n{result.stderr}"
+    assert "WARNING" not in result.stdout + result.stderr, result.stdout + result.stderr
+    return Shot(shot)
+
+
+# raylib's colours and the programs' own.
+RAYWHITE, BACKGROUND = (245, 245, 245), (245, 245, 245)
+RED, BLUE, DARKBLUE, ORANGE, LIGHTGRAY, GRAY = (230, 41, 55), (0, 121, 241), (0, 82, 172), (255, 161, 0), \
+    (200, 200, 200), (130, 130, 130)
+
+
+def check_mouse_input(shot):
+    shot.is_((300, 200), RED)                    # the ball under the pointer, left button pressed
+    shot.is_((300, 240), BACKGROUND)
+
+
+def check_texture_loading(shot):
+    assert shot[400, 225] != BACKGROUND          # the sun in the middle
+    shot.is_((400, 400), BLUE)                   # the generated banner below it
+    shot.is_((10, 10), BACKGROUND)
+
+
+def check_vector3_scene(shot):
+    shot.is_((0, 0), (20, 24, 32))
+    sprite_colours = {(255, 161, 0), (0, 228, 48), (102, 191, 255), (230, 41, 55)}
+    assert len(shot.colours(2) & sprite_colours) >= 3, "the sprites are not on the screen"
+
+
+def segment_centres():
+    segments, width, height, gap = 40, 14, 24, 4
+    x0 = (800 - segments * (width + gap) + gap) // 2
+    return [(x0 + i * (width + gap) + width // 2, (450 - height) // 2 + height // 2) for i in range(segments)]
+
+
+def check_music_streaming(shot):
+    # Paused by the click: the played part turns grey, nothing is red.
+    assert {shot[point] for point in segment_centres()} <= {GRAY, LIGHTGRAY}
+
+
+def check_sound_loading(shot):
+    for lamp in ((266, 225), (533, 225)):
+        if REAL_TIME_AUDIO:                      # both voices still play
+            shot.is_(lamp, ORANGE)
+        else:
+            assert shot[lamp] in (ORANGE, LIGHTGRAY)
+
+
+def check_input_devices(shot):
+    shot.is_((150 + 26, 200), BLUE)              # right button held; the wheel grew the ball to 28
+    shot.is_((150 + 32, 200), BACKGROUND)
+    shot.is_((452 + 18, 82 + 18), ORANGE)        # Left held
+    for lamp in ((494 + 18, 40 + 18), (494 + 18, 82 + 18), (536 + 18, 82 + 18), (500, 130)):
+        shot.is_(lamp, LIGHTGRAY)
+    shot.is_((500, 203), GRAY)                   # no gamepad on the test display
+    # The click is a tap that raylib turns into a hold while the button stays down.
+    lamps = [shot[(439, 264 + row * 22 + 7)] for row in range(6)]
+    assert ORANGE in lamps[:3] and lamps.count(ORANGE) == 1, lamps
+
+
+def check_shapes_tour(shot):
+    shot.is_((110, 85), RED)
+    shot.is_((42, 85), (0, 0, 0))                # the pointer is over the box: outlined in black
+    shot.is_((290, 85), (255, 203, 0))
+    shot.is_((470, 85), (102, 191, 255))
+    shot.is_((610, 110), (135, 60, 190))
+    shot.is_((42, 215), (0, 228, 48), tolerance=10)
+    shot.is_((290, 215), (127, 106, 79))
+    shot.is_((4, 200), (0, 0, 0))                # the frame that shows a hover
+
+
+# Snake: the field starts 60 pixels down, in cells of 20.
+def cell_centre(x, y):
+    return (x * 20 + 10, 60 + y * 20 + 10)
+
+
+SNAKE_HEAD, SNAKE_BODY, SNAKE_FIELD = (0, 228, 48), (0, 158, 47), (34, 40, 49)
+
+
+def score_digit(shot, digit):
+    """The first digit of the score, in blocks of 6 at (164, 15): its top two rows."""
+    from pelkin.examples._blockfont import GLYPHS
+
+    top = [shot[(164 + i * 6 + 3, 18)] == RAYWHITE for i in range(3)]
+    middle = [shot[(164 + i * 6 + 3, 18 + 6)] == RAYWHITE for i in range(3)]
+    assert top + middle == [bit == "1" for bit in GLYPHS[digit][:6]], f"the score is not {digit}"
+
+
+def check_snake_turns(shot):
+    shot.is_(cell_centre(12, 13), SNAKE_HEAD)    # down after two cells, right again after two
+    shot.is_(cell_centre(11, 13), SNAKE_BODY)
+    shot.is_(cell_centre(10, 12), SNAKE_BODY)
+    shot.is_(cell_centre(13, 13), SNAKE_FIELD)
+    score_digit(shot, "0")
+
+
+def snake_route():
+    """Key taps that lead the snake from its start to the first apple of a seeded run."""
+    random.seed(0)
+    from pelkin.examples import snake
+
+    apple = snake.Game().apple
+    start_x, start_y = 8, 10
+    assert apple[0] > start_x and apple[1] != start_y, f"the route assumes a different apple: {apple}"
+    vertical = abs(apple[1] - start_y)
+    # A tap in frame F is seen in frame F + 1; the snake moves when the frame count reaches
+    # a multiple of 8, taking the last turn asked for.
+    taps = [f"1 tap {'Down' if apple[1] > start_y else 'Up'}", f"{8 * vertical + 1} tap Right"]
+    frames = 8 * (vertical + apple[0] - start_x) + 4
+    return "; ".join(taps), frames, apple
+
+
+SNAKE_SCRIPT, SNAKE_FRAMES, SNAKE_APPLE = snake_route()
+
+
+def check_snake_eats(shot):
+    shot.is_(cell_centre(*SNAKE_APPLE), SNAKE_HEAD)
+    score_digit(shot, "1")
+
+
+def check_snake_game_over(shot):
+    shot.is_((20, 400), (10, 12, 15), tolerance=4)   # the field darkened
+    shot.is_((145 + 15, 175), RED)               # the G of GAME OVER
+    score_digit(shot, "0")
+
+
+CASES = [
+    Case("mouse_input", 15, "1 move 300 200; 5 down 1", check_mouse_input),
+    Case("texture_loading", 5, "", check_texture_loading),
+    Case("vector3_scene", 30, "", check_vector3_scene),
+    Case("music_streaming", 20, "5 down 1; 6 up 1", check_music_streaming),
+    Case("sound_loading", 9, "2 down 1; 3 up 1; 4 down 3; 5 up 3", check_sound_loading),
+    Case("input_devices", 45, "1 move 100 150; 5 down 1; 7 up 1; 10 key Left; 20 move 150 200; "
+         "25 down 3; 26 down 4; 27 up 4", check_input_devices),
+    Case("shapes_tour", 45, "1 move 100 80; 5 down 1", check_shapes_tour),
+    Case("snake", 60, "20 tap Down; 40 tap Right", check_snake_turns, "snake-turns"),
+    Case("snake", SNAKE_FRAMES, SNAKE_SCRIPT, check_snake_eats, "snake-eats"),
+    Case("snake", 120, "2 tap Up", check_snake_game_over, "snake-game-over"),
+]
