@@ -19,8 +19,6 @@ import pelkin
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 PACKAGE = pathlib.Path(pelkin.__file__).resolve().parent
-# The gallery as installed, with its driver and block font.
-EXAMPLES = sorted((PACKAGE / "examples").glob("*.py"))
 
 # Every module that ships a stub, in import order.
 MODULES = (
@@ -130,8 +128,9 @@ def test_stub_properties_are_read_only_or_writable_as_at_run_time(module_name):
 
 
 def test_examples_pass_strict_mypy(tmp_path):
+    # The gallery as installed, with its driver and block font.
     result = run([sys.executable, "-m", "mypy", "--strict", "--cache-dir", str(tmp_path / "cache"),
-                  *map(str, EXAMPLES)], cwd=tmp_path)
+                  "-p", "pelkin.examples"], cwd=tmp_path)
     assert result.returncode == 0, explain(result)
 
 
