@@ -17,6 +17,8 @@ import pytest
 
 import pelkin
 
+from gallery import CASES, run_case
+
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 PACKAGE = pathlib.Path(pelkin.__file__).resolve().parent
 
@@ -222,14 +224,38 @@ print("wheel works")
 """
 
 
-def test_wheel_installs_and_works_in_a_clean_venv(tmp_path):
-    wheels = tmp_path / "wheels"
+WHEEL_TOOLS = ROOT / ".venv-wheel" / "bin"
+
+
+def repaired_wheel(tmp_path):
+    """`pip wheel .`, then auditwheel's repair for the manylinux tag it finds (as `make wheel`
+    does): the wheel carries libraylib and the libraries the policy keeps from the system."""
+    if not (WHEEL_TOOLS / "auditwheel").exists():
+        pytest.skip("auditwheel is not installed: `make test` installs it into .venv-wheel")
+    raw, repaired = tmp_path / "raw", tmp_path / "wheelhouse"
     result = run([sys.executable, "-m", "pip", "wheel", "-q", "--no-build-isolation", "--no-deps",
-                  "-w", str(wheels), str(ROOT)], cwd=tmp_path, timeout=540)
+                  "-w", str(raw), str(ROOT)], cwd=tmp_path, timeout=540)
     assert result.returncode == 0, explain(result)
-    wheel, = wheels.glob("pelkin-*.whl")
+    tools_env = dict(os.environ, PATH=f"{WHEEL_TOOLS}{os.pathsep}{os.environ['PATH']}")
+    result = run([str(WHEEL_TOOLS / "auditwheel"), "repair", "-w", str(repaired), *map(str, raw.glob("*.whl"))],
+                 cwd=tmp_path, env=tools_env)
+    assert result.returncode == 0, explain(result)
+    wheel, = repaired.glob("pelkin-*.whl")
+    result = run([str(WHEEL_TOOLS / "auditwheel"), "show", str(wheel)], cwd=tmp_path, env=tools_env)
+    assert result.returncode == 0, explain(result)
+    tag = re.search(r'consistent with\s+the\s+following\s+platform\s+tag:\s+"(manylinux_\d+_\d+_x86_64)"',
+                    result.stdout)
+    assert tag and wheel.name.endswith(f"-{tag.group(1)}.whl"), explain(result)
+    return wheel
+
+
+def test_wheel_installs_and_works_in_a_clean_venv(tmp_path):
+    wheel = repaired_wheel(tmp_path)
     names = set(zipfile.ZipFile(wheel).namelist())
-    assert {"pelkin/py.typed", "pelkin/_lib/libraylib.so.600"} <= names
+    assert {"pelkin/py.typed", "pelkin/_lib/libraylib.so.600", "pelkin/examples/__main__.py",
+            "pelkin/examples/assets/eat.wav"} <= names
+    # What the manylinux policy does not take from the system travels in the wheel.
+    assert any(n.startswith("pelkin.libs/libOpenGL") for n in names), sorted(names)
     for module in MODULES:
         base = module.replace(".", "/")
         assert base + ".pyi" in names
@@ -252,6 +278,9 @@ def test_wheel_installs_and_works_in_a_clean_venv(tmp_path):
     result = run([str(python), "-m", "pelkin"], cwd=tmp_path, env=env, timeout=60)
     assert result.returncode == 0, explain(result)
     assert "_lib/libraylib.so.600" in result.stdout and str(venv) in result.stdout, explain(result)
+    # Two programs of the gallery, from the installed package.
+    for case in (case for case in CASES if case.id in ("snake-turns", "shapes_tour")):
+        case.check(run_case(case, python, tmp_path, env))
 
 
 # The README's tour.
