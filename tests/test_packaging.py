@@ -6,8 +6,10 @@ directory, so nothing in the source tree stands in for what was installed.
 """
 import ast
 import importlib
+import inspect
 import os
 import pathlib
+import pydoc
 import re
 import subprocess
 import sys
@@ -127,6 +129,66 @@ def test_stub_properties_are_read_only_or_writable_as_at_run_time(module_name):
         actual = {name: runtime_access(value, instance) for name, value in vars(cls).items()
                   if type(value).__name__ == "getset_descriptor" and not name.startswith("__")}
         assert declared == actual, f"{class_name}: stub {declared} vs run time {actual}"
+
+
+def undocumented_stub_names(stub):
+    """The public classes and functions of a stub without a docstring. A property's setter
+    and deleter share its getter's docstring, overloads share the first one's."""
+    missing, documented = [], set()
+
+    def walk(body, prefix):
+        for node in body:
+            if not isinstance(node, (ast.ClassDef, ast.FunctionDef)):
+                continue
+            name = prefix + node.name
+            if isinstance(node, ast.ClassDef) and not node.name.startswith("_"):
+                walk(node.body, name + ".")
+            accessor = any(isinstance(d, ast.Attribute) and d.attr in ("setter", "deleter")
+                           for d in node.decorator_list)
+            if node.name.startswith("_") and node.name != "__init__" or accessor:
+                continue
+            if ast.get_docstring(node) is not None:
+                documented.add(name)
+            missing.append(name)
+
+    walk(ast.parse(stub.read_text()).body, "")
+    return sorted(set(missing) - documented)
+
+
+def test_every_public_name_of_the_stubs_has_a_docstring():
+    stubs = [stub for stub in PACKAGE.rglob("*.pyi")
+             if not any(part.startswith("_") for part in stub.relative_to(PACKAGE).parent.parts)]
+    assert len(stubs) >= len(MODULES) - 1
+    undocumented = {str(stub.relative_to(PACKAGE)): names for stub in stubs if (names := undocumented_stub_names(stub))}
+    assert not undocumented
+
+
+# The types whose objects carry no docstrings, and the rest.
+DOCSTRING_FREE_TYPES = {"Vector3", "Mouse", "Audio", "Sound", "Music", "Texture"}
+
+
+@pytest.mark.parametrize("name", [name for name in pelkin.__all__ if isinstance(getattr(pelkin, name), type)
+                                  and not issubclass(getattr(pelkin, name), int)])
+def test_every_type_shows_its_constructor_parameters(name):
+    cls = getattr(pelkin, name)
+    signature = inspect.signature(cls)
+    assert "args" not in signature.parameters and "kwargs" not in signature.parameters
+    # help() shows the signature under the class line (wrapped when long), not an empty "()".
+    head = pydoc.render_doc(cls, renderer=pydoc.plaintext).partition("Methods")[0]
+    assert all(f"{parameter}=" in head or f"{parameter}," in head or f"{parameter})" in head
+               for parameter in signature.parameters)
+    assert "*args" not in head
+    if cls.__name__ in DOCSTRING_FREE_TYPES:
+        assert cls.__doc__ is None and vars(cls)["__doc__"] is None
+    else:
+        assert cls.__doc__ and "\n" not in cls.__doc__.strip()
+
+
+def test_vector3_signature_names_its_positional_parameters():
+    from pelkin.vector3.vector3 import Vector3
+
+    assert str(inspect.signature(Vector3)) == "(x=0.0, y=0.0, z=0.0, /)"
+    assert Vector3().__doc__ is None
 
 
 def test_examples_pass_strict_mypy(tmp_path):
@@ -283,11 +345,11 @@ def test_wheel_installs_and_works_in_a_clean_venv(tmp_path):
         case.check(run_case(case, python, tmp_path, env))
 
 
-# The README's tour.
+# The README's tour and the guide's samples.
 
 def readme_samples():
-    text = (ROOT / "README.md").read_text()
-    return re.findall(r"^```python\n(.*?)^```", text, flags=re.S | re.M)
+    return [code for page in ("README.md", "docs/guide.md")
+            for code in re.findall(r"^```python\n(.*?)^```", (ROOT / page).read_text(), flags=re.S | re.M)]
 
 
 @pytest.mark.parametrize("code", readme_samples(), ids=lambda code: code.splitlines()[0])

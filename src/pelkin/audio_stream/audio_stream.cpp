@@ -74,6 +74,8 @@ bool as_exec(PyObject*) {
     define_type<AudioStreamObject, as_c_unload>(audio_stream_type, "pelkin.audio_stream.audio_stream.AudioStream",
                                                 Py_TPFLAGS_BASETYPE);
     audio_stream_type.tp_getset = as_properties;
+    audio_stream_type.tp_doc = "AudioStream()\n--\n\n"
+                              "A raw audio stream (raylib's AudioStream); the sound or music that owns it hands it out.";
     return import_audio_device() && ready_and_bind_type(audio_stream_type, "AudioStream", &audio_stream_table) &&
            install_pickle_refusal(audio_stream_type, "AudioStream",
                                   "self._raw cannot be converted to a Python object for pickling");
