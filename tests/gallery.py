@@ -184,6 +184,38 @@ def check_snake_game_over(shot):
     score_digit(shot, "0")
 
 
+# Breakout: bricks of 64 x 20 from y = 80, a row colour each; the paddle's top at y = 440.
+BREAKOUT_BACKGROUND, BREAKOUT_ROWS = (24, 26, 38), ((230, 41, 55), (255, 161, 0), (255, 203, 0), (0, 158, 47),
+                                                    (102, 191, 255))
+
+
+def brick_centre(col, row):
+    return (col * 64 + 32, 80 + row * 20 + 10)
+
+
+def check_breakout_serve(shot):
+    for row, colour in enumerate(BREAKOUT_ROWS):
+        for col in (0, 9):
+            shot.is_(brick_centre(col, row), colour)
+    shot.is_((320, 446), (200, 200, 200))                # the paddle in the middle
+    shot.is_((320, 433 - 1), (245, 245, 245))            # the ball on it, waiting
+    for life in range(3):
+        shot.is_((616 - life * 24, 20), (245, 245, 245))
+
+
+def check_breakout_plays(shot):
+    bottom_row = [shot[brick_centre(col, 4)] for col in range(10)]
+    assert BREAKOUT_BACKGROUND in bottom_row, "no brick was knocked out"
+    shot.is_((530, 446), (200, 200, 200))                # held Right for 30 frames: 210 pixels on
+    shot.is_((320, 446), BREAKOUT_BACKGROUND)
+
+
+def check_breakout_game_over(shot):
+    shot.is_((175, 204), RED)                            # the G of GAME OVER
+    shot.is_((616, 20), (80, 80, 80))                    # no ball left
+    shot.is_((45, 446), (60, 60, 60), tolerance=10)      # the paddle, where Left took it, darkened
+
+
 CASES = [
     Case("mouse_input", 15, "1 move 300 200; 5 down 1", check_mouse_input),
     Case("texture_loading", 5, "", check_texture_loading),
@@ -196,4 +228,8 @@ CASES = [
     Case("snake", 60, "20 tap Down; 40 tap Right", check_snake_turns, "snake-turns"),
     Case("snake", SNAKE_FRAMES, SNAKE_SCRIPT, check_snake_eats, "snake-eats"),
     Case("snake", 120, "2 tap Up", check_snake_game_over, "snake-game-over"),
+    Case("breakout", 3, "", check_breakout_serve, "breakout-serve"),
+    Case("breakout", 150, "2 tap space; 10 key Right; 40 release Right", check_breakout_plays, "breakout-plays"),
+    Case("breakout", 480, "2 tap space; 3 key Left; 150 tap space; 300 tap space", check_breakout_game_over,
+         "breakout-game-over"),
 ]
