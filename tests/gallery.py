@@ -49,10 +49,11 @@ class Case:
         return self.name or self.program
 
 
-def run_case(case, python, cwd, env):
-    """Runs the case's program under `python`; returns its screenshot, or fails with its output."""
+def run_case(case, python, cwd, env, prefix=""):
+    """Runs the case's program under `python`; returns its screenshot (named by the case, after
+    `prefix`), or fails with the program's output."""
     SCREENSHOTS.mkdir(exist_ok=True)
-    shot = SCREENSHOTS / f"{case.id}.png"
+    shot = SCREENSHOTS / f"{prefix}{case.id}.png"
     shot.unlink(missing_ok=True)
     env = dict(env, PELKIN_EXAMPLE_FRAMES=str(case.frames), PELKIN_EXAMPLE_SCREENSHOT=str(shot),
                PELKIN_EXAMPLE_INPUT=case.script, PYTHONFAULTHANDLER="1")

@@ -6,7 +6,7 @@ import sys
 
 import pytest
 
-from gallery import CASES, run_case
+from gallery import CASES, ORANGE, RED, Case, run_case
 
 import pelkin.examples.__main__ as gallery_main
 
@@ -15,6 +15,18 @@ import pelkin.examples.__main__ as gallery_main
 def test_program_draws_what_its_input_asks_for(case, tmp_path):
     shot = run_case(case, sys.executable, tmp_path, os.environ)
     case.check(shot)
+
+
+def test_a_script_leaves_no_key_or_button_held(tmp_path):
+    # The X server keeps keys and buttons down after a program exits: pressing them again
+    # in the next program (or test) would then send no event at all.
+    def held(shot):
+        shot.is_((452 + 18, 82 + 18), ORANGE)
+        shot.is_((100, 150), RED)
+
+    case = Case("input_devices", 5, "1 move 100 150; 1 key Left; 1 down 1", held, "held")
+    for run in (1, 2):
+        case.check(run_case(case, sys.executable, tmp_path, os.environ, prefix=f"test-{run}-"))
 
 
 def test_every_program_has_a_case():

@@ -342,7 +342,7 @@ def test_wheel_installs_and_works_in_a_clean_venv(tmp_path):
     assert "_lib/libraylib.so.600" in result.stdout and str(venv) in result.stdout, explain(result)
     # Two programs of the gallery, from the installed package.
     for case in (case for case in CASES if case.id in ("snake-turns", "shapes_tour")):
-        case.check(run_case(case, python, tmp_path, env))
+        case.check(run_case(case, python, tmp_path, env, prefix="wheel-"))
 
 
 # The README's tour and the guide's samples.

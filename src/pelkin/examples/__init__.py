@@ -21,6 +21,7 @@ them at the end of that frame, so the program sees them in frame F + 1.
 """
 from __future__ import annotations
 
+import atexit
 import ctypes
 import ctypes.util
 import os
@@ -54,6 +55,9 @@ class _Script:
             else:
                 self.steps.setdefault(int(frame), []).append((action, args))
         self.display: int | None = None
+        # Keys and buttons pressed and not yet released: the X server keeps them down after
+        # the program exits, so whatever the script leaves held is released at the end.
+        self.held: set[tuple[str, int]] = set()
 
     def _open(self) -> None:
         x11_path, xtst_path = ctypes.util.find_library("X11"), ctypes.util.find_library("Xtst")
@@ -74,6 +78,7 @@ class _Script:
         self.display = x11.XOpenDisplay(None)
         if not self.display:
             raise RuntimeError("scripted input cannot open the X display")
+        atexit.register(self.release_all)
 
     def _keycode(self, name: str) -> int:
         code: int = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
@@ -95,12 +100,27 @@ class _Script:
                 self.xtst.XTestFakeMotionEvent(self.display, -1, int(origin.x) + int(args[0]),
                                                int(origin.y) + int(args[1]), 0)
             elif action in ("down", "up"):
-                self.xtst.XTestFakeButtonEvent(self.display, int(args[0]), action == "down", 0)
+                self._press("button", int(args[0]), action == "down")
             elif action in ("key", "release"):
-                self.xtst.XTestFakeKeyEvent(self.display, self._keycode(args[0]), action == "key", 0)
+                self._press("key", self._keycode(args[0]), action == "key")
             else:
                 raise ValueError(f"unknown scripted input action {action!r}")
         # Delivered to the window's connection before raylib polls at the end of the frame.
+        self.x11.XSync(self.display, 0)
+
+    def _press(self, kind: str, code: int, down: bool) -> None:
+        fake = self.xtst.XTestFakeButtonEvent if kind == "button" else self.xtst.XTestFakeKeyEvent
+        fake(self.display, code, down, 0)
+        if down:
+            self.held.add((kind, code))
+        else:
+            self.held.discard((kind, code))
+
+    def release_all(self) -> None:
+        if self.display is None:
+            return
+        for kind, code in sorted(self.held):
+            self._press(kind, code, False)
         self.x11.XSync(self.display, 0)
 
 
@@ -119,6 +139,8 @@ class _Run:
         if self.limit is not None and self.frame >= self.limit:
             if self.screenshot:
                 window.screenshot(self.screenshot)
+            if self.script is not None:
+                self.script.release_all()
             return False
         if window.should_close:
             return False
