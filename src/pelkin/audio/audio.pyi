@@ -1,3 +1,4 @@
+from collections.abc import Callable
 from typing import Any, SupportsFloat, SupportsIndex, SupportsInt, TypeAlias
 
 _Float: TypeAlias = SupportsFloat | SupportsIndex
@@ -8,6 +9,10 @@ class Audio:
         """Opens the audio device (InitAudioDevice)."""
     def close(self) -> None:
         """Closes the audio device (CloseAudioDevice)."""
+    def attach_mixed_processor(self, processor: Callable[[memoryview, int], object]) -> None:
+        """Has processor(buffer, frames) change the whole mix, float stereo frames, in place."""
+    def detach_mixed_processor(self, processor: Callable[[memoryview, int], object]) -> None:
+        """Removes a mixed processor (compared with ==); ValueError when it is not attached."""
     @property
     def ready(self) -> bool:
         """True while the device is open (IsAudioDeviceReady)."""
