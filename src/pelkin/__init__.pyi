@@ -169,6 +169,7 @@ from pelkin.textures.textures import (
 )
 from pelkin.wave.wave import (
     Wave as Wave,
+)
 from pelkin.font.font import (
     Font as Font,
     FontAtlas as FontAtlas,
