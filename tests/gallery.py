@@ -32,8 +32,10 @@ class Shot:
         assert all(abs(a - b) <= tolerance for a, b in zip(actual, colour[:3])), \
             f"{self.path.name} at {point}: {actual}, expected {tuple(colour[:3])}"
 
-    def colours(self, step=4):
-        return {self[x, y] for y in range(0, self.image.height, step) for x in range(0, self.image.width, step)}
+    def colours(self, step=4, box=None):
+        """The colours found on a grid of `step` pixels, over the whole shot or (x0, y0, x1, y1)."""
+        x0, y0, x1, y1 = box or (0, 0, self.image.width, self.image.height)
+        return {self[x, y] for y in range(y0, y1, step) for x in range(x0, x1, step)}
 
 
 @dataclasses.dataclass
@@ -217,6 +219,23 @@ def check_breakout_game_over(shot):
     shot.is_((45, 446), (60, 60, 60), tolerance=10)      # the paddle, where Left took it, darkened
 
 
+# Text: the caret (orange, 4 pixels wide) follows the typed text's measured width.
+def caret_columns(shot):
+    return [x for x in range(40, 600) if shot[x, 250] == ORANGE]
+
+
+def check_text_empty(shot):
+    assert DARKBLUE in shot.colours(1, (40, 30, 500, 80)), "no title in the TTF font"
+    assert (190, 33, 55) in shot.colours(1, (40, 100, 400, 124)), "no line at 24 pixels"
+    assert caret_columns(shot) == [55, 56, 57, 58]
+
+
+def check_text_typed(shot):
+    columns = caret_columns(shot)
+    assert len(columns) == 4 and columns[0] > 80, columns       # "hi a" pushed it right
+    assert any(shot[x, 250] == (0, 0, 0) for x in range(52, columns[0])), "no typed text before the caret"
+
+
 CASES = [
     Case("mouse_input", 15, "1 move 300 200; 5 down 1", check_mouse_input),
     Case("texture_loading", 5, "", check_texture_loading),
@@ -229,6 +248,9 @@ CASES = [
     Case("snake", 60, "20 tap Down; 40 tap Right", check_snake_turns, "snake-turns"),
     Case("snake", SNAKE_FRAMES, SNAKE_SCRIPT, check_snake_eats, "snake-eats"),
     Case("snake", 120, "2 tap Up", check_snake_game_over, "snake-game-over"),
+    Case("text_fonts", 3, "", check_text_empty, "text_fonts-empty"),
+    Case("text_fonts", 20, "2 tap h; 4 tap i; 6 tap space; 8 tap x; 10 tap BackSpace; 12 tap a", check_text_typed,
+         "text_fonts-typed"),
     Case("breakout", 3, "", check_breakout_serve, "breakout-serve"),
     Case("breakout", 150, "2 tap space; 10 key Right; 40 release Right", check_breakout_plays, "breakout-plays"),
     Case("breakout", 480, "2 tap space; 3 key Left; 150 tap space; 300 tap space", check_breakout_game_over,
