@@ -236,6 +236,24 @@ def check_text_typed(shot):
     assert any(shot[x, 250] == (0, 0, 0) for x in range(52, columns[0])), "no typed text before the caret"
 
 
+def check_render_target(shot):
+    shot.is_((10, 10), (41, 54, 111))                    # the small scene's sky, scaled up
+    shot.is_((10, 340), (56, 183, 100))                  # its ground
+    shot.is_((180, 250), (0, 117, 44))                   # the hill
+    shot.is_((322, 182), ORANGE)                         # the block dropped at (80, 45)
+    shot.is_((322 - 14, 182), ORANGE)                    # 7 small pixels of 4: 28 wide from x = 308
+    shot.is_((322 - 15, 182), (41, 54, 111))
+    shot.is_((403, 103), (255, 255, 255))                # the cursor at (100, 25)
+
+
+def check_audio_synth(shot):
+    shot.is_((300, 310), (102, 191, 255))                # the bar reaches the pointer
+    shot.is_((330, 310), BACKGROUND)
+    # A square wave (left button held): its line runs along the top and the bottom.
+    assert (190, 33, 55) in shot.colours(1, (0, 79, 640, 82))
+    assert (190, 33, 55) in shot.colours(1, (0, 259, 640, 262))
+
+
 CASES = [
     Case("mouse_input", 15, "1 move 300 200; 5 down 1", check_mouse_input),
     Case("texture_loading", 5, "", check_texture_loading),
@@ -251,6 +269,8 @@ CASES = [
     Case("text_fonts", 3, "", check_text_empty, "text_fonts-empty"),
     Case("text_fonts", 20, "2 tap h; 4 tap i; 6 tap space; 8 tap x; 10 tap BackSpace; 12 tap a", check_text_typed,
          "text_fonts-typed"),
+    Case("render_target", 20, "1 move 320 180; 5 down 1; 6 up 1; 8 move 400 100", check_render_target),
+    Case("audio_synth", 20, "1 move 320 180; 5 down 1", check_audio_synth),
     Case("breakout", 3, "", check_breakout_serve, "breakout-serve"),
     Case("breakout", 150, "2 tap space; 10 key Right; 40 release Right", check_breakout_plays, "breakout-plays"),
     Case("breakout", 480, "2 tap space; 3 key Left; 150 tap space; 300 tap space", check_breakout_game_over,
