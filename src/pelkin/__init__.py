@@ -125,6 +125,7 @@ _HOMES = {
     "GamepadButton": "pelkin.enums",
     "GamepadAxis": "pelkin.enums",
     "Gesture": "pelkin.enums",
+    "PixelFormat": "pelkin.enums",
     # resources
     "Image": "pelkin.image.image",
     "Texture": "pelkin.texture.texture",

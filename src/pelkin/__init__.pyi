@@ -137,6 +137,7 @@ from pelkin.enums import (
     GamepadButton as GamepadButton,
     GamepadAxis as GamepadAxis,
     Gesture as Gesture,
+    PixelFormat as PixelFormat,
 )
 from pelkin.image.image import (
     Image as Image,
@@ -447,6 +448,7 @@ __all__ = [
     "GamepadButton",
     "GamepadAxis",
     "Gesture",
+    "PixelFormat",
     "Image",
     "Texture",
     "RenderTexture",
