@@ -254,6 +254,19 @@ def check_audio_synth(shot):
     assert (190, 33, 55) in shot.colours(1, (0, 259, 640, 262))
 
 
+# Image processing: tiles of 128 at x = 24 + 152 * column, y = 24 + 172 * row; the source's
+# green bar is at (76, 16, 36, 20) in its tile.
+def check_image_processing(shot):
+    lime = (0, 158, 47)
+    shot.is_((24 + 94, 24 + 26), lime)                   # original
+    shot.is_((176 + 128 - 94, 24 + 26), lime)            # flipped horizontally
+    shot.is_((24 + 3 * 152 + 94, 24 + 26), (255, 97, 208))   # inverted
+    r, g, b = shot[24 + 94, 196 + 26]                    # grayscale
+    assert r == g == b and r < 200, (r, g, b)
+    shot.is_((176 - 5, 24 + 64), RED)                    # Right, Right, Left: the second tile framed
+    shot.is_((24 - 5, 24 + 64), BACKGROUND)
+
+
 CASES = [
     Case("mouse_input", 15, "1 move 300 200; 5 down 1", check_mouse_input),
     Case("texture_loading", 5, "", check_texture_loading),
@@ -271,6 +284,7 @@ CASES = [
          "text_fonts-typed"),
     Case("render_target", 20, "1 move 320 180; 5 down 1; 6 up 1; 8 move 400 100", check_render_target),
     Case("audio_synth", 20, "1 move 320 180; 5 down 1", check_audio_synth),
+    Case("image_processing", 10, "2 tap Right; 4 tap Right; 6 tap Left", check_image_processing),
     Case("breakout", 3, "", check_breakout_serve, "breakout-serve"),
     Case("breakout", 150, "2 tap space; 10 key Right; 40 release Right", check_breakout_plays, "breakout-plays"),
     Case("breakout", 480, "2 tap space; 3 key Left; 150 tap space; 300 tap space", check_breakout_game_over,
