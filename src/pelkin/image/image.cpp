@@ -1133,6 +1133,7 @@ bool img_exec(PyObject*) {
     ImageObject::table = &image_table;
     define_type<ImageObject, img_dealloc_release>(image_type, "pelkin.image.image.Image", Py_TPFLAGS_BASETYPE);
     image_type.tp_getset = img_properties;
+    image_type.tp_doc = "Image()\n--\n\nAn image in CPU memory (raylib's Image); Image.load and the gen_ methods make one.";
     image_type.tp_as_buffer = &img_buffer_procs;
     return ready_and_bind_type(image_type, "Image", &image_table) &&
            install_pickle_refusal(image_type, "Image",

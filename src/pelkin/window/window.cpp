@@ -728,6 +728,7 @@ bool win_exec(PyObject*) {
     define_type<WindowObject>(window_type, "pelkin.window.window.Window", 0);
     window_type.tp_new = win_new;
     window_type.tp_getset = win_properties;
+    window_type.tp_doc = "Window()\n--\n\nraylib's one window; its one instance is `window`.";
     if (!ready_and_bind_type(window_type, "Window", nullptr) ||
         !install_pickle_refusal(window_type, "Window", "a Window cannot be pickled") ||
         !install_methods(window_type, "Window", win_methods))
