@@ -287,7 +287,7 @@ VALUES = {"image_text": IMAGE_TEXTS, "kernel": KERNELS, "palette": PALETTES, "po
           "sample_size": SAMPLE_SIZES, "audio_channels": AUDIO_CHANNELS, "samples": SAMPLES, "callback": CALLBACKS,
           "stream_format": STREAM_FORMATS}
 
-MAKER_SHARE = 0.35
+MAKER_SHARE = 0.5
 
 NUM = ("TypeError", "OverflowError")                   # native float and double
 INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
@@ -722,6 +722,7 @@ def catalogue():
         add("wm.open_url", None, "wm.open_url({a0})", ["any"],
             allowed=("TypeError", "ValueError", "UnicodeEncodeError"))
         add("Window()", None, "assert Window() is window")
+        add("wm.dropped files", None, "wm.is_file_dropped(), wm.load_dropped_files()", allowed=("RuntimeError",))
         # A forked child: whatever the parent's window state, the child neither crashes
         # the parent's connection nor hangs.
         add("fork", None, "in_child([lambda: window.width, wm.begin_drawing, wm.end_drawing, window.close, "
@@ -798,6 +799,8 @@ def catalogue():
     if have["image"]:
         add("Image.load", None, "P.setdefault('image', []).append(Image.load({a0}))", ["file"],
             allowed=FILE, effect=made("image"), weight=3)
+        add("get_pixel_data_size", None, "image_module.get_pixel_data_size({a0}, {a1}, {a2})", ["int", "int", "int"],
+            allowed=INT)
         add("Image.gen_color", None, "P.setdefault('image', []).append(Image.gen_color({a0}, {a1}, {a2}))",
             ["image_side", "image_side", "color"], allowed=INT + ("MemoryError",),
             effect=made("image"), weight=2)

@@ -732,3 +732,23 @@ def test_text_needs_a_window_and_reads_textures_back(run_python):
             Image.load_from_texture(tex)      # a texture of the closed window
         window.close()
     """)
+
+
+@pytest.mark.parametrize("width, height, fmt", [
+    (1, 1, 7), (3, 2, 1), (640, 480, 4), (17, 9, 11), (2, 2, 14), (2, 3, 17), (64, 64, 21), (0, 5, 7),
+    (4096, 4096, 7), (100, 100, 99),
+])
+def test_pixel_data_size_matches_raylib(width, height, fmt):
+    from _raylib_c import LIB
+    from pelkin.image.image import get_pixel_data_size
+
+    assert get_pixel_data_size(width, height, fmt) == LIB.GetPixelDataSize(width, height, fmt)
+
+
+@pytest.mark.parametrize("width, height", [(-1, 4), (4, -1), (2**15, 2**15), (2**31 - 1, 2)])
+def test_pixel_data_size_beyond_an_int_is_refused(width, height):
+    # raylib casts a double of the byte count to int: undefined past INT_MAX.
+    from pelkin.image.image import get_pixel_data_size
+
+    with pytest.raises(ValueError):
+        get_pixel_data_size(width, height, 7)

@@ -660,3 +660,20 @@ def test_screen_reads_follow_a_window_that_changed_size(run_python, tmp_path):
             rl.take_screenshot({str(tmp_path / "s.png")!r})
         rl.window.close()
     """)
+
+
+def test_dropped_files_without_a_drop(window, run_python):
+    import pelkin as rl
+
+    assert rl.is_file_dropped() is False
+    assert rl.load_dropped_files() == []
+    result = run_python("""
+        import pelkin as rl
+        for call in (rl.is_file_dropped, rl.load_dropped_files):
+            try:
+                call()
+            except RuntimeError as error:
+                assert str(error) == "no window is open"
+            else:
+                raise AssertionError("no error without a window")
+    """)
