@@ -241,16 +241,6 @@ bool monitor_exists(int monitor) {
     return false;
 }
 
-// A body that needs raylib's window: without one it raises RuntimeError instead.
-struct WindowOpen {
-    bool open = IsWindowReady() || (no_window(), false);
-    explicit operator bool() const { return open; }
-};
-
-// Behind the gate, with a window.
-template <auto Body>
-constexpr auto on_window = gated<guarded<WindowOpen, Body>>;
-
 // ---- native slots
 
 // There is one window: Window() gives the same object.
