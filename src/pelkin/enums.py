@@ -2,7 +2,8 @@
 
 from enum import IntEnum, IntFlag
 
-__all__ = ["TextureFilter", "TextureWrap", "MouseButton", "MouseCursor", "ConfigFlags", "TraceLogLevel"]
+__all__ = ["TextureFilter", "TextureWrap", "MouseButton", "MouseCursor", "ConfigFlags", "TraceLogLevel", "CameraMode",
+           "CameraProjection"]
 
 
 class TextureFilter(IntEnum):
@@ -75,3 +76,18 @@ class TraceLogLevel(IntEnum):
     Error = 5
     Fatal = 6
     None_ = 7
+
+
+class CameraMode(IntEnum):
+    """How update_camera moves a camera."""
+    Custom = 0
+    Free = 1
+    Orbital = 2
+    FirstPerson = 3
+    ThirdPerson = 4
+
+
+class CameraProjection(IntEnum):
+    """A Camera3D's projection."""
+    Perspective = 0
+    Orthographic = 1
