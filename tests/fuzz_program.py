@@ -234,10 +234,27 @@ RECTANGLES = ["(0, 0, 10, 10)", "[1, 2, 3, 4]", "(NAN, 0, -5, 1e39)", "(1, 2, 3)
               "(1, 2, 3, RaisingFloat())", "(P.get('rectangle') or [(0, 0, 1, 1)])[-1]", "BadItems((1, 2, 3, 4))",
               "None", "RaisingLen((1, 2, 3, 4))"]
 VECTOR4S = ["(0.5, 0.5, 0.5, 1.0)", "(NAN, INF, -1, 2)", "[1, 2, 3]", "None", "(RaisingFloat(), 0, 0, 0)"]
+# 3D drawing and cameras: vectors, cameras, rays, boxes, arrays of points and step counts.
+VECTOR3S = ["(0, 0, 0)", "[1.5, -2, 0.25]", "(NAN, INF, -INF)", "(1e39, 0, 0)", "(1, 2)", "'abc'",
+            "(RaisingFloat(), 0, 0)", "(P.get('vector3') or [(0, 0, 0)])[-1]", "None"]
+CAMERA3DS = ["((0, 2, 4), (0, 0, 0), (0, 1, 0), 45, 0)", "((0, 0, 0), (0, 0, 0), (0, 0, 0), NAN, 1)",
+             "((1, 1, 1), (0, 0, 0), (0, 1, 0), 1e39, 7)", "[(0, 0, 1), (0, 0, 0), (0, 1, 0), 0, -1]", "(1, 2)",
+             "None", "(P.get('camera3d') or [((0, 0, 5), (0, 0, 0), (0, 1, 0), 45, 1)])[-1]"]
+CAMERA2DS = ["((0, 0), (0, 0), 0, 1)", "((160, 120), (NAN, 5), 1e39, 0)", "((1, 2), (3, 4), 45, -2.5)", "(1, 2)",
+             "None", "(P.get('camera2d') or [((0, 0), (0, 0), 0, 1)])[-1]"]
+RAYS = ["((0, 0, -5), (0, 0, 1))", "((NAN, 0, 0), (0, 0, 0))", "((0, 0, 0), (INF, 1, 1))", "(1, 2)", "None",
+        "(P.get('ray') or [((0, 0, 0), (1, 0, 0))])[-1]"]
+BOXES = ["((0, 0, 0), (1, 1, 1))", "((1, 1, 1), (-1, -1, -1))", "((NAN, 0, 0), (0, 0, INF))", "(1, 2, 3)",
+         "None", "(P.get('bounding_box') or [((0, 0, 0), (1, 1, 1))])[-1]"]
+POINTS3 = ["[(0, 0, 0), (1, 0, 0), (0, 1, 0)]", "[]", "[(NAN, 0, 0)] * 5", "array.array('f', [0.5] * 12)",
+           "array.array('f', [0.0] * 7)", "array.array('d', [0.0] * 9)", "[(0, 0, 0), (1, 1)]", "range(10**9)",
+           "NONCONTIG", "[(P.get('vector3') or [(0, 0, 0)])[-1]] * 4", "BadItems([(0, 0, 0)] * 3)", "None"]
+COUNTS = ["0", "3", "16", "-1", "-2**31", "1000", "65536", "65537", "2**31", "RaisingInt()", "1.5"]
 VALUES = {"channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
           "frames": FRAME_COUNTS, "seek": SEEK, "flags": FLAGS, "monitor": MONITORS, "seconds": SECONDS,
-          "log_level": LOG_LEVELS, "path": PATHS}
+          "log_level": LOG_LEVELS, "path": PATHS, "vector3": VECTOR3S, "camera3d": CAMERA3DS,
+          "camera2d": CAMERA2DS, "ray": RAYS, "box": BOXES, "points3": POINTS3, "count": COUNTS}
 
 NUM = ("TypeError", "OverflowError")                   # native float and double
 INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
@@ -467,13 +484,85 @@ def value_records(outer_add, have, generic):
         generic(pool, cls, refuses_pickle=False)
 
 
+def drawing_3d(add, have):
+    """3D shapes, modes, camera updates, screen space and 3D collisions, with and without a
+    window, from threads and in a forked child."""
+    D = RECORD + ("RuntimeError",)  # RuntimeError: no window, or 3D modes begun too deep
+    if have["shapes3d"]:
+        for f, kinds in (("draw_line_3d", ["vector3", "vector3", "color"]), ("draw_point_3d", ["vector3", "color"]),
+                         ("draw_circle_3d", ["vector3", "float", "vector3", "float", "color"]),
+                         ("draw_triangle_3d", ["vector3", "vector3", "vector3", "color"]),
+                         ("draw_triangle_strip_3d", ["points3", "color"]),
+                         ("draw_cube", ["vector3", "float", "float", "float", "color"]),
+                         ("draw_cube_v", ["vector3", "vector3", "color"]),
+                         ("draw_cube_wires", ["vector3", "float", "float", "float", "color"]),
+                         ("draw_cube_wires_v", ["vector3", "vector3", "color"]),
+                         ("draw_sphere", ["vector3", "float", "color"]),
+                         ("draw_sphere_ex", ["vector3", "float", "count", "count", "color"]),
+                         ("draw_sphere_wires", ["vector3", "float", "count", "count", "color"]),
+                         ("draw_cylinder", ["vector3", "float", "float", "float", "count", "color"]),
+                         ("draw_cylinder_ex", ["vector3", "vector3", "float", "float", "count", "color"]),
+                         ("draw_cylinder_wires", ["vector3", "float", "float", "float", "count", "color"]),
+                         ("draw_cylinder_wires_ex", ["vector3", "vector3", "float", "float", "count", "color"]),
+                         ("draw_capsule", ["vector3", "vector3", "float", "count", "count", "color"]),
+                         ("draw_capsule_wires", ["vector3", "vector3", "float", "count", "count", "color"]),
+                         ("draw_plane", ["vector3", "vector2", "color"]), ("draw_ray", ["ray", "color"]),
+                         ("draw_grid", ["count", "float"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"shapes3d.{f}", None, f"shapes3d_module.{f}({args})", kinds, allowed=D, weight=0.5)
+        add("shapes3d.draw_cube threads", None, "shapes3d_module.draw_cube((0, 0, 0), 1, 1, 1, (1, 2, 3))",
+            allowed=("RuntimeError",), threads=True)
+        for f, kinds in (("check_collision_spheres", ["vector3", "float", "vector3", "float"]),
+                         ("check_collision_boxes", ["box", "box"]),
+                         ("check_collision_box_sphere", ["box", "vector3", "float"]),
+                         ("get_ray_collision_sphere", ["ray", "vector3", "float"]),
+                         ("get_ray_collision_box", ["ray", "box"]),
+                         ("get_ray_collision_triangle", ["ray", "vector3", "vector3", "vector3"]),
+                         ("get_ray_collision_quad", ["ray", "vector3", "vector3", "vector3", "vector3"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"shapes3d.{f}", None, f"shapes3d_module.{f}({args})", kinds, allowed=RECORD, threads=True,
+                weight=0.5)
+    if have["camera"]:
+        cm = "camera_module"
+        add("begin_mode_3d", None, f"{cm}.begin_mode_3d({{a0}})", ["camera3d"], allowed=D)
+        add("end_mode_3d", None, f"{cm}.end_mode_3d()", allowed=("RuntimeError",))
+        add("begin_mode_2d", None, f"{cm}.begin_mode_2d({{a0}})", ["camera2d"], allowed=D)
+        add("end_mode_2d", None, f"{cm}.end_mode_2d()", allowed=("RuntimeError",))
+        add("with mode_3d", None, f"with {cm}.mode_3d({{a0}}): shapes3d_module.draw_grid({{a1}}, 1.0)",
+            ["camera3d", "count"], allowed=D, weight=2)
+        add("with mode_3d raising", None, f"with {cm}.mode_3d({{a0}}): raise Boom('in the block')", ["camera3d"],
+            allowed=D)
+        add("with mode_2d", None, f"with {cm}.mode_2d({{a0}}): shapes3d_module.draw_point_3d((0, 0, 0), {{a1}})",
+            ["camera2d", "color"], allowed=D)
+        add("with drawing, mode_3d", None, f"with wm.drawing(), {cm}.mode_3d({{a0}}): "
+            "shapes3d_module.draw_cube({a1}, 1, 1, 1, (1, 2, 3))", ["camera3d", "vector3"], allowed=D, weight=2)
+        add("update_camera", "camera3d", f"{cm}.update_camera({{t}}, {{a0}})", ["int"], allowed=INT + ("RuntimeError",),
+            threads=True)
+        add("update_camera(any)", None, f"{cm}.update_camera({{a0}}, 2)", ["camera3d"], allowed=("TypeError",))
+        add("update_camera_pro", "camera3d", f"{cm}.update_camera_pro({{t}}, {{a0}}, {{a1}}, {{a2}})",
+            ["vector3", "vector3", "float"], allowed=RECORD, threads=True)
+        for f, kinds in (("get_screen_to_world_ray", ["vector2", "camera3d"]),
+                         ("get_screen_to_world_ray_ex", ["vector2", "camera3d", "int", "int"]),
+                         ("get_world_to_screen", ["vector3", "camera3d"]),
+                         ("get_world_to_screen_ex", ["vector3", "camera3d", "int", "int"]),
+                         ("get_world_to_screen_2d", ["vector2", "camera2d"]),
+                         ("get_screen_to_world_2d", ["vector2", "camera2d"]),
+                         ("get_camera_matrix", ["camera3d"]), ("get_camera_matrix_2d", ["camera2d"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"camera.{f}", None, f"{cm}.{f}({args})", kinds, allowed=D, threads=True, weight=0.5)
+        if have["shapes3d"] and have["window"]:
+            add("fork 3d", None, f"in_child([lambda: {cm}.begin_mode_3d(Camera3D()), lambda: shapes3d_module."
+                f"draw_sphere((0, 0, 0), 1, (1, 2, 3)), {cm}.end_mode_3d, lambda: {cm}.update_camera(Camera3D(), 2)])",
+                allowed=())
+
+
 def catalogue():
     """The operations of every module that this build has."""
     ops = []
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
-                 "audio_stream", "sound", "music", *VALUE_MODULES):
+                 "audio_stream", "sound", "music", "camera", "shapes3d", *VALUE_MODULES):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -601,6 +690,7 @@ def catalogue():
         generic(V, "Vector3")
 
     value_records(add, have, generic)
+    drawing_3d(add, have)
 
     if have["window"]:
         add("window.init", None, "window.init({a0}, {a1}, {a2})", ["side", "side", "any"],
@@ -840,7 +930,7 @@ def preamble(have):
                         ("rectangle", "Rectangle"), ("window", "Window, window"),
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
-                        ("music", "Music"), *VALUE_MODULES.items()):
+                        ("music", "Music"), ("camera", "*"), ("shapes3d", "*"), *VALUE_MODULES.items()):
         if have.get(name):
             lines.append(f"from pelkin.{name}.{name} import {names}")
             lines.append(f"from pelkin.{name} import {name} as {name}_module")
