@@ -42,6 +42,11 @@ with open(DATA + "/red_blue_16x8.png", "rb") as _image, open("huge.png", "wb") a
 class Boom(Exception):
     """Raised by the hostile objects' own methods; the package may let it through."""
 
+def short_wait(seconds):
+    # wait_time sleeps as long as it is told (2**31 s is a valid wait): plain numbers of
+    # real waits are cut to 10 ms; everything else, 10**400 and INF included, goes as it is.
+    return 0.01 if type(seconds) in (int, float) and 0.01 < seconds < 1e300 else seconds
+
 class Unexpected(AssertionError):
     pass
 
@@ -484,9 +489,13 @@ def value_records(outer_add, have, generic):
         generic(pool, cls, refuses_pickle=False)
 
 
-def drawing_3d(add, have):
+def drawing_3d(outer_add, have):
     """3D shapes, modes, camera updates, screen space and 3D collisions, with and without a
     window, from threads and in a forked child."""
+    # Many small operations: together they get about as many draws as one device module's.
+    def add(*args, weight=1, **kwargs):
+        outer_add(*args, weight=weight * 0.4, **kwargs)
+
     D = RECORD + ("RuntimeError",)  # RuntimeError: no window, or 3D modes begun too deep
     if have["shapes3d"]:
         for f, kinds in (("draw_line_3d", ["vector3", "vector3", "color"]), ("draw_point_3d", ["vector3", "color"]),
@@ -749,7 +758,7 @@ def catalogue():
             allowed=("RuntimeError",))
         add("wm.drawing(any)", None, "wm.drawing({a0})", ["any"], allowed=("TypeError",))
         add("wm.set_target_fps", None, "wm.set_target_fps({a0})", ["int"], allowed=W)
-        add("wm.wait_time", None, "wm.wait_time({a0})", ["seconds"], allowed=NUM + ("ValueError",))
+        add("wm.wait_time", None, "wm.wait_time(short_wait({a0}))", ["seconds"], allowed=NUM + ("ValueError",))
         add("wm.take_screenshot", None, "wm.take_screenshot({a0})", ["path"],
             allowed=("TypeError", "ValueError", "RuntimeError", "OSError", "UnicodeEncodeError"))
         add("wm.set_config_flags", None, "wm.set_config_flags({a0})", ["flags"], allowed=W)

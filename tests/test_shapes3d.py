@@ -5,6 +5,7 @@ import array
 import ctypes
 import math
 import re
+import types
 
 import pytest
 
@@ -190,80 +191,68 @@ def test_begin_and_end_mode_2d_draw_as_the_with_block(conformance):
 # ---- results against raylib's own C functions
 
 
+import _raylib_c as C  # noqa: E402  (after pelkin, which maps libraylib)
+
+
+class CRay(ctypes.Structure):
+    _fields_ = [("position", C.Vector3), ("direction", C.Vector3)]
+
+
+class CBoundingBox(ctypes.Structure):
+    _fields_ = [("min", C.Vector3), ("max", C.Vector3)]
+
+
+class CRayCollision(ctypes.Structure):
+    _fields_ = [("hit", ctypes.c_bool), ("distance", C.f32), ("point", C.Vector3), ("normal", C.Vector3)]
+
+
+class CCamera3D(ctypes.Structure):
+    _fields_ = [("position", C.Vector3), ("target", C.Vector3), ("up", C.Vector3), ("fovy", C.f32),
+                ("projection", ctypes.c_int)]
+
+
+class CCamera2D(ctypes.Structure):
+    _fields_ = [("offset", C.Vector2), ("target", C.Vector2), ("rotation", C.f32), ("zoom", C.f32)]
+
+
+class CMatrix(ctypes.Structure):  # raylib's field order: m0, m4, m8, m12, m1, ...
+    _fields_ = [(f"m{row + 4 * column}", C.f32) for row in range(4) for column in range(4)]
+
+
 @pytest.fixture(scope="module")
 def c():
-    import _raylib_c as C
-
-    class Ray(ctypes.Structure):
-        _fields_ = [("position", C.Vector3), ("direction", C.Vector3)]
-
-    class BoundingBox(ctypes.Structure):
-        _fields_ = [("min", C.Vector3), ("max", C.Vector3)]
-
-    class RayCollision(ctypes.Structure):
-        _fields_ = [("hit", ctypes.c_bool), ("distance", C.f32), ("point", C.Vector3), ("normal", C.Vector3)]
-
-    class Camera3D(ctypes.Structure):
-        _fields_ = [("position", C.Vector3), ("target", C.Vector3), ("up", C.Vector3), ("fovy", C.f32),
-                    ("projection", ctypes.c_int)]
-
-    class Camera2D(ctypes.Structure):
-        _fields_ = [("offset", C.Vector2), ("target", C.Vector2), ("rotation", C.f32), ("zoom", C.f32)]
-
-    class Matrix(ctypes.Structure):  # raylib's field order: m0, m4, m8, m12, m1, ...
-        _fields_ = [(f"m{row + 4 * column}", C.f32) for row in range(4) for column in range(4)]
-
-    class NS:
-        pass
-    ns = NS()
-    ns.__dict__.update(C=C, Ray=Ray, BoundingBox=BoundingBox, RayCollision=RayCollision, Camera3D=Camera3D,
-                       Camera2D=Camera2D, Matrix=Matrix)
-
-    def v3(v):
-        return C.Vector3(*v)
-
-    def ray(r):
-        return Ray(v3(r[0]), v3(r[1]))
-
-    def box(b):
-        return BoundingBox(v3(b[0]), v3(b[1]))
-
-    def cam3(cam):
-        return Camera3D(v3(cam[0]), v3(cam[1]), v3(cam[2]), cam[3], cam[4])
-
-    def cam2(cam):
-        return Camera2D(C.Vector2(*cam[0]), C.Vector2(*cam[1]), cam[2], cam[3])
-
-    ns.v3, ns.ray, ns.box, ns.cam3, ns.cam2 = v3, ray, box, cam3, cam2
-    global c_matrix
-    c_matrix = Matrix
-    f = C.function
-    ns.spheres = f("CheckCollisionSpheres", ctypes.c_bool, C.Vector3, C.f32, C.Vector3, C.f32)
-    ns.boxes = f("CheckCollisionBoxes", ctypes.c_bool, BoundingBox, BoundingBox)
-    ns.box_sphere = f("CheckCollisionBoxSphere", ctypes.c_bool, BoundingBox, C.Vector3, C.f32)
-    ns.ray_sphere = f("GetRayCollisionSphere", RayCollision, Ray, C.Vector3, C.f32)
-    ns.ray_box = f("GetRayCollisionBox", RayCollision, Ray, BoundingBox)
-    ns.ray_triangle = f("GetRayCollisionTriangle", RayCollision, Ray, C.Vector3, C.Vector3, C.Vector3)
-    ns.ray_quad = f("GetRayCollisionQuad", RayCollision, Ray, C.Vector3, C.Vector3, C.Vector3, C.Vector3)
-    ns.world_to_screen = f("GetWorldToScreen", C.Vector2, C.Vector3, Camera3D)
-    ns.world_to_screen_ex = f("GetWorldToScreenEx", C.Vector2, C.Vector3, Camera3D, ctypes.c_int, ctypes.c_int)
-    ns.screen_to_world_ray = f("GetScreenToWorldRay", Ray, C.Vector2, Camera3D)
-    ns.screen_to_world_ray_ex = f("GetScreenToWorldRayEx", Ray, C.Vector2, Camera3D, ctypes.c_int, ctypes.c_int)
-    ns.world_to_screen_2d = f("GetWorldToScreen2D", C.Vector2, C.Vector2, Camera2D)
-    ns.screen_to_world_2d = f("GetScreenToWorld2D", C.Vector2, C.Vector2, Camera2D)
-    ns.camera_matrix = f("GetCameraMatrix", Matrix, Camera3D)
-    ns.camera_matrix_2d = f("GetCameraMatrix2D", Matrix, Camera2D)
-    ns.update_camera = f("UpdateCamera", None, ctypes.POINTER(Camera3D), ctypes.c_int)
-    ns.update_camera_pro = f("UpdateCameraPro", None, ctypes.POINTER(Camera3D), C.Vector3, C.Vector3, C.f32)
+    """raylib's own functions and records, from the libraylib pelkin loaded."""
+    ns = types.SimpleNamespace()
+    ns.C = C
+    ns.v3 = lambda v: C.Vector3(*v)
+    ns.ray = lambda r: CRay(ns.v3(r[0]), ns.v3(r[1]))
+    ns.box = lambda b: CBoundingBox(ns.v3(b[0]), ns.v3(b[1]))
+    ns.cam3 = lambda cam: CCamera3D(ns.v3(cam[0]), ns.v3(cam[1]), ns.v3(cam[2]), cam[3], cam[4])
+    ns.cam2 = lambda cam: CCamera2D(C.Vector2(*cam[0]), C.Vector2(*cam[1]), cam[2], cam[3])
+    f, V2, V3 = C.function, C.Vector2, C.Vector3
+    ns.spheres = f("CheckCollisionSpheres", ctypes.c_bool, V3, C.f32, V3, C.f32)
+    ns.boxes = f("CheckCollisionBoxes", ctypes.c_bool, CBoundingBox, CBoundingBox)
+    ns.box_sphere = f("CheckCollisionBoxSphere", ctypes.c_bool, CBoundingBox, V3, C.f32)
+    ns.ray_sphere = f("GetRayCollisionSphere", CRayCollision, CRay, V3, C.f32)
+    ns.ray_box = f("GetRayCollisionBox", CRayCollision, CRay, CBoundingBox)
+    ns.ray_triangle = f("GetRayCollisionTriangle", CRayCollision, CRay, V3, V3, V3)
+    ns.ray_quad = f("GetRayCollisionQuad", CRayCollision, CRay, V3, V3, V3, V3)
+    ns.world_to_screen = f("GetWorldToScreen", V2, V3, CCamera3D)
+    ns.world_to_screen_ex = f("GetWorldToScreenEx", V2, V3, CCamera3D, ctypes.c_int, ctypes.c_int)
+    ns.screen_to_world_ray = f("GetScreenToWorldRay", CRay, V2, CCamera3D)
+    ns.screen_to_world_ray_ex = f("GetScreenToWorldRayEx", CRay, V2, CCamera3D, ctypes.c_int, ctypes.c_int)
+    ns.world_to_screen_2d = f("GetWorldToScreen2D", V2, V2, CCamera2D)
+    ns.screen_to_world_2d = f("GetScreenToWorld2D", V2, V2, CCamera2D)
+    ns.camera_matrix = f("GetCameraMatrix", CMatrix, CCamera3D)
+    ns.camera_matrix_2d = f("GetCameraMatrix2D", CMatrix, CCamera2D)
+    ns.update_camera = f("UpdateCamera", None, ctypes.POINTER(CCamera3D), ctypes.c_int)
+    ns.update_camera_pro = f("UpdateCameraPro", None, ctypes.POINTER(CCamera3D), V3, V3, C.f32)
     return ns
-
-
-c_matrix = None  # the ctypes Matrix, set by the fixture
 
 
 def flat(value):
     """Every number of a pelkin value or a ctypes record, in field order."""
-    if isinstance(value, (c_matrix, rl.Matrix)):
+    if isinstance(value, (CMatrix, rl.Matrix)):
         return [getattr(value, f"m{i}") for i in range(16)]
     if isinstance(value, ctypes.Structure):
         return [x for name, _ in value._fields_ for x in flat(getattr(value, name))]
