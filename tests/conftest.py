@@ -13,6 +13,8 @@ exercise the real code paths on a headless machine:
 Both live in os.environ, so subprocesses started by tests inherit them.
 """
 import atexit
+import ctypes
+import ctypes.util
 import os
 import pathlib
 import select
@@ -22,6 +24,7 @@ import subprocess
 import sys
 import tempfile
 import textwrap
+import time
 
 import pytest
 
@@ -148,6 +151,103 @@ def audio_device():
     assert audio.ready
     yield audio
     audio.close()
+
+
+class FakeInput:
+    """Real X input through the XTEST extension of the test display, each batch of events
+    followed by one frame of the window (raylib polls input at the end of a frame)."""
+
+    def __init__(self, window):
+        x11_path, xtst_path = ctypes.util.find_library("X11"), ctypes.util.find_library("Xtst")
+        if not (x11_path and xtst_path):
+            pytest.skip("libX11/libXtst not installed")
+        self.x11, self.xtst = x11, xtst = ctypes.CDLL(x11_path), ctypes.CDLL(xtst_path)
+        display, ulong, c_int = ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int
+        x11.XOpenDisplay.restype = display
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XSync.argtypes = [display, c_int]
+        x11.XCloseDisplay.argtypes = [display]
+        for name in ("XDisplayWidth", "XDisplayHeight"):
+            getattr(x11, name).argtypes = [display, c_int]
+        x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x11.XStringToKeysym.restype = ulong
+        x11.XKeysymToKeycode.argtypes = [display, ulong]
+        x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x11.XDisplayKeycodes.argtypes = [display, ctypes.POINTER(c_int), ctypes.POINTER(c_int)]
+        x11.XGetKeyboardMapping.argtypes = [display, ctypes.c_ubyte, c_int, ctypes.POINTER(c_int)]
+        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ulong)
+        x11.XChangeKeyboardMapping.argtypes = [display, c_int, c_int, ctypes.POINTER(ulong), c_int]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        xtst.XTestFakeMotionEvent.argtypes = [display, c_int, c_int, c_int, ulong]
+        xtst.XTestFakeButtonEvent.argtypes = [display, ctypes.c_uint, c_int, ulong]
+        xtst.XTestFakeKeyEvent.argtypes = [display, ctypes.c_uint, c_int, ulong]
+        self.display = x11.XOpenDisplay(None)
+        if not self.display:
+            pytest.skip("cannot open the X display")
+        self.window = window
+        # The window covers the screen's centre; raylib's answer there gives its origin.
+        from pelkin.mouse.mouse import mouse
+        cx = x11.XDisplayWidth(self.display, 0) // 2
+        cy = x11.XDisplayHeight(self.display, 0) // 2
+        self.origin = (0, 0)
+        self.move(cx, cy)
+        self.origin = (cx - mouse.x, cy - mouse.y)
+
+    def frame(self):
+        self.x11.XSync(self.display, 0)
+        time.sleep(0.05)
+        self.window.begin_drawing()
+        self.window.end_drawing()
+
+    def move(self, x, y, frame=True):
+        self.xtst.XTestFakeMotionEvent(self.display, -1, self.origin[0] + x, self.origin[1] + y, 0)
+        if frame:
+            self.frame()
+
+    def buttons(self, *events):
+        for button, down in events:
+            self.xtst.XTestFakeButtonEvent(self.display, button, down, 0)
+        self.frame()
+
+    def keycode(self, keysym_name):
+        code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(keysym_name.encode()))
+        assert code, f"no key of the test display gives {keysym_name}"
+        return code
+
+    def keys(self, *events):
+        """Presses (True) and releases (False) keys named by their X keysym ("a", "Return")."""
+        for name, down in events:
+            self.xtst.XTestFakeKeyEvent(self.display, self.keycode(name), down, 0)
+        self.frame()
+
+    def type_keysym(self, keysym):
+        """Presses and releases a spare key that the keyboard map gives `keysym` for a moment,
+        for characters that no key of the test display's layout types."""
+        low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        self.x11.XDisplayKeycodes(self.display, ctypes.byref(low), ctypes.byref(high))
+        table = self.x11.XGetKeyboardMapping(self.display, low.value, high.value - low.value + 1, ctypes.byref(per))
+        try:
+            spare = next(code for code in range(high.value, low.value - 1, -1)
+                         if not any(table[(code - low.value) * per.value + i] for i in range(per.value)))
+        finally:
+            self.x11.XFree(table)
+        self.x11.XChangeKeyboardMapping(self.display, spare, 1, (ctypes.c_ulong * 1)(keysym), 1)
+        self.frame()  # the window's X connection takes in the new map
+        self.xtst.XTestFakeKeyEvent(self.display, spare, True, 0)
+        self.xtst.XTestFakeKeyEvent(self.display, spare, False, 0)
+        self.frame()
+        self.x11.XChangeKeyboardMapping(self.display, spare, 1, (ctypes.c_ulong * 1)(0), 1)
+        self.x11.XSync(self.display, 0)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+@pytest.fixture
+def fake_input(window):
+    device = FakeInput(window)
+    yield device
+    device.close()
 
 
 @pytest.fixture(scope="session")

@@ -231,6 +231,16 @@ MONITORS = ["0", "1", "-1", "2**31 - 1", "2**31", "RaisingInt()"]
 SECONDS = ["0.0", "0.001", "-1.0", "NAN", "INF", "RaisingFloat()", "'x'"]
 LOG_LEVELS = ["4", "5", "7", "8", "2**31", "TraceLogLevel.Warning", "RaisingInt()"]
 PATHS = SAVE_NAMES + ["pathlib.Path(TMP) / 's.png'", "pathlib.Path('/nonexistent/s.png')", "b's.png'"]
+GUID = "'030000005e0400008e02000010010000'"
+# Gamepad mapping texts, among them lines on which raylib's parser would divide by zero or
+# read past the end.
+MAPPINGS = [GUID + " + ',Pad,a:b0,leftx:a0,lefty:~a1,dpup:h0.1,platform:Linux'", GUID + " + ',Pad,+leftx:-a0'",
+            GUID + " + ',Pad,-righty:+a3,'", GUID + " + ',Pad,dpup:h0'", GUID + " + ',Pad,dpup:h'",
+            GUID + " + ',Pad,a:b0\\n' + " + GUID + " + ',Pad,dpdown:h1'", "'# comment\\n' + " + GUID + " + ',P,b:b1'",
+            "''", "'\\r\\n\\n'", "'f' * 5000", GUID + " + ',' + 'n' * 200 + ',a:b0'", "'a\\x00b'", "'\\udc80'",
+            "StrSub(" + GUID + " + ',Pad,a:b0')", "None", "b'x'"]
+KEYS = ["0", "32", "65", "256", "340", "511", "512", "-1", "2**31 - 1", "-2**31", "2**31", "Key.Space", "4.5",
+        "RaisingInt()"]
 CHANNELS = ["0", "255", "256", "-1", "True", "IntSub(7)", "2**63", "1.5", "RaisingIndex()", "WrongIndex()"]
 # Records given as values or sequences; the program's own objects join through "any".
 VECTOR2S = ["(1, 2)", "[1.5, -2]", "(NAN, INF)", "(1, 2, 3)", "()", "'ab'", "range(2)", "(RaisingFloat(), 1)",
@@ -258,8 +268,9 @@ COUNTS = ["0", "3", "16", "-1", "-2**31", "1000", "65536", "65537", "2**31", "Ra
 VALUES = {"channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
           "frames": FRAME_COUNTS, "seek": SEEK, "flags": FLAGS, "monitor": MONITORS, "seconds": SECONDS,
-          "log_level": LOG_LEVELS, "path": PATHS, "vector3": VECTOR3S, "camera3d": CAMERA3DS,
-          "camera2d": CAMERA2DS, "ray": RAYS, "box": BOXES, "points3": POINTS3, "count": COUNTS}
+          "log_level": LOG_LEVELS, "path": PATHS, "mapping": MAPPINGS, "key": KEYS, "vector3": VECTOR3S,
+          "camera3d": CAMERA3DS, "camera2d": CAMERA2DS, "ray": RAYS, "box": BOXES, "points3": POINTS3,
+          "count": COUNTS}
 
 NUM = ("TypeError", "OverflowError")                   # native float and double
 INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
@@ -571,7 +582,8 @@ def catalogue():
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
-                 "audio_stream", "sound", "music", "camera", "shapes3d", *VALUE_MODULES):
+                 "audio_stream", "sound", "music", *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures",
+                 "camera", "shapes3d"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -844,7 +856,7 @@ def catalogue():
 
     if have["mouse"]:
         M = "mouse"
-        add("Mouse()", None, "P.setdefault('mouse', []).append(Mouse())", effect=made(M, "object"))
+        add("Mouse()", None, "P.setdefault('mouse', []).append(Mouse())", effect=made(M, "object"), weight=4)
         add("Mouse.__new__", None, "P.setdefault('mouse', []).append(Mouse.__new__(Mouse))",
             effect=made(M, "uninitialised"))
         for m in ("pressed", "released", "down", "up"):
@@ -862,6 +874,48 @@ def catalogue():
         add("mouse.setstate", M, "{t}.__setstate__(({a0}, {a1}, {a2}))", ["int", "any", "any"],
             allowed=INT + ("AttributeError",))
         generic(M, "Mouse", refuses_pickle=False)
+
+    # The input calls, as few operations as they need, so that they do not crowd out the
+    # window's and the resources' operations.
+    def device(obj, cls):
+        """The object-level operations of a device that its module makes once, seldom drawn."""
+        add(f"{obj}.pickle", None, f"pickle.dumps({obj})", allowed=("TypeError",), weight=0.2)
+        add(f"{obj}.copy", None, f"copy.copy({obj}); copy.deepcopy({obj})", allowed=("TypeError",), weight=0.2)
+        add(f"{obj}.setstate", None, f"{obj}.__setstate__({{a0}})", ["any"], allowed=("TypeError",), weight=0.2)
+        add(f"{cls}.__new__", None, f"{cls}.__new__({cls}, {{a0}}, k={{a1}})", ["any", "any"], allowed=("TypeError",),
+            weight=0.2)
+        add(f"{cls}()", None, f"{cls}()", allowed=("TypeError",), weight=0.2)
+        add(f"{obj}.unknown_attr", None, f"{obj}.no_such_attribute = 1", allowed=("AttributeError",), weight=0.2)
+
+    if have["keyboard"]:
+        add("keyboard keys", None, "keyboard.pressed({a0}), keyboard.pressed_repeat({a0}), keyboard.down({a0}), "
+            "keyboard.released({a0}), keyboard.up({a0}), keyboard.key_name({a0})", ["key"], allowed=INT, threads=True)
+        add("keyboard.queues", None, "keyboard.key_pressed(), keyboard.char_pressed()", threads=True)
+        device("keyboard", "Keyboard")
+
+    # No test machine has a gamepad: every state is "gamepad absent".
+    if have["gamepad"]:
+        add("gamepad queries", None, "gamepad.available({a0}), gamepad.name({a0}), gamepad.axis_count({a0}), "
+            "gamepad.last_button_pressed", ["int"], allowed=INT, threads=True)
+        add("gamepad buttons", None, "gamepad.pressed({a0}, {a1}), gamepad.down({a0}, {a1}), "
+            "gamepad.released({a0}, {a1}), gamepad.up({a0}, {a1}), gamepad.axis_movement({a0}, {a1})",
+            ["int", "int"], allowed=INT, threads=True)
+        add("gamepad.set_mappings", None, "gamepad.set_mappings({a0})", ["mapping"], allowed=("TypeError", "ValueError"))
+        add("gamepad.set_vibration", None, "gamepad.set_vibration({a0}, {a1}, {a2}, {a3})",
+            ["int", "float", "float", "float"], allowed=INT, weight=0.5)
+        device("gamepad", "Gamepad")
+
+    if have["touch"]:
+        add("touch", None, "touch.position({a0}), touch.point_id({a0}), touch.x, touch.y, touch.point_count", ["int"],
+            allowed=INT, threads=True)
+        device("touch", "Touch")
+
+    if have["gestures"]:
+        add("gestures", None, "gestures_module.set_gestures_enabled({a0}), gestures_module.is_gesture_detected({a1}), "
+            "gestures_module.get_gesture_detected(), gestures_module.get_gesture_hold_duration(), "
+            "gestures_module.get_gesture_drag_vector(), gestures_module.get_gesture_drag_angle(), "
+            "gestures_module.get_gesture_pinch_vector(), gestures_module.get_gesture_pinch_angle()",
+            ["int", "int"], allowed=INT, threads=True)
 
     if have["sound"]:
         S = "sound"
@@ -939,7 +993,9 @@ def preamble(have):
                         ("rectangle", "Rectangle"), ("window", "Window, window"),
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
-                        ("music", "Music"), ("camera", "*"), ("shapes3d", "*"), *VALUE_MODULES.items()):
+                        ("music", "Music"), *VALUE_MODULES.items(), ("keyboard", "Keyboard, keyboard"),
+                        ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
+                        ("gestures", "set_gestures_enabled"), ("camera", "*"), ("shapes3d", "*")):
         if have.get(name):
             lines.append(f"from pelkin.{name}.{name} import {names}")
             lines.append(f"from pelkin.{name} import {name} as {name}_module")
@@ -950,6 +1006,8 @@ def preamble(have):
         lines += ["class Vector2Sub(Vector2):",
                   "    @property",
                   "    def x(self): raise Boom('x')"]
+    if have.get("keyboard"):
+        lines.append("from pelkin.enums import Key")
     if have.get("texture"):
         lines += ["from pelkin.enums import TextureFilter",
                   "class TextureSub(Texture): pass",

@@ -104,21 +104,13 @@ def test_an_audio_program_is_quiet_by_default(run_python, data_dir):
 
 
 def test_a_level_the_program_chose_is_kept(run_python):
-    # The function that sets raylib's level notes the choice in the process's one flag
-    # (pelkin._trace_log_level_chosen); here that is done by hand.
     result = run_python("""
-        import ctypes
-        import pelkin
         from pelkin.audio.audio import audio
+        from pelkin.enums import TraceLogLevel
+        from pelkin.window.window import set_trace_log_level
         audio.init()
         audio.close()
-        get = ctypes.pythonapi.PyCapsule_GetPointer
-        get.restype, get.argtypes = ctypes.c_void_p, [ctypes.py_object, ctypes.c_char_p]
-        flag = get(pelkin._trace_log_level_chosen, b"pelkin._trace_log_level_chosen")
-        ctypes.c_bool.from_address(flag).value = True
-        with open("/proc/self/maps") as maps:
-            raylib = ctypes.CDLL(next(line.split()[-1] for line in maps if "libraylib" in line))
-        raylib.SetTraceLogLevel(3)  # LOG_INFO
+        set_trace_log_level(TraceLogLevel.Info)
         audio.init()
         audio.close()
     """)

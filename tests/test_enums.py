@@ -60,4 +60,5 @@ def test_the_header_is_read():
 @pytest.mark.parametrize("cls", PELKIN_ENUMS, ids=lambda cls: cls.__name__)
 def test_members_and_values_match_raylib(cls):
     header = header_enums()[HEADER_NAMES.get(cls.__name__, cls.__name__)]
-    assert {m.name.upper(): m.value for m in cls} == header
+    # A member named as a Python keyword carries a trailing underscore (TraceLogLevel.None_).
+    assert {m.name.upper().rstrip("_"): m.value for m in cls} == header

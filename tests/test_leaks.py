@@ -328,6 +328,35 @@ def window_operations(data_dir):
             lambda: fails(pickle.dumps, window)]
 
 
+def input_operations():
+    from pelkin.gamepad.gamepad import Gamepad, gamepad
+    from pelkin.gestures import gestures
+    from pelkin.keyboard.keyboard import Keyboard, keyboard
+    from pelkin.touch.touch import Touch, touch
+    guid = "030000005e0400008e02000010010000"
+    # key_name and set_vibration stay out: raylib logs a warning at each call.
+    return [
+        lambda: (keyboard.pressed(32), keyboard.pressed_repeat(32), keyboard.down(32), keyboard.released(32),
+                 keyboard.up(32)),
+        lambda: (keyboard.key_pressed(), keyboard.char_pressed()),
+        lambda: (gamepad.available(0), gamepad.name(0), gamepad.name(-1), gamepad.axis_count(0),
+                 gamepad.last_button_pressed),
+        lambda: (gamepad.pressed(0, 1), gamepad.up(-1, 1), gamepad.axis_movement(0, 4)),
+        lambda: gamepad.set_mappings(f"{guid},Pad,a:b0\n{guid},Pad,b:b1"),
+        lambda: (touch.x, touch.y, touch.point_count, touch.position(0), touch.point_id(0)),
+        lambda: (gestures.get_gesture_detected(), gestures.is_gesture_detected(1),
+                 gestures.get_gesture_hold_duration(), gestures.get_gesture_drag_vector(),
+                 gestures.get_gesture_drag_angle(), gestures.get_gesture_pinch_vector(),
+                 gestures.get_gesture_pinch_angle()),
+        lambda: gestures.set_gestures_enabled(0b1111111111),
+        lambda: fails(keyboard.down, "a"), lambda: fails(keyboard.up, 2**31), lambda: fails(gamepad.down, 0, None),
+        lambda: fails(gamepad.set_mappings, f"{guid},Pad,+leftx:-a0"), lambda: fails(gamepad.set_mappings, None),
+        lambda: fails(gamepad.set_mappings, "a\0"), lambda: fails(touch.position, RaisingInt()),
+        lambda: fails(gestures.set_gestures_enabled, -1), lambda: fails(gestures.is_gesture_detected, "1"),
+        lambda: fails(Keyboard), lambda: fails(Gamepad), lambda: fails(Touch), lambda: fails(pickle.dumps, keyboard),
+    ]
+
+
 def audio_stream_operations(data_dir):
     stream = Sound.load(str(data_dir / "tone.wav")).stream
     return [lambda: (stream.sample_rate, stream.sample_size, stream.channels), lambda: repr(stream),
@@ -335,14 +364,14 @@ def audio_stream_operations(data_dir):
 
 
 # Measured on the development machine, bytes per 10,000 operations: 0 to 32 for the
-# vectors, sounds, music, textures, window and streams, up to 4 kB where pickling fills
+# vectors, sounds, music, textures, window, streams and input, up to 4 kB where pickling fills
 # the interpreter's caches (mouse, audio). 16 kB fails for one object kept per 600
 # operations. Under the sanitizers (objects allocated by malloc) pickling's caches grow
 # further, so only the figures are printed there.
 PYTHON_LIMIT = 16_384
 
 
-@pytest.mark.parametrize("name", ["vector3", "vector2", "color", "rectangle", "mouse", "audio", "values3d",
+@pytest.mark.parametrize("name", ["vector3", "vector2", "color", "rectangle", "mouse", "audio", "values3d", "input",
                                   "shapes3d"])
 def test_pure_operations_keep_no_python_objects(name, window, audio_device):
     operations = globals()[f"{name}_operations"]()

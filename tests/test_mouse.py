@@ -3,11 +3,9 @@ scale are remembered by the object that set them, and native callers reach Pytho
 overrides through the published table."""
 import copy
 import ctypes
-import ctypes.util
 import gc
 import pickle
 import struct
-import time
 import weakref
 
 import pytest
@@ -299,61 +297,6 @@ def test_button_codes_are_passed_through_conversion():
         m.pressed("1")
     with pytest.raises(OverflowError):
         m.pressed(2**31)
-
-
-class FakeInput:
-    """Real X input through the XTEST extension of the test display."""
-
-    def __init__(self, window):
-        x11_path, xtst_path = ctypes.util.find_library("X11"), ctypes.util.find_library("Xtst")
-        if not (x11_path and xtst_path):
-            pytest.skip("libX11/libXtst not installed")
-        self.x11, self.xtst = ctypes.CDLL(x11_path), ctypes.CDLL(xtst_path)
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        for name in ("XDisplayWidth", "XDisplayHeight"):
-            getattr(self.x11, name).argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                                   ctypes.c_int, ctypes.c_ulong]
-        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
-                                                   ctypes.c_ulong]
-        self.display = self.x11.XOpenDisplay(None)
-        if not self.display:
-            pytest.skip("cannot open the X display")
-        self.window = window
-        # The window covers the screen's centre; raylib's answer there gives its origin.
-        cx = self.x11.XDisplayWidth(self.display, 0) // 2
-        cy = self.x11.XDisplayHeight(self.display, 0) // 2
-        self.origin = (0, 0)
-        self.move(cx, cy)
-        self.origin = (cx - mouse.x, cy - mouse.y)
-
-    def frame(self):
-        self.x11.XSync(self.display, 0)
-        time.sleep(0.05)
-        self.window.begin_drawing()
-        self.window.end_drawing()
-
-    def move(self, x, y):
-        self.xtst.XTestFakeMotionEvent(self.display, -1, self.origin[0] + x, self.origin[1] + y, 0)
-        self.frame()
-
-    def buttons(self, *events):
-        for button, down in events:
-            self.xtst.XTestFakeButtonEvent(self.display, button, down, 0)
-        self.frame()
-
-    def close(self):
-        self.x11.XCloseDisplay(self.display)
-
-
-@pytest.fixture
-def fake_input(window):
-    device = FakeInput(window)
-    yield device
-    device.close()
 
 
 def test_real_pointer_motion(fake_input):

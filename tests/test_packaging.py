@@ -38,6 +38,10 @@ MODULES = (
     "pelkin.raymath.raymath",
     "pelkin.window.window",
     "pelkin.mouse.mouse",
+    "pelkin.keyboard.keyboard",
+    "pelkin.gamepad.gamepad",
+    "pelkin.touch.touch",
+    "pelkin.gestures.gestures",
     "pelkin.audio.audio",
     "pelkin.audio_stream.audio_stream",
     "pelkin.sound.sound",
@@ -112,8 +116,13 @@ def test_stub_properties_are_read_only_or_writable_as_at_run_time(module_name):
     module = importlib.import_module(module_name)
     for class_name, declared in stub_properties(module_name).items():
         cls = getattr(module, class_name)
-        # An immutable value is made from its fields (a Color from its channels).
-        instance = cls.__new__(cls) if cls.__name__ != "Color" else cls(0, 0, 0)
+        if cls.__name__ == "Color":  # an immutable value is made from its fields (its channels)
+            instance = cls(0, 0, 0)
+        else:
+            try:
+                instance = cls.__new__(cls)
+            except TypeError:  # a device type that only its module makes: its one instance
+                instance = next(value for value in vars(module).values() if type(value) is cls)
         actual = {name: runtime_access(value, instance) for name, value in vars(cls).items()
                   if type(value).__name__ == "getset_descriptor" and not name.startswith("__")}
         assert declared == actual, f"{class_name}: stub {declared} vs run time {actual}"

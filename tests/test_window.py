@@ -598,6 +598,15 @@ def test_exit_key_is_kept_across_windows(run_python):
     """)
 
 
+@pytest.mark.parametrize("key", [-1, 512, -2**31])
+def test_an_exit_key_raylib_cannot_index_is_refused(window, key):
+    # raylib reads its key state at the exit key's index on every key press, unchecked.
+    before = window.exit_key
+    with pytest.raises(ValueError, match="exit_key"):
+        window.exit_key = key
+    assert window.exit_key == before
+
+
 def test_config_flags_and_log_levels_are_raylibs():
     import pathlib
     import re

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, only the system packages that are missing.
+# Installs, with apt-get, only the system packages that are missing. libxtst6 lets the
+# tests send real key and pointer events to the test display.
 set -euo pipefail
 
-wanted=(g++ cmake make pkg-config
+wanted=(g++ cmake make pkg-config patch
         libx11-dev libxrandr-dev libxi-dev libxcursor-dev libxinerama-dev libxext-dev
         libgl-dev libglvnd-dev libasound2 libasound2-dev
-        xvfb xauth
+        xvfb xauth libxtst6
         pulseaudio)
 
 missing=()

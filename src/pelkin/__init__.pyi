@@ -130,6 +130,10 @@ from pelkin.enums import (
     MouseCursor as MouseCursor,
     ConfigFlags as ConfigFlags,
     TraceLogLevel as TraceLogLevel,
+    Key as Key,
+    GamepadButton as GamepadButton,
+    GamepadAxis as GamepadAxis,
+    Gesture as Gesture,
     CameraMode as CameraMode,
     CameraProjection as CameraProjection,
 )
@@ -238,6 +242,28 @@ from pelkin.shapes3d.shapes3d import (
 from pelkin.mouse.mouse import (
     Mouse as Mouse,
     mouse as mouse,
+)
+from pelkin.keyboard.keyboard import (
+    Keyboard as Keyboard,
+    keyboard as keyboard,
+)
+from pelkin.gamepad.gamepad import (
+    Gamepad as Gamepad,
+    gamepad as gamepad,
+)
+from pelkin.touch.touch import (
+    Touch as Touch,
+    touch as touch,
+)
+from pelkin.gestures.gestures import (
+    set_gestures_enabled as set_gestures_enabled,
+    is_gesture_detected as is_gesture_detected,
+    get_gesture_detected as get_gesture_detected,
+    get_gesture_hold_duration as get_gesture_hold_duration,
+    get_gesture_drag_vector as get_gesture_drag_vector,
+    get_gesture_drag_angle as get_gesture_drag_angle,
+    get_gesture_pinch_vector as get_gesture_pinch_vector,
+    get_gesture_pinch_angle as get_gesture_pinch_angle,
 )
 from pelkin.audio.audio import (
     Audio as Audio,
@@ -348,6 +374,10 @@ __all__ = [
     "MouseCursor",
     "ConfigFlags",
     "TraceLogLevel",
+    "Key",
+    "GamepadButton",
+    "GamepadAxis",
+    "Gesture",
     "CameraMode",
     "CameraProjection",
     "Image",
@@ -438,6 +468,20 @@ __all__ = [
     "get_ray_collision_quad",
     "Mouse",
     "mouse",
+    "Keyboard",
+    "keyboard",
+    "Gamepad",
+    "gamepad",
+    "Touch",
+    "touch",
+    "set_gestures_enabled",
+    "is_gesture_detected",
+    "get_gesture_detected",
+    "get_gesture_hold_duration",
+    "get_gesture_drag_vector",
+    "get_gesture_drag_angle",
+    "get_gesture_pinch_vector",
+    "get_gesture_pinch_angle",
     "Audio",
     "audio",
 ]

@@ -3,8 +3,8 @@
 // audio module, what audio resources need of the device (audio/device.hpp): the releases
 // waiting for a closed device, and which process each resource and the device belong to.
 #include "_frame/frame.hpp"
+#include <raylib.h>
 #include "audio/device.hpp"
-#include "_frame/trace_log.hpp"
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -130,7 +130,6 @@ bool aud_is_ours() { return IsAudioDeviceReady() && !foreign; }
 // afresh (the parent's threads and connection are not in the child to be stopped).
 void aud_init(AudioObject*) {
     if (aud_is_ours()) return;
-    quiet_trace_log_by_default();
     InitAudioDevice();
     if (!IsAudioDeviceReady()) return;
     ever_opened = true;

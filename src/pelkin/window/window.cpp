@@ -563,9 +563,17 @@ int win_get_target_fps(WindowObject*) { return target_fps; }
 void win_set_target_fps(WindowObject*, int fps) { rl_set_target_fps(fps); }
 
 int win_get_exit_key(WindowObject*) { return exit_key; }
-void win_set_exit_key(WindowObject*, int key) {
+// raylib indexes its key state with the exit key on every key press, unchecked; 0 (KEY_NULL)
+// means no exit key.
+constexpr int max_keyboard_keys = 512;
+Status win_set_exit_key(WindowObject*, int key) {
+    if (key < 0 || key >= max_keyboard_keys) {
+        PyErr_Format(PyExc_ValueError, "exit_key must be a key between 0 and %d", max_keyboard_keys - 1);
+        return Status::error;
+    }
     exit_key = key;
     SetExitKey(key);
+    return Status::ok;
 }
 
 PyObject* win_get_position(WindowObject*) { return new_vector2(GetWindowPosition()); }

@@ -1,0 +1,76 @@
+// Keyboard: raylib's keyboard as one device object. It holds nothing; every query asks
+// raylib at the call, behind the graphics gate (end_drawing polls the keys while another
+// thread may run). raylib answers false for a key code outside its key table, so any int
+// is passed through as it is.
+#include "_frame/frame.hpp"
+#include <cstring>
+#include <raylib.h>
+
+namespace pelkin {
+namespace {
+
+struct KeyboardObject {
+    PyObject_HEAD
+
+    static inline PyTypeObject* type = nullptr;
+};
+
+PyTypeObject keyboard_type{};
+
+// ---- Python-visible methods
+
+template <bool (*Ask)(int key)>
+bool kbd_key(KeyboardObject*, int key) {
+    return Ask(key);
+}
+
+int kbd_key_pressed(KeyboardObject*) { return GetKeyPressed(); }
+int kbd_char_pressed(KeyboardObject*) { return GetCharPressed(); }
+
+// A layout's name is UTF-8 from the platform; bytes that are not are replaced, not refused.
+PyObject* kbd_key_name(KeyboardObject*, int key) {
+    const char* name = GetKeyName(key);
+    if (name == nullptr) name = "";
+    return PyUnicode_DecodeUTF8(name, static_cast<Py_ssize_t>(std::strlen(name)), "replace");
+}
+
+constexpr FunctionDef kbd_methods[] = {
+    method<gated<kbd_key<IsKeyPressed>>>("pressed", "key", Doc{"Whether the key went down since the last frame."}),
+    method<gated<kbd_key<IsKeyPressedRepeat>>>("pressed_repeat", "key", Doc{"Whether the key repeated since the last frame."}),
+    method<gated<kbd_key<IsKeyDown>>>("down", "key", Doc{"Whether the key is held down."}),
+    method<gated<kbd_key<IsKeyReleased>>>("released", "key", Doc{"Whether the key went up since the last frame."}),
+    method<gated<kbd_key<IsKeyUp>>>("up", "key", Doc{"Whether the key is not held down."}),
+    method<gated<kbd_key_pressed>>("key_pressed", "", Doc{"Takes the next key code from this frame's queue, 0 when empty."}),
+    method<gated<kbd_char_pressed>>("char_pressed", "",
+                             Doc{"Takes the next Unicode code point from this frame's queue, 0 when empty."}),
+    method<gated<kbd_key_name>>("key_name", "key", Doc{"The key's name in the current layout, \"\" where unsupported."}),
+};
+
+// ---- module initialisation
+
+// The one keyboard is made here; Python cannot make another (no tp_new).
+bool kbd_exec(PyObject*) {
+    define_type<KeyboardObject>(keyboard_type, "pelkin.keyboard.keyboard.Keyboard", 0);
+    keyboard_type.tp_new = nullptr;
+    keyboard_type.tp_doc = "raylib's keyboard; its one instance is `keyboard`.";
+    if (!ready_and_bind_type(keyboard_type, "Keyboard", nullptr) ||
+        !install_pickle_refusal(keyboard_type, "Keyboard", "the keyboard cannot be pickled") ||
+        !install_methods(keyboard_type, "Keyboard", kbd_methods))
+        return false;
+    Ref keyboard = steal(tp_new<KeyboardObject>(&keyboard_type, nullptr, nullptr));
+    return keyboard && bind("keyboard", keyboard.get());
+}
+
+const ModuleDef kbd_module = {
+    .short_name = "keyboard",
+    .full_name = "pelkin.keyboard.keyboard",
+    .type_name = "pelkin.keyboard.keyboard.Keyboard",
+    .source_file = __FILE__,
+    .builtins = {},
+    .exec = kbd_exec,
+};
+
+}  // namespace
+}  // namespace pelkin
+
+PyMODINIT_FUNC PyInit_keyboard() { return pelkin::module_init(pelkin::kbd_module); }
