@@ -67,7 +67,16 @@ $(BENCH_VENV)/.peers-stamp: $(BENCH_VENV)/.tools-stamp
 	$(BENCH_PY) -m pip install -q raylib
 	touch $@
 
-bench: $(BENCH_VENV)/.pelkin-stamp $(BENCH_VENV)/.peers-stamp
+# pygame-ce, the peer of the drawing benchmarks, has an environment of its own: it and
+# pygame, the peer of the value benchmarks, install the same package.
+PYGAME_CE_VENV := .venv-pygame-ce
+
+$(PYGAME_CE_VENV)/.peers-stamp:
+	"$$(bash tools/find-python.sh)" -m venv $(PYGAME_CE_VENV)
+	$(PYGAME_CE_VENV)/bin/python -m pip install -q pygame-ce
+	touch $@
+
+bench: $(BENCH_VENV)/.pelkin-stamp $(BENCH_VENV)/.peers-stamp $(PYGAME_CE_VENV)/.peers-stamp
 	$(BENCH_PY) bench/run.py
 
 # The same suite with the extension modules built under AddressSanitizer and
@@ -121,4 +130,4 @@ fuzz-files: setup
 	  $(PY) -m pytest -q -s tests/test_file_fuzz.py -k mutated
 
 clean:
-	rm -rf build $(VENV) $(ASAN_VENV) $(BENCH_VENV)
+	rm -rf build $(VENV) $(ASAN_VENV) $(BENCH_VENV) $(PYGAME_CE_VENV)

@@ -265,7 +265,13 @@ POINTS3 = ["[(0, 0, 0), (1, 0, 0), (0, 1, 0)]", "[]", "[(NAN, 0, 0)] * 5", "arra
            "array.array('f', [0.0] * 7)", "array.array('d', [0.0] * 9)", "[(0, 0, 0), (1, 1)]", "range(10**9)",
            "NONCONTIG", "[(P.get('vector3') or [(0, 0, 0)])[-1]] * 4", "BadItems([(0, 0, 0)] * 3)", "None"]
 COUNTS = ["0", "3", "16", "-1", "-2**31", "1000", "65536", "65537", "2**31", "RaisingInt()", "1.5"]
-VALUES = {"channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
+# Arrays of points: sequences of every length and kind, buffers of every format.
+POINTS = ["[]", "[(1, 2)]", "[(0, 0), (10, 5), (3, 8), (20, 20)]", "[(NAN, INF)] * 5", "[(1, 2)] * 5000",
+          "array.array('f', [1, 2, 3, 4, 5, 6])", "array.array('f', [1, 2, 3])", "array.array('d', [1, 2])",
+          "memoryview(array.array('f', [0] * 8))[::2]", "range(2**21)", "[(1, 2), 'ab']", "[(RaisingFloat(), 1)] * 3",
+          "[BadItems((1, 2))]", "(P.get('vector2') or [(0, 0)]) * 3", "NONCONTIG", "b'abcdefgh'", "None", "'abcd'",
+          "RaisingLen(((1, 2), (3, 4)))"]
+VALUES = {"points": POINTS, "channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
           "frames": FRAME_COUNTS, "seek": SEEK, "flags": FLAGS, "monitor": MONITORS, "seconds": SECONDS,
           "log_level": LOG_LEVELS, "path": PATHS, "mapping": MAPPINGS, "key": KEYS, "vector3": VECTOR3S,
@@ -324,9 +330,10 @@ def window_open(model, target, result):
 def window_close(model, target, result):
     if model.window in ("open", "reopened"):
         model.window = "closed"
-        for obj in model.objects("texture"):
-            if obj["state"] == "loaded":
-                obj["state"] = "of-closed-window"
+        for pool in ("texture", "render_texture"):
+            for obj in model.objects(pool):
+                if obj["state"] in ("loaded", "view"):
+                    obj["state"] = "of-closed-window"
 
 
 def audio_open(model, target, result):
@@ -366,7 +373,8 @@ def forget(pool):
 # The value types of 3D programs: module name -> class names.
 VALUE_MODULES = {"vector4": "Vector4, Quaternion", "matrix": "Matrix", "ray": "Ray",
                  "ray_collision": "RayCollision", "bounding_box": "BoundingBox", "transform": "Transform",
-                 "camera2d": "Camera2D", "camera3d": "Camera3D, Camera", "raymath": "*"}
+                 "camera2d": "Camera2D", "camera3d": "Camera3D, Camera", "raymath": "*",
+                 "npatch_info": "NPatchInfo"}
 # Anything a record conversion may refuse: the wrong type, the wrong length, an
 # unrepresentable number.
 RECORD = ("TypeError", "ValueError", "OverflowError")
@@ -381,6 +389,8 @@ STRUCTS = [
                                           ("zoom", "float")]),
     ("camera3d", "Camera3D", "camera3d", [("position", "any"), ("target", "any"), ("up", "any"),
                                           ("fovy", "float"), ("projection", "int")]),
+    ("npatch_info", "NPatchInfo", "npatch_info", [("source", "rectangle"), ("left", "int"), ("top", "int"),
+                                                  ("right", "int"), ("bottom", "int"), ("layout", "int")]),
 ]
 
 
@@ -582,8 +592,8 @@ def catalogue():
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
-                 "audio_stream", "sound", "music", *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures",
-                 "camera", "shapes3d"):
+                 "audio_stream", "sound", "music", "shapes", "render_texture", "textures", *VALUE_MODULES, "keyboard",
+                 "gamepad", "touch", "gestures", "camera", "shapes3d"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -789,6 +799,46 @@ def catalogue():
             add("window.draw_texture(any)", None, "window.draw_texture({a0}, 0, 0)", ["any"],
                 allowed=INT + ("RuntimeError",))
 
+    if have["shapes"]:
+        import inspect
+        from pelkin.shapes import shapes as shapes_module
+        ints = {"pos_x", "pos_y", "start_pos_x", "start_pos_y", "end_pos_x", "end_pos_y", "center_x", "center_y",
+                "width", "height", "segments", "sides", "dash_size", "space_size", "threshold"}
+        colors = {"color", "inner", "outer", "top", "bottom", "left", "right", "top_left", "bottom_left",
+                  "bottom_right", "top_right"}
+
+        def kind(parameter):
+            if parameter in ints:
+                return "int"
+            if parameter in colors:
+                return "color"
+            if parameter in ("rec", "source"):
+                return "rectangle"
+            if parameter == "points":
+                return "points"
+            if parameter in ("p1", "p2", "p3", "p4", "c2", "c3", "v1", "v2", "v3") or "pos" in parameter or \
+                    parameter in ("center", "center1", "center2", "point", "position", "size", "origin"):
+                return "vector2"
+            return "float"
+        # Every function of the module, with and without a window, in and out of a frame;
+        # together they weigh as much as a few operations of the other modules, so the
+        # programs still reach every state of the resources.
+        names = sorted(n for n in dir(shapes_module) if not n.startswith("_") and n != "set_shapes_texture")
+        for name in names:
+            kinds = [kind(p) for p in inspect.signature(getattr(shapes_module, name)).parameters]
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"shapes.{name}", None, f"shapes_module.{name}({args})", kinds,
+                allowed=INT + ("RuntimeError",), weight=8 / len(names),
+                threads=name in ("draw_rectangle", "draw_line_strip", "draw_circle_sector", "draw_spline_basis",
+                                 "check_collision_point_poly"))
+        add("shapes.set_shapes_texture(any)", None, "shapes_module.set_shapes_texture({a0}, {a1})",
+            ["any", "rectangle"], allowed=INT + ("RuntimeError",))
+        if have["texture"]:
+            # The texture is then released, or its window closed, while raylib still holds it.
+            add("shapes.set_shapes_texture", "texture",
+                "shapes_module.set_shapes_texture({t}, {a0}); shapes_module.draw_rectangle(0, 0, 9, 9, (9, 9, 9))",
+                ["rectangle"], allowed=INT + ("RuntimeError",), weight=2)
+
     if have["audio"]:
         add("audio.init", None, "audio.init()", effect=audio_open, weight=3)
         add("audio.close", None, "audio.close()", effect=audio_close, weight=1)
@@ -850,9 +900,72 @@ def catalogue():
         add("texture.props", T, "{t}.valid, {t}.filter, {t}.wrap, {t}.id, {t}.width, {t}.height, {t}.mipmaps, "
             "{t}.format")
         add("texture.id=", T, "{t}.id = {a0}", ["int"], allowed=("AttributeError",))
+        add("texture.update", T, "{t}.update({a0})", ["buffer"],
+            allowed=("TypeError", "ValueError", "BufferError", "RuntimeError"))
+        add("texture.update_rec", T, "{t}.update_rec({a0}, {a1})", ["rectangle", "buffer"],
+            allowed=RECORD + ("BufferError", "RuntimeError"))
+        add("texture.update(own size)", T, "{t}.update(bytes({t}.width * {t}.height * 4))",
+            allowed=("TypeError", "ValueError", "RuntimeError"))
+        add("texture.gen_mipmaps", T, "{t}.gen_mipmaps()", allowed=("TypeError", "RuntimeError"))
+        if have["image"]:
+            add("Texture.load_cubemap", "image", "P.setdefault('texture', []).append(Texture.load_cubemap({t}, {a0}))",
+                ["int"], allowed=INT + ("RuntimeError", "NameError", "AttributeError"), effect=made(T, loaded))
+            add("Texture.load_cubemap(faces)", None, "P.setdefault('texture', []).append(Texture.load_cubemap("
+                "Image.gen_color(4, 24, (1, 2, 3, 255)), {a0}))", ["int"], allowed=INT + ("RuntimeError",),
+                effect=made(T, loaded))
         add("texture module names", None, "texture_module.TextureFilter = {a0}", ["any"])
         add("texture module names restored", None, "texture_module.TextureFilter = TextureFilter")
         generic(T, "Texture")
+
+    if have["render_texture"]:
+        RT = "render_texture"
+        at_load = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
+        add("RenderTexture.load", None, "P.setdefault('render_texture', []).append(RenderTexture.load({a0}, {a1}))",
+            ["image_side", "image_side"], allowed=INT + ("RuntimeError",), effect=made(RT, at_load), weight=4)
+        add("RenderTexture()", None, "P.setdefault('render_texture', []).append(RenderTexture())",
+            effect=made(RT, "empty"))
+        add("RenderTexture(any)", None, "RenderTexture({a0})", ["any"], allowed=("TypeError",))
+        add("render_texture.unload", RT, "{t}.unload()", effect=set_state("unloaded"), weight=2)
+        add("render_texture.props", RT, "{t}.valid, {t}.id, {t}.texture.valid, {t}.depth.width", threads=True)
+        if have["texture"]:
+            # The views join the textures: every texture operation meets them too.
+            add("render_texture.texture", RT, "P.setdefault('texture', []).append({t}.texture)",
+                effect=made("texture", "view"), weight=2)
+            add("render_texture.depth", RT, "P.setdefault('texture', []).append({t}.depth)",
+                effect=made("texture", "view"))
+        generic(RT, "RenderTexture")
+
+    if have["textures"]:
+        D = INT + RECORD + ("RuntimeError",)
+        if have["texture"]:
+            for f, kinds in (("draw_texture", ["int", "int", "color"]), ("draw_texture_v", ["vector2", "color"]),
+                             ("draw_texture_ex", ["vector2", "float", "float", "color"]),
+                             ("draw_texture_rec", ["rectangle", "vector2", "color"]),
+                             ("draw_texture_pro", ["rectangle", "rectangle", "vector2", "float", "color"]),
+                             ("draw_texture_npatch", ["any", "rectangle", "vector2", "float", "color"])):
+                args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+                add(f"textures.{f}", "texture", f"textures_module.{f}({{t}}, {args})", kinds, allowed=D, weight=2)
+                add(f"textures.{f}(any)", None, f"textures_module.{f}({{a0}})", ["any"], allowed=D)
+            add("textures.draw_texture_npatch(info)", "texture",
+                "textures_module.draw_texture_npatch({t}, ({a0}, 1, 2, 3, 4, {a1}), (0, 0, 30, 30), (0, 0), 0)",
+                ["rectangle", "int"], allowed=D)
+        if have["render_texture"]:
+            add("textures.begin_texture_mode", "render_texture", "textures_module.begin_texture_mode({t})",
+                allowed=("ValueError", "RuntimeError"))
+            add("with texture_mode", "render_texture",
+                "with textures_module.texture_mode({t}): wm.clear_background({a0})", ["color"],
+                allowed=D, weight=2)
+        add("textures.begin_texture_mode(any)", None, "textures_module.begin_texture_mode({a0})", ["any"],
+            allowed=("TypeError", "ValueError", "RuntimeError"))
+        add("textures.begin_blend_mode", None, "textures_module.begin_blend_mode({a0})", ["int"], allowed=D)
+        add("textures.begin_scissor_mode", None, "textures_module.begin_scissor_mode({a0}, {a1}, {a2}, {a3})",
+            ["int", "int", "int", "int"], allowed=D)
+        for f in ("end_texture_mode", "end_blend_mode", "end_scissor_mode"):
+            add(f"textures.{f}", None, f"textures_module.{f}()", allowed=("RuntimeError",))
+        add("with blend_mode", None, "with textures_module.blend_mode({a0}): raise Boom('in the block')", ["int"],
+            allowed=D)
+        add("with scissor_mode", None, "with textures_module.scissor_mode({a0}, {a1}, {a2}, {a3}): pass",
+            ["int", "int", "int", "int"], allowed=D)
 
     if have["mouse"]:
         M = "mouse"
@@ -993,8 +1106,9 @@ def preamble(have):
                         ("rectangle", "Rectangle"), ("window", "Window, window"),
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
-                        ("music", "Music"), *VALUE_MODULES.items(), ("keyboard", "Keyboard, keyboard"),
-                        ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
+                        ("music", "Music"), ("shapes", "draw_pixel"), ("render_texture", "RenderTexture"),
+                        ("textures", "texture_mode"), *VALUE_MODULES.items(),
+                        ("keyboard", "Keyboard, keyboard"), ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
                         ("gestures", "set_gestures_enabled"), ("camera", "*"), ("shapes3d", "*")):
         if have.get(name):
             lines.append(f"from pelkin.{name}.{name} import {names}")
