@@ -155,6 +155,10 @@ MODE_2D_CALLS = [
     ("DrawLine3D", V((-60.0, 0.5, 0.0)), V((60.25, 10.0, 0.0)), BLUE),
     ("DrawTriangleStrip3D", Points([(0.0, 0.0, 0.0), (0.0, 30.0, 0.0), (25.5, 5.0, 0.0), (30.0, 40.0, 0.0)]), GREEN),
     ("DrawPoint3D", V((12.5, -8.0, 0.0)), RED),
+    # 2D shapes under the same camera.
+    ("DrawRectangle", 10, 20, 30, 15, BLUE),
+    ("DrawCircleV", V((-20.5, 25.25)), 12.5, PURPLE),
+    ("DrawPolyLines", V((45.0, -35.5)), 6, 14.25, 17.5, DARK),
 ]
 
 
