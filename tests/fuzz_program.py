@@ -39,13 +39,14 @@ with open(DATA + "/red_blue_16x8.png", "rb") as _image, open("huge.png", "wb") a
     _huge.write(_image.read())
     _huge.truncate(2**32 + _huge.tell())
 
+def short_wait(seconds):
+    """A real wait of at most 50 ms: a long one is a legitimate request that only stalls the run."""
+    if type(seconds) in (int, float) and seconds > 0.05:
+        return 0.05
+    return seconds
+
 class Boom(Exception):
     """Raised by the hostile objects' own methods; the package may let it through."""
-
-def short_wait(seconds):
-    # wait_time sleeps as long as it is told (2**31 s is a valid wait): plain numbers of
-    # real waits are cut to 10 ms; everything else, 10**400 and INF included, goes as it is.
-    return 0.01 if type(seconds) in (int, float) and 0.01 < seconds < 1e300 else seconds
 
 class Unexpected(AssertionError):
     pass
@@ -225,6 +226,15 @@ WINDOW_SIDES = ["64", "48", "1", "0", "-5", "16385", "2**31", "RaisingInt()", "4
 IMAGE_SIDES = ["1", "16", "300", "0", "-1", "2**31", "100000", "RaisingInt()"]
 FRAME_COUNTS = ["0", "1", "64", "1000", "22050", "10**6", "-1", "2**31 - 1", "2**31", "3.9", "RaisingInt()"]
 SEEK = ["0.0", "0.25", "10.0", "-1.0", "NAN", "INF", "1e39", "RaisingFloat()"]
+RATES = ["8000", "22050", "44100", "48000", "384000", "384001", "1", "0", "-1", "2**31", "RaisingInt()"]
+SAMPLE_SIZES = ["8", "16", "32", "24", "0", "64", "-16", "RaisingInt()"]
+AUDIO_CHANNELS = ["1", "2", "0", "3", "8", "9", "-1", "2**31"]
+SAMPLES = ["array.array('h', [0, 1000, -1000, 32767] * 64)", "array.array('f', [0.5, -0.5] * 64)",
+           "array.array('B', [128] * 256)", "array.array('d', [0.0] * 16)", "bytes(4096)", "bytes(3)", "b''",
+           "NONCONTIG", "memoryview(bytes(64)).cast('B', (8, 8))", "'text'", "None"]
+STREAM_FORMATS = ["(48000, 32, 2)", "(22050, 16, 1)", "(8000, 8, 2)", "(44100, 16, 2)"]
+CALLBACKS = ["cb_noop", "cb_fill", "cb_raise", "cb_slow", "cb_keep", "cb_audio", "cb_unload", "cb_gc",
+             "CbObject()", "None", "5", "print"]
 FLAGS = ["0", "4", "0x80", "0x200", "0x2", "0x8000", "0x1FFFF", "-1", "2**32", "ConfigFlags.WindowResizable",
          "RaisingInt()"]
 MONITORS = ["0", "1", "-1", "2**31 - 1", "2**31", "RaisingInt()"]
@@ -274,9 +284,12 @@ POINTS = ["[]", "[(1, 2)]", "[(0, 0), (10, 5), (3, 8), (20, 20)]", "[(NAN, INF)]
 VALUES = {"points": POINTS, "channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
           "frames": FRAME_COUNTS, "seek": SEEK, "flags": FLAGS, "monitor": MONITORS, "seconds": SECONDS,
-          "log_level": LOG_LEVELS, "path": PATHS, "mapping": MAPPINGS, "key": KEYS, "vector3": VECTOR3S,
-          "camera3d": CAMERA3DS, "camera2d": CAMERA2DS, "ray": RAYS, "box": BOXES, "points3": POINTS3,
-          "count": COUNTS}
+          "log_level": LOG_LEVELS, "path": PATHS, "mapping": MAPPINGS, "key": KEYS, "rate": RATES,
+          "sample_size": SAMPLE_SIZES, "audio_channels": AUDIO_CHANNELS, "samples": SAMPLES, "callback": CALLBACKS,
+          "stream_format": STREAM_FORMATS, "vector3": VECTOR3S, "camera3d": CAMERA3DS, "camera2d": CAMERA2DS,
+          "ray": RAYS, "box": BOXES, "points3": POINTS3, "count": COUNTS}
+
+MAKER_SHARE = 0.35
 
 NUM = ("TypeError", "OverflowError")                   # native float and double
 INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
@@ -344,9 +357,9 @@ def audio_open(model, target, result):
 def audio_close(model, target, result):
     if model.audio in ("open", "reopened"):
         model.audio = "closed"
-        for pool in ("sound", "music"):
+        for pool in ("sound", "music", "stream"):
             for obj in model.objects(pool):
-                if obj["state"] in ("loaded", "alias"):
+                if obj["state"] in ("loaded", "alias", "with-callback"):
                     obj["state"] = "of-closed-device"
 
 
@@ -592,8 +605,8 @@ def catalogue():
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
-                 "audio_stream", "sound", "music", "shapes", "render_texture", "textures", *VALUE_MODULES, "keyboard",
-                 "gamepad", "touch", "gestures", "camera", "shapes3d"):
+                 "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", *VALUE_MODULES,
+                 "keyboard", "gamepad", "touch", "gestures", "camera", "shapes3d"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -1096,7 +1109,86 @@ def catalogue():
         add("music.props", U, "{t}.valid, {t}.looping, {t}.volume, {t}.pitch, {t}.pan, {t}.length, "
             "{t}.time_played, {t}.stream", threads=True)
         add("len(music)", U, "len({t}), bool({t})", allowed=("ValueError", "OverflowError"))
+        add("music.playing", U, "{t}.playing", allowed=("RuntimeError",), threads=True)
+        add("Music.load(playable)", None, "P.setdefault('music', []).append(Music.load(DATA + '/tone.ogg'))",
+            allowed=("RuntimeError",), effect=made(U, loaded), weight=3)
+        add("Music.load_from_memory", None,
+            "P.setdefault('music', []).append(Music.load_from_memory({a0}, open(DATA + '/tone.ogg', 'rb').read()[:{a1}]))",
+            ["any", "int"], allowed=("TypeError", "ValueError", "OverflowError", "RuntimeError"),
+            effect=made(U, loaded))
         generic(U, "Music")
+
+    if have["wave"]:
+        W = "wave"
+        add("Wave.load", None, "P.setdefault('wave', []).append(Wave.load({a0}))", ["file"],
+            allowed=("TypeError", "ValueError", "UnicodeEncodeError"), effect=made(W), weight=2)
+        add("Wave.load_from_memory", None,
+            "P.setdefault('wave', []).append(Wave.load_from_memory({a0}, open(DATA + '/tone.wav', 'rb').read()[:{a1}]))",
+            ["any", "int"], allowed=("TypeError", "ValueError", "OverflowError"), effect=made(W))
+        add("Wave.from_samples", None, "P.setdefault('wave', []).append(Wave.from_samples({a0}, {a1}, {a2}, {a3}))",
+            ["samples", "rate", "sample_size", "audio_channels"], allowed=INT + ("BufferError",), effect=made(W))
+        add("Wave.from_samples(playable)", None,
+            "P.setdefault('wave', []).append(Wave.from_samples(array.array('h', range(-512, 512)), 22050, 16, 2))",
+            effect=made(W), weight=2)
+        add("Wave()", None, "Wave({a0})", ["any"], allowed=("TypeError",))
+        add("wave.copy", W, "P['wave'].append({t}.copy())", effect=made(W))
+        add("wave.crop", W, "{t}.crop({a0}, {a1})", ["frames", "frames"], allowed=INT + ("BufferError",))
+        add("wave.format", W, "{t}.format({a0}, {a1}, {a2})", ["rate", "sample_size", "audio_channels"],
+            allowed=INT + ("BufferError",), weight=2)
+        add("wave.export", W, "{t}.export({a0})", ["save"],
+            allowed=("TypeError", "ValueError", "OSError", "UnicodeEncodeError"))
+        add("wave.export_as_code", W, "{t}.export_as_code(TMP + '/w.h' if {a0} else {a1})", ["any", "save"],
+            allowed=("TypeError", "ValueError", "OSError", "UnicodeEncodeError", "Boom"))
+        add("wave.load_samples", W, "len({t}.load_samples())")
+        add("wave.view", W, "VIEWS.append(memoryview({t})); del VIEWS[:-3]")
+        add("wave.view released", W, "VIEWS.clear()")
+        add("wave.view write", W, "m = memoryview({t}); m.nbytes and m.cast('B')[0:1].tobytes(); m.release()")
+        add("wave.unload", W, "{t}.unload()", allowed=("BufferError",), effect=set_state("unloaded"))
+        add("wave.props", W, "{t}.valid, {t}.frame_count, {t}.sample_rate, {t}.sample_size, {t}.channels",
+            threads=True)
+        generic(W, "Wave")
+        if have["sound"]:
+            loaded = lambda m: "loaded" if m.audio in ("open", "reopened") else "without-device"
+            add("Sound.load_from_wave", W, "P.setdefault('sound', []).append(Sound.load_from_wave({t}))",
+                allowed=("ValueError",), effect=made("sound", loaded), weight=2)
+            add("Sound.load_from_wave(any)", None, "Sound.load_from_wave({a0})", ["any"], allowed=("TypeError",))
+
+    if have["audio_stream"]:
+        R = "stream"
+        loaded = lambda m: "loaded" if m.audio in ("open", "reopened") else "without-device"
+        add("AudioStream.load", None, "P.setdefault('stream', []).append(AudioStream.load({a0}, {a1}, {a2}))",
+            ["rate", "sample_size", "audio_channels"], allowed=INT + ("RuntimeError",), effect=made(R, loaded))
+        add("AudioStream.load(playable)", None, "P.setdefault('stream', []).append(AudioStream.load(*{a0}))",
+            ["stream_format"], allowed=INT + ("RuntimeError",), effect=made(R, loaded), weight=3)
+        add("set_audio_stream_buffer_size_default", None, "set_audio_stream_buffer_size_default({a0})", ["int"],
+            allowed=INT)
+        add("stream.unload", R, "{t}.unload()", allowed=("ValueError",), effect=set_state("unloaded"), weight=2)
+        add("stream.update", R, "{t}.update({a0}, {a1})", ["samples", "frames"],
+            allowed=INT + ("BufferError",), weight=3)
+        for m in ("play", "pause", "resume", "stop"):
+            add(f"stream.{m}", R, f"{{t}}.{m}()", allowed=("ValueError",), threads=True, weight=2)
+        for m in ("volume", "pitch", "pan"):
+            add(f"stream.{m}=", R, f"{{t}}.{m} = {{a0}}", ["float"], allowed=NUM + ("ValueError",), threads=True)
+        add("stream.props", R, "{t}.valid, {t}.is_processed, {t}.playing, {t}.sample_rate, {t}.sample_size, "
+            "{t}.channels, {t}.volume, {t}.pitch, {t}.pan", allowed=("ValueError",), threads=True)
+        add("stream.set_callback", R, "{t}.set_callback({a0})", ["callback"], allowed=("TypeError", "ValueError"),
+            effect=set_state("with-callback"), weight=4)
+        add("stream.attach_processor", R, "{t}.attach_processor({a0})", ["callback"],
+            allowed=("TypeError", "ValueError", "RuntimeError"), weight=3)
+        add("stream.detach_processor", R, "{t}.detach_processor({a0})", ["callback"],
+            allowed=("TypeError", "ValueError"), weight=2)
+        add("stream play with callback", R, "{t}.set_callback({a0}); {t}.play(); time.sleep(0.002)",
+            ["callback"], allowed=("TypeError", "ValueError"), threads=True, weight=2)
+        add("audio.attach_mixed_processor", None, "_p = {a0}; audio.attach_mixed_processor(_p); MIXED.append(_p)",
+            ["callback"], allowed=("TypeError", "RuntimeError"))
+        add("audio.detach_mixed_processor", None, "audio.detach_mixed_processor({a0})", ["callback"],
+            allowed=("ValueError",))
+        if have["sound"]:
+            add("sound.stream as stream", "sound", "P.setdefault('stream', []).append({t}.stream or AudioStream())",
+                effect=made(R, "described"))
+        add("AudioStream()", None, "P.setdefault('stream', []).append(AudioStream({a0}))", ["any"],
+            effect=made(R, "empty"))
+        generic(R, "AudioStream")
     return ops, have
 
 
@@ -1134,6 +1226,33 @@ def preamble(have):
         lines.append("class SoundSub(Sound): pass")
     if have.get("music"):
         lines += ["class MusicSub(Music):", "    def play(self): raise Boom('play')"]
+    if have.get("wave"):
+        lines += ["from pelkin.wave.wave import Wave", "VIEWS = []"]
+    if have.get("audio_stream"):
+        # Callbacks in every state: quiet, writing, raising, slow, keeping their buffer,
+        # calling audio functions, dropping streams, collecting garbage.
+        lines += ["import time",
+                  "from pelkin.audio_stream.audio_stream import set_audio_stream_buffer_size_default",
+                  "sys.unraisablehook = lambda report: None",
+                  "MIXED, KEPT = [], []",
+                  "def cb_noop(buffer, frames): pass",
+                  "def cb_fill(buffer, frames):",
+                  "    for i in range(0, len(buffer), 61): buffer[i] = 1 if buffer.format != 'f' else NAN",
+                  "def cb_raise(buffer, frames): raise Boom('callback')",
+                  "def cb_slow(buffer, frames): time.sleep(0.03)",
+                  "def cb_keep(buffer, frames):",
+                  "    KEPT.append(buffer); del KEPT[:-4]",
+                  "    for b in KEPT: len(b) and b.tolist()[:1]",
+                  "def cb_audio(buffer, frames):",
+                  "    audio.master_volume = 0.5",
+                  "    for s in P.get('stream', [])[:2]: s.volume = 0.5",
+                  "def cb_unload(buffer, frames):",
+                  "    for s in P.get('stream', [])[:1]: s.unload()",
+                  "def cb_gc(buffer, frames): gc.collect()",
+                  "class CbObject:",
+                  "    def __call__(self, buffer, frames): self.kept = self",
+                  "    def __eq__(self, other): raise Boom('__eq__')",
+                  "    __hash__ = object.__hash__"]
     return "\n".join(lines) + "\n"
 
 
@@ -1201,6 +1320,13 @@ class Fuzzer:
         finally:
             self.window, self.audio = model.window, model.audio
             self.write("P.clear(); gc.collect()\n")
+            for processor in ns.get("MIXED", []):
+                try:
+                    ns["audio"].detach_mixed_processor(processor)
+                except Exception:
+                    pass
+            ns.get("MIXED", []).clear()
+            ns.get("VIEWS", []).clear()
             ns["P"].clear()
             if "texture_module" in ns:
                 ns["texture_module"].TextureFilter = ns["TextureFilter"]
@@ -1219,6 +1345,12 @@ class Fuzzer:
         if rng.random() < 0.04:
             return self.thread_scenario(ns, model, rng)
         ops = self.applicable(model)
+        # Operations that make or change objects, the window or the device keep a fixed
+        # share of the draws, so every state stays reachable however many plain calls the
+        # catalogue gains.
+        makers = [op for op in ops if op.effect is not None]
+        if makers and rng.random() < MAKER_SHARE:
+            ops = makers
         op = rng.choices(ops, weights=[op.weight for op in ops])[0]
         target, target_expr, index = (None, None, None)
         if op.target is not None:

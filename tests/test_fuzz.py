@@ -48,9 +48,12 @@ def private_display(tmp_path):
         _stop(proc)
 
 
+# raylib's log lines carry bytes it was given or read (file names, file contents), which
+# need not be UTF-8.
 def run_child(args, env, timeout):
     return subprocess.run([sys.executable, str(HERE / "fuzz_program.py"), *args], env=env,
-                          stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=timeout)
+                          stdin=subprocess.DEVNULL, capture_output=True, text=True, errors="replace",
+                          timeout=timeout)
 
 
 def describe(returncode):
@@ -83,7 +86,7 @@ def crashes(script, env, tmp_path):
     path.write_text(script)
     try:
         result = subprocess.run([sys.executable, str(path)], env=env, stdin=subprocess.DEVNULL,
-                                capture_output=True, text=True, timeout=60)
+                                capture_output=True, text=True, errors="replace", timeout=60)
     except subprocess.TimeoutExpired:
         return False
     return result.returncode < 0 or "AddressSanitizer" in result.stderr or "runtime error:" in result.stderr

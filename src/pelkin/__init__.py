@@ -131,7 +131,9 @@ _HOMES = {
     "Image": "pelkin.image.image",
     "Texture": "pelkin.texture.texture",
     "RenderTexture": "pelkin.render_texture.render_texture",
+    "Wave": "pelkin.wave.wave",
     "AudioStream": "pelkin.audio_stream.audio_stream",
+    "set_audio_stream_buffer_size_default": "pelkin.audio_stream.audio_stream",
     "Sound": "pelkin.sound.sound",
     "Music": "pelkin.music.music",
     # devices and drawing

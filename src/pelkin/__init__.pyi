@@ -169,8 +169,12 @@ from pelkin.textures.textures import (
     end_scissor_mode as end_scissor_mode,
     scissor_mode as scissor_mode,
 )
+from pelkin.wave.wave import (
+    Wave as Wave,
+)
 from pelkin.audio_stream.audio_stream import (
     AudioStream as AudioStream,
+    set_audio_stream_buffer_size_default as set_audio_stream_buffer_size_default,
 )
 from pelkin.sound.sound import (
     Sound as Sound,
@@ -481,7 +485,9 @@ __all__ = [
     "Image",
     "Texture",
     "RenderTexture",
+    "Wave",
     "AudioStream",
+    "set_audio_stream_buffer_size_default",
     "Sound",
     "Music",
     "Window",
