@@ -457,6 +457,10 @@ def test_triangle_strips_take_sequences_and_float32_buffers(window):
     rl.draw_triangle_strip_3d([rl.Vector3(p) for p in points], rl.RED)
     rl.draw_triangle_strip_3d(array.array("f", [x for p in points for x in p]), rl.RED)
     rl.draw_triangle_strip_3d((), rl.RED)  # fewer than three points: nothing, as in C
+    np = pytest.importorskip("numpy")
+    rl.draw_triangle_strip_3d(np.array(points, dtype=np.float32), rl.RED)
+    with pytest.raises(ValueError, match="C-contiguous"):
+        rl.draw_triangle_strip_3d(np.array(points, dtype=np.float32).T, rl.RED)
     with pytest.raises(TypeError):
         rl.draw_triangle_strip_3d(array.array("d", [0.0] * 9), rl.RED)
 
