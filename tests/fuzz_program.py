@@ -213,7 +213,7 @@ FILES = ["DATA + '/tone.wav'", "DATA + '/tone.ogg'", "DATA + '/tone.mp3'", "DATA
          "''", "'\\udc80.wav'", "DATA + '/tone.wav\\x00junk'", "StrSub(DATA + '/tone.wav')",
          "'\\u00e9' * 5000", "None", "b'tone.wav'", "DATA + '/README.md'", "TMP + '/fifo'", "TMP + '/huge.png'",
          "'/dev/zero'"]
-SAVE_NAMES = ["TMP + '/s.png'", "TMP + '/s.bmp'", "TMP + '/s.unknown'", "'/nonexistent/dir/s.png'",
+SAVE_NAMES = ["TMP + '/' + 'n' * 250 + '.h'", "TMP + '/s.' + 'x' * 5000", "TMP + '/s.png'", "TMP + '/s.bmp'", "TMP + '/s.unknown'", "'/nonexistent/dir/s.png'",
               "'\\udc80.png'", "'s\\x00.png'", "None", "StrSub('s.png')", "''", "TMP + '/fifo'"]
 BUFFERS = ["bytes(0)", "bytes(1)", "bytes(64)", "bytes(200000)", "bytearray(4096)", "NONCONTIG",
            "array.array('h', [0] * 1000)", "memoryview(bytes(4000))", "memoryview(bytes(64)).cast('B', (8, 8))",
@@ -259,6 +259,11 @@ RECTANGLES = ["(0, 0, 10, 10)", "[1, 2, 3, 4]", "(NAN, 0, -5, 1e39)", "(1, 2, 3)
               "(1, 2, 3, RaisingFloat())", "(P.get('rectangle') or [(0, 0, 1, 1)])[-1]", "BadItems((1, 2, 3, 4))",
               "None", "RaisingLen((1, 2, 3, 4))"]
 VECTOR4S = ["(0.5, 0.5, 0.5, 1.0)", "(NAN, INF, -1, 2)", "[1, 2, 3]", "None", "(RaisingFloat(), 0, 0, 0)"]
+IMAGE_TEXTS = ["'.png'", "'.gif'", "'.qoi'", "'.dds'", "''", "'hello'", "'a\\nb'", "'a\\x00b'", "'\\udc80'", "'\\u00e9t\\u00e9'",
+         "'x' * 300", "None", "StrSub('.png')", "5"]
+KERNELS = ["[1]", "[0, -1, 0, -1, 5, -1, 0, -1, 0]", "[0.25] * 4", "[1] * 400", "[]", "[1, 2]", "[NAN] * 9",
+           "[INF, 0, 0, 1]", "'abcd'", "[RaisingFloat()]", "None", "range(9)", "array.array('f', [1.0] * 16)"]
+PALETTES = ["1", "16", "256", "0", "-1", "2**31", "RaisingInt()"]
 # 3D drawing and cameras: vectors, cameras, rays, boxes, arrays of points and step counts.
 VECTOR3S = ["(0, 0, 0)", "[1.5, -2, 0.25]", "(NAN, INF, -INF)", "(1e39, 0, 0)", "(1, 2)", "'abc'",
             "(RaisingFloat(), 0, 0)", "(P.get('vector3') or [(0, 0, 0)])[-1]", "None"]
@@ -281,7 +286,17 @@ POINTS = ["[]", "[(1, 2)]", "[(0, 0), (10, 5), (3, 8), (20, 20)]", "[(NAN, INF)]
           "memoryview(array.array('f', [0] * 8))[::2]", "range(2**21)", "[(1, 2), 'ab']", "[(RaisingFloat(), 1)] * 3",
           "[BadItems((1, 2))]", "(P.get('vector2') or [(0, 0)]) * 3", "NONCONTIG", "b'abcdefgh'", "None", "'abcd'",
           "RaisingLen(((1, 2), (3, 4)))"]
-VALUES = {"points": POINTS, "channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
+# Text: NULs, lone surrogates, non-str; fonts: files that are no font, sizes out of bounds.
+TEXTS = ["'abc'", "''", "'caf\u00e9\\n\u4e2d'", "'a\\x00b'", "'\\udc80'", "StrSub('x')", "b'abc'", "None",
+         "'x' * 100000", "'\\n' * 50"]
+FONT_FILES = ["PIXEL", "DATA + '/red_blue_16x8.png'", "DATA + '/tone.wav'", "TMP + '/fifo'", "'/dev/zero'",
+              "DATA", "None", "'a\\x00.ttf'", "TMP + '/cut.ttf'", "TMP + '/junk.fnt'", "TMP + '/huge.png'",
+              "b'x.ttf'", "__import__('pathlib').Path(PIXEL)"]
+FONT_SIZES = ["1", "10", "20", "64", "1024", "1025", "0", "-1", "2**31", "900", "RaisingInt()", "12.5"]
+CODEPOINTS = ["None", "'abc'", "'\u00e9\u4e2d'", "[65, 66]", "[]", "range(32, 127)", "[2**40]", "[1.5]", "b'x'",
+              "'\\udc80'", "[-1, 0]", "'a' * 100000", "[RaisingInt()]", "ListSub([65])", "5"]
+VALUES = {"image_text": IMAGE_TEXTS, "kernel": KERNELS, "palette": PALETTES, "points": POINTS, "text": TEXTS, "font_file": FONT_FILES, "font_size": FONT_SIZES, "codepoints": CODEPOINTS,
+          "channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
           "frames": FRAME_COUNTS, "seek": SEEK, "flags": FLAGS, "monitor": MONITORS, "seconds": SECONDS,
           "log_level": LOG_LEVELS, "path": PATHS, "mapping": MAPPINGS, "key": KEYS, "rate": RATES,
@@ -343,9 +358,9 @@ def window_open(model, target, result):
 def window_close(model, target, result):
     if model.window in ("open", "reopened"):
         model.window = "closed"
-        for pool in ("texture", "render_texture"):
+        for pool in ("texture", "render_texture", "font"):
             for obj in model.objects(pool):
-                if obj["state"] in ("loaded", "view"):
+                if obj["state"] in ("loaded", "view", "default"):
                     obj["state"] = "of-closed-window"
 
 
@@ -605,8 +620,8 @@ def catalogue():
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
-                 "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", *VALUE_MODULES,
-                 "keyboard", "gamepad", "touch", "gestures", "camera", "shapes3d"):
+                 "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", "font", "text",
+                 *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures", "camera", "shapes3d"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -887,6 +902,77 @@ def catalogue():
         add("image.unload", "image", "{t}.unload()", effect=set_state("unloaded"))
         add("image.props", "image", "{t}.valid, {t}.width, {t}.height, {t}.mipmaps, {t}.format")
         generic("image", "Image")
+        I = "image"
+        IMG = INT + ("BufferError", "RuntimeError", "UnicodeEncodeError", "MemoryError")
+        keep = "P.setdefault('image', []).append({call})"
+        for name, kinds in (("gen_gradient_linear", ["image_side", "image_side", "int", "color", "color"]),
+                            ("gen_gradient_radial", ["image_side", "image_side", "float", "color", "color"]),
+                            ("gen_gradient_square", ["image_side", "image_side", "float", "color", "color"]),
+                            ("gen_checked", ["image_side", "image_side", "int", "int", "color", "color"]),
+                            ("gen_white_noise", ["image_side", "image_side", "float"]),
+                            ("gen_perlin_noise", ["image_side", "image_side", "int", "int", "float"]),
+                            ("gen_cellular", ["image_side", "image_side", "int"]),
+                            ("gen_text", ["image_side", "image_side", "image_text"]),
+                            ("text", ["image_text", "int", "color"]),
+                            ("load_raw", ["file", "image_side", "image_side", "int", "int"]),
+                            ("load_from_memory", ["image_text", "buffer"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"Image.{name}", None, keep.format(call=f"Image.{name}({args})"), kinds,
+                allowed=IMG + FILE, effect=made(I), weight=0.2)
+        for name in ("load_anim", "load_anim_from_memory"):
+            kinds = ["file"] if name == "load_anim" else ["image_text", "buffer"]
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"Image.{name}", None, keep.format(call=f"Image.{name}({args})[0]"), kinds,
+                allowed=IMG + FILE, effect=made(I), weight=0.2)
+        add("Image.load_from_memory(own)", I, keep.format(call="Image.load_from_memory('.png', {t}.export_to_memory('.png'))"),
+            allowed=IMG, effect=made(I))
+        if have["texture"]:
+            add("Image.load_from_texture", "texture", keep.format(call="Image.load_from_texture({t})"),
+                allowed=IMG, effect=made(I))
+        for name, kinds in (("copy", []), ("from_image", ["rectangle"]), ("from_channel", ["int"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"image.{name}", I, keep.format(call=f"{{t}}.{name}({args})"), kinds, allowed=IMG, effect=made(I))
+        for name, kinds in (("convert", ["int"]), ("to_pot", ["color"]), ("crop", ["rectangle"]),
+                            ("alpha_crop", ["float"]), ("alpha_clear", ["color", "float"]),
+                            ("alpha_mask", ["obj:image"]), ("alpha_premultiply", []), ("blur_gaussian", ["int"]),
+                            ("kernel_convolution", ["kernel"]), ("resize", ["image_side", "image_side"]),
+                            ("resize_nn", ["image_side", "image_side"]),
+                            ("resize_canvas", ["image_side", "image_side", "int", "int", "color"]),
+                            ("gen_mipmaps", []), ("dither", ["int", "int", "int", "int"]), ("flip_vertical", []),
+                            ("flip_horizontal", []), ("rotate", ["int"]), ("rotate_cw", []), ("rotate_ccw", []),
+                            ("color_tint", ["color"]), ("color_invert", []), ("color_grayscale", []),
+                            ("color_contrast", ["float"]), ("color_brightness", ["int"]),
+                            ("color_replace", ["color", "color"]), ("get_color", ["int", "int"]),
+                            ("load_colors", []), ("load_palette", ["palette"]), ("get_alpha_border", ["float"]),
+                            ("export", ["save"]), ("export_to_memory", ["image_text"]), ("export_as_code", ["save"]),
+                            ("clear_background", ["color"]), ("draw_pixel", ["int", "int", "color"]),
+                            ("draw_pixel_v", ["vector2", "color"]), ("draw_line", ["int", "int", "int", "int", "color"]),
+                            ("draw_line_v", ["vector2", "vector2", "color"]),
+                            ("draw_line_ex", ["vector2", "vector2", "int", "color"]),
+                            ("draw_circle", ["int", "int", "int", "color"]), ("draw_circle_v", ["vector2", "int", "color"]),
+                            ("draw_circle_lines", ["int", "int", "int", "color"]),
+                            ("draw_circle_lines_v", ["vector2", "int", "color"]),
+                            ("draw_rectangle", ["int", "int", "int", "int", "color"]),
+                            ("draw_rectangle_v", ["vector2", "vector2", "color"]),
+                            ("draw_rectangle_rec", ["rectangle", "color"]),
+                            ("draw_rectangle_lines", ["rectangle", "int", "color"]),
+                            ("draw_triangle", ["vector2", "vector2", "vector2", "color"]),
+                            ("draw_triangle_ex", ["vector2", "vector2", "vector2", "color", "color", "color"]),
+                            ("draw_triangle_lines", ["vector2", "vector2", "vector2", "color"]),
+                            ("draw_triangle_fan", ["points", "color"]), ("draw_triangle_strip", ["points", "color"]),
+                            ("draw", ["obj:image", "rectangle", "rectangle", "color"]),
+                            ("draw_text", ["image_text", "int", "int", "int", "color"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            # Many small operations: together they get about as many draws as a module's.
+            add(f"image.{name}", I, f"{{t}}.{name}({args})", kinds,
+                allowed=IMG + FILE + ("OSError", "IndexError"), threads=name.startswith("draw"), weight=0.15)
+        # Buffer views of the pixels: edits that replace the pixels must wait for them.
+        add("memoryview(image)", I, "P.setdefault('view', []).append(memoryview({t}))", allowed=("BufferError",),
+            effect=made("view"))
+        add("view use", "view", "v = {t}; v.tobytes()[:8], v.shape, v.format; v.cast('B')[0] if v.nbytes else 0",
+            allowed=("ValueError",))
+        add("view.release", "view", "{t}.release()", effect=set_state("released"))
+        add("view.drop", "view", "del P['view'][{i}]", effect=forget("view"), weight=2)
 
     if have["texture"]:
         T = "texture"
@@ -979,6 +1065,75 @@ def catalogue():
             allowed=D)
         add("with scissor_mode", None, "with textures_module.scissor_mode({a0}, {a1}, {a2}, {a3}): pass",
             ["int", "int", "int", "int"], allowed=D)
+    if have["font"]:
+        F = "font"
+        loaded = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
+        LOAD = FILE + ("RuntimeError", "OverflowError")
+        add("Font.load", None, "P.setdefault('font', []).append(Font.load({a0}))", ["font_file"],
+            allowed=LOAD, effect=made(F, loaded), weight=2)
+        add("Font.load_ex", None, "P.setdefault('font', []).append(Font.load_ex({a0}, {a1}, {a2}))",
+            ["font_file", "font_size", "codepoints"], allowed=LOAD, effect=made(F, loaded))
+        add("Font.load_ex(pixel)", None, "P.setdefault('font', []).append(Font.load_ex(PIXEL, {a0}))",
+            ["font_size"], allowed=LOAD, effect=made(F, loaded), weight=2)
+        add("Font.load_from_memory", None,
+            "P.setdefault('font', []).append(Font.load_from_memory({a0}, {a1}, {a2}, {a3}))",
+            ["any", "buffer", "font_size", "codepoints"], allowed=LOAD + ("BufferError",), effect=made(F, loaded))
+        add("Font.load_from_memory(pixel)", None,
+            "P.setdefault('font', []).append(Font.load_from_memory('.ttf', PIXEL_BYTES[:{a0}], {a1}))",
+            ["int", "font_size"], allowed=LOAD, effect=made(F, loaded))
+        if have["image"]:
+            add("Font.load_from_image", "image",
+                "P.setdefault('font', []).append(Font.load_from_image({t}, {a0}, {a1}))", ["color", "int"],
+                allowed=INT + ("RuntimeError",), effect=made(F, loaded))
+        add("Font.load_from_image(any)", None, "Font.load_from_image({a0}, (0, 0, 0), 32)", ["any"],
+            allowed=("TypeError", "RuntimeError"))
+        add("Font.default", None, "P.setdefault('font', []).append(Font.default())", allowed=("RuntimeError",),
+            effect=made(F, "default"))
+        add("Font()", None, "P.setdefault('font', []).append(Font())", effect=made(F, "empty"))
+        add("Font(args)", None, "Font({a0})", ["any"], allowed=("TypeError",))
+        add("font.unload", F, "{t}.unload()", effect=set_state("unloaded"))
+        add("font.props", F, "{t}.valid, {t}.base_size, {t}.glyph_count, {t}.glyph_padding", threads=True)
+        add("font.texture", F, "a = {t}.texture; a.valid, a.id, a.width, a.font; a.filter = {a0}", ["int"],
+            allowed=INT)
+        add("font.texture.unload", F, "{t}.texture.unload()", allowed=("TypeError",))
+        add("font glyphs", F, "{t}.get_glyph_index({a0}), {t}.get_glyph_info({a0}), {t}.get_glyph_atlas_rec({a0})",
+            ["int"], allowed=INT, threads=True)
+        add("font.export_as_code", F, "{t}.export_as_code({a0})", ["save"],
+            allowed=FILE + ("RuntimeError", "OSError"))
+        if have["window"]:
+            add("window.draw_texture(atlas)", F, "window.draw_texture({t}.texture, 0, 0)", allowed=("RuntimeError",))
+        generic(F, "Font")
+
+    if have["text"]:
+        FRAME = "window.begin_drawing() if window.ready else None\n    "
+        X = INT + ("RuntimeError",)
+        add("draw_text", None, "text_module.draw_text({a0}, {a1}, {a2}, {a3}, {a4})",
+            ["text", "int", "int", "int", "color"], allowed=X)
+        add("draw_fps", None, "text_module.draw_fps({a0}, {a1})", ["int", "int"], allowed=X)
+        add("set_text_line_spacing", None, "text_module.set_text_line_spacing({a0})", ["int"], allowed=INT)
+        add("measure_text", None, "text_module.measure_text({a0}, {a1})", ["text", "int"], allowed=INT,
+            threads=True)
+        add("drawing with text", None, FRAME + "text_module.draw_text({a0}, 0, 0, {a1}, (0, 0, 0))\n    "
+            "window.end_drawing()", ["text", "int"], allowed=X)
+        if have["font"]:
+            F = "font"
+            add("draw_text_ex", F, "text_module.draw_text_ex({t}, {a0}, {a1}, {a2}, {a3}, {a4})",
+                ["text", "vector2", "float", "float", "color"], allowed=X)
+            add("draw_text_pro", F, "text_module.draw_text_pro({t}, {a0}, {a1}, {a2}, {a3}, {a4}, {a5}, {a6})",
+                ["text", "vector2", "vector2", "float", "float", "float", "color"], allowed=X)
+            add("draw_text_codepoint", F, "text_module.draw_text_codepoint({t}, {a0}, {a1}, {a2}, {a3})",
+                ["int", "vector2", "float", "color"], allowed=X)
+            add("draw_text_codepoints", F, "text_module.draw_text_codepoints({t}, {a0}, {a1}, {a2}, {a3}, {a4})",
+                ["codepoints", "vector2", "float", "float", "color"], allowed=X)
+            add("drawing with a font", F, FRAME + "text_module.draw_text_ex({t}, {a0}, (1, 2), {a1}, 1, "
+                "(0, 0, 0))\n    text_module.draw_text_codepoints({t}, {a2}, (0, 0), 10, 1, (9, 9, 9))\n    "
+                "window.end_drawing()", ["text", "float", "codepoints"], allowed=X)
+            add("measure_text_ex", F, "text_module.measure_text_ex({t}, {a0}, {a1}, {a2})",
+                ["text", "float", "float"], allowed=INT, threads=True)
+            add("measure_text_codepoints", F, "text_module.measure_text_codepoints({t}, {a0}, {a1}, {a2})",
+                ["codepoints", "float", "float"], allowed=INT)
+            add("draw_text_ex(any)", None, "text_module.draw_text_ex({a0}, 'x', (0, 0), 10, 1, (0, 0, 0))",
+                ["any"], allowed=X)
 
     if have["mouse"]:
         M = "mouse"
@@ -1199,7 +1354,7 @@ def preamble(have):
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
                         ("music", "Music"), ("shapes", "draw_pixel"), ("render_texture", "RenderTexture"),
-                        ("textures", "texture_mode"), *VALUE_MODULES.items(),
+                        ("textures", "texture_mode"), ("font", "Font"), ("text", "draw_text"), *VALUE_MODULES.items(),
                         ("keyboard", "Keyboard, keyboard"), ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
                         ("gestures", "set_gestures_enabled"), ("camera", "*"), ("shapes3d", "*")):
         if have.get(name):
@@ -1220,6 +1375,11 @@ def preamble(have):
                   "class BadValidTexture(Texture):",
                   "    @property",
                   "    def valid(self): raise Boom('valid')"]
+    if have.get("font"):
+        lines += ["PIXEL = os.path.join(os.path.dirname(sys.modules['pelkin'].__file__), 'data', 'pixel.ttf')",
+                  "PIXEL_BYTES = open(PIXEL, 'rb').read()",
+                  "open(TMP + '/cut.ttf', 'wb').write(PIXEL_BYTES[:3000])",
+                  "open(TMP + '/junk.fnt', 'w').write('info\\ncommon lineHeight=10 base=8 scaleW=8 scaleH=8 pages=9\\n')"]
     if have.get("audio"):
         lines.append("class AudioSub(Audio): pass")
     if have.get("sound"):
@@ -1336,7 +1496,8 @@ class Fuzzer:
         # Each window costs the X server a little; a batch closes a few. They are kept for
         # moments when a texture would outlive its window.
         closing = self.window_closes < 3 and (
-            not self.have["texture"] or any(t["state"] == "loaded" for t in model.objects("texture")))
+            not self.have["texture"] or any(t["state"] in ("loaded", "default")
+                                            for pool in ("texture", "font") for t in model.objects(pool)))
         return [op for op in self.ops if (op.target is None or model.objects(op.target)) and
                 (closing or op.name not in ("window.close", "window.reopen")) and
                 not (self.never_open_audio and op.name in ("audio.init", "audio.reopen"))]

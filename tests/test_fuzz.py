@@ -180,12 +180,13 @@ def test_hostile_programs_never_crash(tmp_path):
     # The generator has to reach the states that matter, or the run proves little: the
     # common ones in every run, the rarer ones in longer runs.
     wanted = {"window:reopened", "audio:reopened", "texture:loaded", "texture:empty", "sound:loaded",
-              "music:loaded", "vector3:loaded", "mouse:object"}
+              "music:loaded", "vector3:loaded", "mouse:object", "font:loaded"}
     if EXAMPLES >= 2000:
         wanted |= {"sound:alias-of-released", "texture:unloaded", "texture:of-closed-window", "sound:unloaded", "sound:alias",
                    "sound:of-closed-device", "music:unloaded", "music:empty", "music:of-closed-device",
                    "music:before-device", "sound:before-device", "render_texture:loaded",
-                   "render_texture:unloaded", "render_texture:of-closed-window", "texture:view"}
+                   "render_texture:unloaded", "render_texture:of-closed-window", "texture:view",
+                   "font:unloaded", "font:default", "font:empty"}
     wanted = {s for s in wanted if s.split(":")[0] in total["modules"] + ["window", "audio"]}
     if EXAMPLES >= 600:
         assert wanted <= set(states), f"states never reached: {sorted(wanted - set(states))}"

@@ -137,6 +137,7 @@ from pelkin.enums import (
     GamepadButton as GamepadButton,
     GamepadAxis as GamepadAxis,
     Gesture as Gesture,
+    PixelFormat as PixelFormat,
     CameraMode as CameraMode,
     CameraProjection as CameraProjection,
 )
@@ -171,6 +172,11 @@ from pelkin.textures.textures import (
 )
 from pelkin.wave.wave import (
     Wave as Wave,
+)
+from pelkin.font.font import (
+    Font as Font,
+    FontAtlas as FontAtlas,
+    GlyphInfo as GlyphInfo,
 )
 from pelkin.audio_stream.audio_stream import (
     AudioStream as AudioStream,
@@ -220,6 +226,18 @@ from pelkin.window.window import (
     set_config_flags as set_config_flags,
     set_trace_log_level as set_trace_log_level,
     open_url as open_url,
+)
+from pelkin.text.text import (
+    draw_fps as draw_fps,
+    draw_text as draw_text,
+    draw_text_ex as draw_text_ex,
+    draw_text_pro as draw_text_pro,
+    draw_text_codepoint as draw_text_codepoint,
+    draw_text_codepoints as draw_text_codepoints,
+    set_text_line_spacing as set_text_line_spacing,
+    measure_text as measure_text,
+    measure_text_ex as measure_text_ex,
+    measure_text_codepoints as measure_text_codepoints,
 )
 from pelkin.camera.camera import (
     begin_mode_2d as begin_mode_2d,
@@ -480,12 +498,16 @@ __all__ = [
     "GamepadButton",
     "GamepadAxis",
     "Gesture",
+    "PixelFormat",
     "CameraMode",
     "CameraProjection",
     "Image",
     "Texture",
     "RenderTexture",
     "Wave",
+    "Font",
+    "FontAtlas",
+    "GlyphInfo",
     "AudioStream",
     "set_audio_stream_buffer_size_default",
     "Sound",
@@ -542,6 +564,16 @@ __all__ = [
     "begin_scissor_mode",
     "end_scissor_mode",
     "scissor_mode",
+    "draw_fps",
+    "draw_text",
+    "draw_text_ex",
+    "draw_text_pro",
+    "draw_text_codepoint",
+    "draw_text_codepoints",
+    "set_text_line_spacing",
+    "measure_text",
+    "measure_text_ex",
+    "measure_text_codepoints",
     "begin_mode_2d",
     "end_mode_2d",
     "mode_2d",

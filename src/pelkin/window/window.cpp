@@ -339,7 +339,7 @@ PyObject* win_draw_texture(WindowObject*, Object texture, int x, int y,
 // export instead, so the caller's path is used as given. A FIFO or a device is refused:
 // opening it to write may block, or write elsewhere.
 PyObject* save_screenshot(PyObject* file_name, const char* encoded) {
-    Image shot = LoadImageFromScreen();
+    Image shot = load_image_from_screen();
     bool ok = writable_by_raylib(encoded) && ExportImage(shot, encoded);
     UnloadImage(shot);
     if (!ok) {
