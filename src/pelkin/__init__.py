@@ -130,6 +130,7 @@ _HOMES = {
     "CameraProjection": "pelkin.enums",
     # resources
     "Image": "pelkin.image.image",
+    "get_pixel_data_size": "pelkin.image.image",
     "Texture": "pelkin.texture.texture",
     "RenderTexture": "pelkin.render_texture.render_texture",
     "Wave": "pelkin.wave.wave",
@@ -178,6 +179,8 @@ _HOMES = {
     "set_config_flags": "pelkin.window.window",
     "set_trace_log_level": "pelkin.window.window",
     "open_url": "pelkin.window.window",
+    "is_file_dropped": "pelkin.window.window",
+    "load_dropped_files": "pelkin.window.window",
     "draw_texture": "pelkin.textures.textures",
     "draw_texture_v": "pelkin.textures.textures",
     "draw_texture_ex": "pelkin.textures.textures",

@@ -143,6 +143,7 @@ from pelkin.enums import (
 )
 from pelkin.image.image import (
     Image as Image,
+    get_pixel_data_size as get_pixel_data_size,
 )
 from pelkin.texture.texture import (
     Texture as Texture,
@@ -226,6 +227,8 @@ from pelkin.window.window import (
     set_config_flags as set_config_flags,
     set_trace_log_level as set_trace_log_level,
     open_url as open_url,
+    is_file_dropped as is_file_dropped,
+    load_dropped_files as load_dropped_files,
 )
 from pelkin.text.text import (
     draw_fps as draw_fps,
@@ -502,6 +505,7 @@ __all__ = [
     "CameraMode",
     "CameraProjection",
     "Image",
+    "get_pixel_data_size",
     "Texture",
     "RenderTexture",
     "Wave",
@@ -549,6 +553,8 @@ __all__ = [
     "set_config_flags",
     "set_trace_log_level",
     "open_url",
+    "is_file_dropped",
+    "load_dropped_files",
     "draw_texture",
     "draw_texture_v",
     "draw_texture_ex",

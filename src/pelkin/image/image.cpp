@@ -1133,6 +1133,7 @@ bool img_exec(PyObject*) {
     ImageObject::table = &image_table;
     define_type<ImageObject, img_dealloc_release>(image_type, "pelkin.image.image.Image", Py_TPFLAGS_BASETYPE);
     image_type.tp_getset = img_properties;
+    image_type.tp_doc = "Image()\n--\n\nAn image in CPU memory (raylib's Image); Image.load and the gen_ methods make one.";
     image_type.tp_as_buffer = &img_buffer_procs;
     return ready_and_bind_type(image_type, "Image", &image_table) &&
            install_pickle_refusal(image_type, "Image",
@@ -1140,6 +1141,21 @@ bool img_exec(PyObject*) {
                                   "self._raw must be requested explicitly") &&
            install_methods(image_type, "Image", img_methods);
 }
+
+// raylib computes the size in a double and casts it to int: beyond INT_MAX that cast is
+// undefined. 16 bytes a pixel is the widest format.
+PyObject* img_get_pixel_data_size(int width, int height, int format) {
+    if (width < 0 || height < 0 || 16LL * width * height > INT_MAX) {
+        PyErr_SetString(PyExc_ValueError, "width and height must be at least 0 and their data below 2 GiB");
+        return nullptr;
+    }
+    return PyLong_FromLong(GetPixelDataSize(width, height, format));
+}
+
+constexpr FunctionDef img_functions[] = {
+    function<img_get_pixel_data_size>("get_pixel_data_size", "width, height, format",
+                                      "Bytes of pixel data of this size in a PixelFormat (GetPixelDataSize)."),
+};
 
 const Builtin img_builtins[] = {{"staticmethod", &staticmethod_builtin}};
 
@@ -1150,6 +1166,7 @@ const ModuleDef img_module = {
     .source_file = __FILE__,
     .builtins = img_builtins,
     .exec = img_exec,
+    .functions = img_functions,
 };
 
 }  // namespace

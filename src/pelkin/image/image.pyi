@@ -16,9 +16,12 @@ _Points: TypeAlias = Sequence[_Vector2] | Buffer
 
 @disjoint_base
 class Image:
-    def unload(self) -> None: ...
+    """An image in CPU memory (raylib's Image); Image.load and the gen_ methods make one."""
+    def unload(self) -> None:
+        """Releases the image now (UnloadImage)."""
     @staticmethod
-    def load(file_name: str) -> Image: ...
+    def load(file_name: str) -> Image:
+        """Loads an image file; an empty image when it cannot (LoadImage)."""
     @staticmethod
     def load_raw(file_name: _Path, width: SupportsInt, height: SupportsInt, format: SupportsInt,
                  header_size: SupportsInt) -> Image:
@@ -36,9 +39,11 @@ class Image:
     def load_from_texture(texture: Texture) -> Image:
         """Reads a texture's pixels back from the graphics device."""
     @staticmethod
-    def gen_color(width: SupportsInt, height: SupportsInt, color: _Color) -> Image: ...
+    def gen_color(width: SupportsInt, height: SupportsInt, color: _Color) -> Image:
+        """A new image of one colour (GenImageColor)."""
     @staticmethod
-    def from_screen() -> Image: ...
+    def from_screen() -> Image:
+        """What the window shows now, as an image (LoadImageFromScreen)."""
     @staticmethod
     def gen_gradient_linear(width: SupportsInt, height: SupportsInt, direction: SupportsInt, start: _Color,
                             end: _Color) -> Image:
@@ -128,7 +133,8 @@ class Image:
         """Changes the brightness (-255 to 255)."""
     def color_replace(self, color: _Color, replace: _Color) -> None:
         """Replaces every pixel of one colour."""
-    def get_pixel(self, x: SupportsInt, y: SupportsInt) -> Color: ...
+    def get_pixel(self, x: SupportsInt, y: SupportsInt) -> Color:
+        """The colour of one pixel (GetImageColor)."""
     def get_color(self, x: SupportsInt, y: SupportsInt) -> Color:
         """The colour of one pixel."""
     def load_colors(self) -> list[Color]:
@@ -193,14 +199,22 @@ class Image:
     def __buffer__(self, flags: int, /) -> memoryview: ...
     def __release_buffer__(self, buffer: memoryview, /) -> None: ...
     @property
-    def valid(self) -> bool: ...
+    def valid(self) -> bool:
+        """True while the image holds pixels (IsImageValid)."""
     @property
-    def width(self) -> int: ...
+    def width(self) -> int:
+        """The width in pixels."""
     @property
-    def height(self) -> int: ...
+    def height(self) -> int:
+        """The height in pixels."""
     @property
-    def mipmaps(self) -> int: ...
+    def mipmaps(self) -> int:
+        """The number of mipmap levels."""
     @property
-    def format(self) -> int: ...
+    def format(self) -> int:
+        """The pixel format, a raylib PixelFormat value."""
     def __reduce__(self) -> NoReturn: ...
     def __setstate__(self, __pyx_state: object) -> NoReturn: ...
+
+def get_pixel_data_size(width: SupportsInt, height: SupportsInt, format: SupportsInt) -> int:
+    """Bytes of pixel data of this size in a PixelFormat (GetPixelDataSize)."""

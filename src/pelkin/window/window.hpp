@@ -73,35 +73,18 @@ inline int max_texture_side() {
     return known;
 }
 
-// raylib reads the screen at the size it last heard of, yet the X window may already have
-// another one (a borderless or fullscreen toggle is answered a frame later), and Mesa's
-// software renderer crashes reading past its drawable. The read is clamped to the size
-// the X server gives the window now. Needs the graphics lock and an open window.
+// The GL drawable takes a new window size only as a frame begins, while raylib reports it
+// as soon as the X server answers (a borderless or fullscreen toggle), and Mesa's software
+// renderer crashes reading past its drawable. Screen reads therefore stay within the size
+// the window had when its last frame began. Needs the graphics lock and an open window.
+inline void note_frame_size() {
+    process_state->frame_width.store(GetRenderWidth(), std::memory_order_relaxed);
+    process_state->frame_height.store(GetRenderHeight(), std::memory_order_relaxed);
+}
+
 inline Image load_image_from_screen() {
-    using OpenDisplay = void* (*)(const char*);
-    using GetGeometry = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned*, unsigned*,
-                                unsigned*, unsigned*);
-    static void* display = nullptr;
-    static GetGeometry get_geometry = nullptr;
-    static bool sought = false;
-    if (!sought) {
-        sought = true;
-        if (void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL)) {
-            auto open_display = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
-            get_geometry = reinterpret_cast<GetGeometry>(dlsym(x11, "XGetGeometry"));
-            display = open_display != nullptr ? open_display(nullptr) : nullptr;
-        }
-    }
-    int width = GetRenderWidth(), height = GetRenderHeight();
-    auto window = reinterpret_cast<unsigned long>(GetWindowHandle());
-    unsigned long root;
-    int x, y;
-    unsigned w, h, border, depth;
-    if (display != nullptr && get_geometry != nullptr && window != 0 &&
-        get_geometry(display, window, &root, &x, &y, &w, &h, &border, &depth) != 0) {
-        width = std::min(width, static_cast<int>(w));
-        height = std::min(height, static_cast<int>(h));
-    }
+    int width = std::min(GetRenderWidth(), process_state->frame_width.load(std::memory_order_relaxed));
+    int height = std::min(GetRenderHeight(), process_state->frame_height.load(std::memory_order_relaxed));
     Image image{};
     if (width <= 0 || height <= 0) return image;
     image.width = width;
