@@ -60,6 +60,52 @@ ROWS = [
      "pelkin": ("import pelkin as rl; f = rl.draw_pixel; c = rl.RED", "f(0, 0, c)"),
      "raylib": ("from raylib import DrawPixel as f, RED as c", "f(0, 0, c)"),
      "pyray": ("from pyray import draw_pixel as f, RED as c", "f(0, 0, c)"), "c": "DrawPixel(0, 0, RED)", "void": True},
+    # 3D: drawing within 2x of C's call, collisions and screen space.
+    {"label": "draw_cube(p, 1, 1, 1, RED)", "window": True,
+     "pelkin": ("import pelkin as rl; f = rl.draw_cube; c = rl.RED; p = (0.5, 0.25, -1.0)", "f(p, 1.0, 1.0, 1.0, c)"),
+     "raylib": ("from raylib import DrawCube as f, RED as c; p = (0.5, 0.25, -1.0)", "f(p, 1.0, 1.0, 1.0, c)"),
+     "pyray": ("from pyray import draw_cube as f, RED as c; p = (0.5, 0.25, -1.0)", "f(p, 1.0, 1.0, 1.0, c)"),
+     "c": "DrawCube((Vector3){0.5f, 0.25f, -1.0f}, 1.0f, 1.0f, 1.0f, RED)", "void": True},
+    {"label": "draw_cube(Vector3, ...)", "window": True,
+     "pelkin": ("import pelkin as rl; f = rl.draw_cube; c = rl.RED; p = rl.Vector3(0.5, 0.25, -1.0)",
+                "f(p, 1.0, 1.0, 1.0, c)"),
+     "raylib": ("from raylib import DrawCube as f, RED as c, ffi; p = ffi.new('Vector3 *', (0.5, 0.25, -1.0))[0]",
+                "f(p, 1.0, 1.0, 1.0, c)"),
+     "pyray": ("from pyray import draw_cube as f, RED as c, Vector3; p = Vector3(0.5, 0.25, -1.0)",
+               "f(p, 1.0, 1.0, 1.0, c)"),
+     "c": "DrawCube((Vector3){0.5f, 0.25f, -1.0f}, 1.0f, 1.0f, 1.0f, RED)", "void": True},
+    {"label": "draw_line_3d", "window": True,
+     "pelkin": ("import pelkin as rl; f = rl.draw_line_3d; c = rl.RED; a = (0.0, 0.0, 0.0); b = (1.0, 2.0, 3.0)",
+                "f(a, b, c)"),
+     "raylib": ("from raylib import DrawLine3D as f, RED as c; a = (0.0, 0.0, 0.0); b = (1.0, 2.0, 3.0)", "f(a, b, c)"),
+     "pyray": ("from pyray import draw_line_3d as f, RED as c; a = (0.0, 0.0, 0.0); b = (1.0, 2.0, 3.0)",
+               "f(a, b, c)"),
+     "c": "DrawLine3D((Vector3){0, 0, 0}, (Vector3){1, 2, 3}, RED)", "void": True},
+    {"label": "check_collision_spheres",
+     "pelkin": ("import pelkin as rl; f = rl.check_collision_spheres; a = rl.Vector3(0, 0, 0); "
+                "b = rl.Vector3(1.5, 0, 0)", "f(a, 1.0, b, 1.0)"),
+     "raylib": ("from raylib import CheckCollisionSpheres as f, ffi; a = ffi.new('Vector3 *', (0, 0, 0))[0]; "
+                "b = ffi.new('Vector3 *', (1.5, 0, 0))[0]", "f(a, 1.0, b, 1.0)"),
+     "pyray": ("from pyray import check_collision_spheres as f, Vector3; a = Vector3(0, 0, 0); b = Vector3(1.5, 0, 0)",
+               "f(a, 1.0, b, 1.0)"),
+     "c": "CheckCollisionSpheres((Vector3){0, 0, 0}, 1.0f, (Vector3){1.5f, 0, 0}, 1.0f)"},
+    {"label": "get_ray_collision_box",
+     "pelkin": ("import pelkin as rl; f = rl.get_ray_collision_box; r = rl.Ray((0, 0, -5), (0, 0, 1)); "
+                "b = rl.BoundingBox((-1, -1, -1), (1, 1, 1))", "f(r, b)"),
+     "raylib": ("from raylib import GetRayCollisionBox as f, ffi; r = ffi.new('Ray *', ((0, 0, -5), (0, 0, 1)))[0]; "
+                "b = ffi.new('BoundingBox *', ((-1, -1, -1), (1, 1, 1)))[0]", "f(r, b)"),
+     "pyray": ("from pyray import get_ray_collision_box as f, Ray, BoundingBox, Vector3; "
+               "r = Ray(Vector3(0, 0, -5), Vector3(0, 0, 1)); b = BoundingBox(Vector3(-1, -1, -1), Vector3(1, 1, 1))",
+               "f(r, b)"),
+     "c": "GetRayCollisionBox((Ray){{0, 0, -5}, {0, 0, 1}}, (BoundingBox){{-1, -1, -1}, {1, 1, 1}})"},
+    {"label": "get_world_to_screen_ex",
+     "pelkin": ("import pelkin as rl; f = rl.get_world_to_screen_ex; p = rl.Vector3(1, 2, 3); "
+                "cam = rl.Camera3D((0, 2, 10), (0, 0, 0), (0, 1, 0), 45, 0)", "f(p, cam, 640, 480)"),
+     "raylib": ("from raylib import GetWorldToScreenEx as f, ffi; p = ffi.new('Vector3 *', (1, 2, 3))[0]; "
+                "cam = ffi.new('Camera3D *', ((0, 2, 10), (0, 0, 0), (0, 1, 0), 45, 0))[0]", "f(p, cam, 640, 480)"),
+     "pyray": ("from pyray import get_world_to_screen_ex as f, Vector3, Camera3D; p = Vector3(1, 2, 3); "
+               "cam = Camera3D(Vector3(0, 2, 10), Vector3(0, 0, 0), Vector3(0, 1, 0), 45, 0)", "f(p, cam, 640, 480)"),
+     "c": "GetWorldToScreenEx((Vector3){1, 2, 3}, (Camera3D){{0, 2, 10}, {0, 0, 0}, {0, 1, 0}, 45, 0}, 640, 480)"},
 ]
 GATE_ROWS = [("gated no-op", "_gated_nothing()"), ("plain no-op", "_nothing()")]
 GATE_SETUP = "from pelkin.window.window import _gated_nothing, _nothing"
@@ -190,14 +236,15 @@ def main():
         peer = "raylib (CFFI) not installed"
     print(f"Python {sys.version.split()[0]}, {peer}; ns per call, best of {REPEATS} repeats")
     print(f"targets: pelkin <= {CFFI_MARGIN:.2f} x the CFFI functions, pelkin - C <= {C_MARGIN_NS:.0f} ns\n")
-    print(f"{'call':24} {'C':>9} {'pelkin':>9} {'CFFI':>9} {'pyray':>9} {'/CFFI':>7} {'/pyray':>7} {'-C ns':>7}  target")
+    print(f"{'call':28} {'C':>9} {'pelkin':>9} {'CFFI':>9} {'pyray':>9} {'/CFFI':>7} {'/pyray':>7} {'-C ns':>7} "
+          f"{'/C':>6}  target")
     missed = []
     for row in ROWS:
         label = row["label"]
         p, r, y, n = (results["pelkin"].get(label), results["raylib"].get(label), results["pyray"].get(label),
                       c.get(label))
         if not isinstance(p, float):
-            print(f"{label:24} {'':>9} {'(not built yet)' if p is not None else '(needs a display)'}")
+            print(f"{label:28} {'':>9} {'(not built yet)' if p is not None else '(needs a display)'}")
             continue
         ratio = p / r if isinstance(r, float) else None
         ratio_py = p / y if isinstance(y, float) else None
@@ -205,9 +252,10 @@ def main():
         ok = (ratio is None or ratio <= CFFI_MARGIN) and (above is None or above <= C_MARGIN_NS)
         if not ok:
             missed.append(label)
-        print(f"{label:24} {fmt(n)} {fmt(p)} {fmt(r)} {fmt(y)} "
+        times_c = p / n if isinstance(n, float) and n > 0 else float("nan")
+        print(f"{label:28} {fmt(n)} {fmt(p)} {fmt(r)} {fmt(y)} "
               f"{ratio if ratio is not None else float('nan'):7.2f} {ratio_py if ratio_py is not None else float('nan'):7.2f} "
-              f"{above if above is not None else float('nan'):7.1f}  {'met' if ok else 'MISSED'}")
+              f"{above if above is not None else float('nan'):7.1f} {times_c:6.2f}  {'met' if ok else 'MISSED'}")
     gated, plain = results["pelkin"].get("gated no-op"), results["pelkin"].get("plain no-op")
     if isinstance(gated, float) and isinstance(plain, float):
         print(f"\ngraphics gate, uncontended: {gated:.1f} ns against {plain:.1f} ns for the same empty call "

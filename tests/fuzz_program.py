@@ -264,6 +264,22 @@ IMAGE_TEXTS = ["'.png'", "'.gif'", "'.qoi'", "'.dds'", "''", "'hello'", "'a\\nb'
 KERNELS = ["[1]", "[0, -1, 0, -1, 5, -1, 0, -1, 0]", "[0.25] * 4", "[1] * 400", "[]", "[1, 2]", "[NAN] * 9",
            "[INF, 0, 0, 1]", "'abcd'", "[RaisingFloat()]", "None", "range(9)", "array.array('f', [1.0] * 16)"]
 PALETTES = ["1", "16", "256", "0", "-1", "2**31", "RaisingInt()"]
+# 3D drawing and cameras: vectors, cameras, rays, boxes, arrays of points and step counts.
+VECTOR3S = ["(0, 0, 0)", "[1.5, -2, 0.25]", "(NAN, INF, -INF)", "(1e39, 0, 0)", "(1, 2)", "'abc'",
+            "(RaisingFloat(), 0, 0)", "(P.get('vector3') or [(0, 0, 0)])[-1]", "None"]
+CAMERA3DS = ["((0, 2, 4), (0, 0, 0), (0, 1, 0), 45, 0)", "((0, 0, 0), (0, 0, 0), (0, 0, 0), NAN, 1)",
+             "((1, 1, 1), (0, 0, 0), (0, 1, 0), 1e39, 7)", "[(0, 0, 1), (0, 0, 0), (0, 1, 0), 0, -1]", "(1, 2)",
+             "None", "(P.get('camera3d') or [((0, 0, 5), (0, 0, 0), (0, 1, 0), 45, 1)])[-1]"]
+CAMERA2DS = ["((0, 0), (0, 0), 0, 1)", "((160, 120), (NAN, 5), 1e39, 0)", "((1, 2), (3, 4), 45, -2.5)", "(1, 2)",
+             "None", "(P.get('camera2d') or [((0, 0), (0, 0), 0, 1)])[-1]"]
+RAYS = ["((0, 0, -5), (0, 0, 1))", "((NAN, 0, 0), (0, 0, 0))", "((0, 0, 0), (INF, 1, 1))", "(1, 2)", "None",
+        "(P.get('ray') or [((0, 0, 0), (1, 0, 0))])[-1]"]
+BOXES = ["((0, 0, 0), (1, 1, 1))", "((1, 1, 1), (-1, -1, -1))", "((NAN, 0, 0), (0, 0, INF))", "(1, 2, 3)",
+         "None", "(P.get('bounding_box') or [((0, 0, 0), (1, 1, 1))])[-1]"]
+POINTS3 = ["[(0, 0, 0), (1, 0, 0), (0, 1, 0)]", "[]", "[(NAN, 0, 0)] * 5", "array.array('f', [0.5] * 12)",
+           "array.array('f', [0.0] * 7)", "array.array('d', [0.0] * 9)", "[(0, 0, 0), (1, 1)]", "range(10**9)",
+           "NONCONTIG", "[(P.get('vector3') or [(0, 0, 0)])[-1]] * 4", "BadItems([(0, 0, 0)] * 3)", "None"]
+COUNTS = ["0", "3", "16", "-1", "-2**31", "1000", "65536", "65537", "2**31", "RaisingInt()", "1.5"]
 # Arrays of points: sequences of every length and kind, buffers of every format.
 POINTS = ["[]", "[(1, 2)]", "[(0, 0), (10, 5), (3, 8), (20, 20)]", "[(NAN, INF)] * 5", "[(1, 2)] * 5000",
           "array.array('f', [1, 2, 3, 4, 5, 6])", "array.array('f', [1, 2, 3])", "array.array('d', [1, 2])",
@@ -285,7 +301,8 @@ VALUES = {"image_text": IMAGE_TEXTS, "kernel": KERNELS, "palette": PALETTES, "po
           "frames": FRAME_COUNTS, "seek": SEEK, "flags": FLAGS, "monitor": MONITORS, "seconds": SECONDS,
           "log_level": LOG_LEVELS, "path": PATHS, "mapping": MAPPINGS, "key": KEYS, "rate": RATES,
           "sample_size": SAMPLE_SIZES, "audio_channels": AUDIO_CHANNELS, "samples": SAMPLES, "callback": CALLBACKS,
-          "stream_format": STREAM_FORMATS}
+          "stream_format": STREAM_FORMATS, "vector3": VECTOR3S, "camera3d": CAMERA3DS, "camera2d": CAMERA2DS,
+          "ray": RAYS, "box": BOXES, "points3": POINTS3, "count": COUNTS}
 
 MAKER_SHARE = 0.5
 
@@ -521,6 +538,82 @@ def value_records(outer_add, have, generic):
         generic(pool, cls, refuses_pickle=False)
 
 
+def drawing_3d(outer_add, have):
+    """3D shapes, modes, camera updates, screen space and 3D collisions, with and without a
+    window, from threads and in a forked child."""
+    # Many small operations: together they get about as many draws as one device module's.
+    def add(*args, weight=1, **kwargs):
+        outer_add(*args, weight=weight * 0.4, **kwargs)
+
+    D = RECORD + ("RuntimeError",)  # RuntimeError: no window, or 3D modes begun too deep
+    if have["shapes3d"]:
+        for f, kinds in (("draw_line_3d", ["vector3", "vector3", "color"]), ("draw_point_3d", ["vector3", "color"]),
+                         ("draw_circle_3d", ["vector3", "float", "vector3", "float", "color"]),
+                         ("draw_triangle_3d", ["vector3", "vector3", "vector3", "color"]),
+                         ("draw_triangle_strip_3d", ["points3", "color"]),
+                         ("draw_cube", ["vector3", "float", "float", "float", "color"]),
+                         ("draw_cube_v", ["vector3", "vector3", "color"]),
+                         ("draw_cube_wires", ["vector3", "float", "float", "float", "color"]),
+                         ("draw_cube_wires_v", ["vector3", "vector3", "color"]),
+                         ("draw_sphere", ["vector3", "float", "color"]),
+                         ("draw_sphere_ex", ["vector3", "float", "count", "count", "color"]),
+                         ("draw_sphere_wires", ["vector3", "float", "count", "count", "color"]),
+                         ("draw_cylinder", ["vector3", "float", "float", "float", "count", "color"]),
+                         ("draw_cylinder_ex", ["vector3", "vector3", "float", "float", "count", "color"]),
+                         ("draw_cylinder_wires", ["vector3", "float", "float", "float", "count", "color"]),
+                         ("draw_cylinder_wires_ex", ["vector3", "vector3", "float", "float", "count", "color"]),
+                         ("draw_capsule", ["vector3", "vector3", "float", "count", "count", "color"]),
+                         ("draw_capsule_wires", ["vector3", "vector3", "float", "count", "count", "color"]),
+                         ("draw_plane", ["vector3", "vector2", "color"]), ("draw_ray", ["ray", "color"]),
+                         ("draw_grid", ["count", "float"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"shapes3d.{f}", None, f"shapes3d_module.{f}({args})", kinds, allowed=D, weight=0.5)
+        add("shapes3d.draw_cube threads", None, "shapes3d_module.draw_cube((0, 0, 0), 1, 1, 1, (1, 2, 3))",
+            allowed=("RuntimeError",), threads=True)
+        for f, kinds in (("check_collision_spheres", ["vector3", "float", "vector3", "float"]),
+                         ("check_collision_boxes", ["box", "box"]),
+                         ("check_collision_box_sphere", ["box", "vector3", "float"]),
+                         ("get_ray_collision_sphere", ["ray", "vector3", "float"]),
+                         ("get_ray_collision_box", ["ray", "box"]),
+                         ("get_ray_collision_triangle", ["ray", "vector3", "vector3", "vector3"]),
+                         ("get_ray_collision_quad", ["ray", "vector3", "vector3", "vector3", "vector3"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"shapes3d.{f}", None, f"shapes3d_module.{f}({args})", kinds, allowed=RECORD, threads=True,
+                weight=0.5)
+    if have["camera"]:
+        cm = "camera_module"
+        add("begin_mode_3d", None, f"{cm}.begin_mode_3d({{a0}})", ["camera3d"], allowed=D)
+        add("end_mode_3d", None, f"{cm}.end_mode_3d()", allowed=("RuntimeError",))
+        add("begin_mode_2d", None, f"{cm}.begin_mode_2d({{a0}})", ["camera2d"], allowed=D)
+        add("end_mode_2d", None, f"{cm}.end_mode_2d()", allowed=("RuntimeError",))
+        add("with mode_3d", None, f"with {cm}.mode_3d({{a0}}): shapes3d_module.draw_grid({{a1}}, 1.0)",
+            ["camera3d", "count"], allowed=D, weight=2)
+        add("with mode_3d raising", None, f"with {cm}.mode_3d({{a0}}): raise Boom('in the block')", ["camera3d"],
+            allowed=D)
+        add("with mode_2d", None, f"with {cm}.mode_2d({{a0}}): shapes3d_module.draw_point_3d((0, 0, 0), {{a1}})",
+            ["camera2d", "color"], allowed=D)
+        add("with drawing, mode_3d", None, f"with wm.drawing(), {cm}.mode_3d({{a0}}): "
+            "shapes3d_module.draw_cube({a1}, 1, 1, 1, (1, 2, 3))", ["camera3d", "vector3"], allowed=D, weight=2)
+        add("update_camera", "camera3d", f"{cm}.update_camera({{t}}, {{a0}})", ["int"], allowed=INT + ("RuntimeError",),
+            threads=True)
+        add("update_camera(any)", None, f"{cm}.update_camera({{a0}}, 2)", ["camera3d"], allowed=("TypeError",))
+        add("update_camera_pro", "camera3d", f"{cm}.update_camera_pro({{t}}, {{a0}}, {{a1}}, {{a2}})",
+            ["vector3", "vector3", "float"], allowed=RECORD, threads=True)
+        for f, kinds in (("get_screen_to_world_ray", ["vector2", "camera3d"]),
+                         ("get_screen_to_world_ray_ex", ["vector2", "camera3d", "int", "int"]),
+                         ("get_world_to_screen", ["vector3", "camera3d"]),
+                         ("get_world_to_screen_ex", ["vector3", "camera3d", "int", "int"]),
+                         ("get_world_to_screen_2d", ["vector2", "camera2d"]),
+                         ("get_screen_to_world_2d", ["vector2", "camera2d"]),
+                         ("get_camera_matrix", ["camera3d"]), ("get_camera_matrix_2d", ["camera2d"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"camera.{f}", None, f"{cm}.{f}({args})", kinds, allowed=D, threads=True, weight=0.5)
+        if have["shapes3d"] and have["window"]:
+            add("fork 3d", None, f"in_child([lambda: {cm}.begin_mode_3d(Camera3D()), lambda: shapes3d_module."
+                f"draw_sphere((0, 0, 0), 1, (1, 2, 3)), {cm}.end_mode_3d, lambda: {cm}.update_camera(Camera3D(), 2)])",
+                allowed=())
+
+
 def catalogue():
     """The operations of every module that this build has."""
     ops = []
@@ -528,7 +621,7 @@ def catalogue():
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
                  "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", "font", "text",
-                 *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures"):
+                 *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures", "camera", "shapes3d"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -656,6 +749,7 @@ def catalogue():
         generic(V, "Vector3")
 
     value_records(add, have, generic)
+    drawing_3d(add, have)
 
     if have["window"]:
         add("window.init", None, "window.init({a0}, {a1}, {a2})", ["side", "side", "any"],
@@ -1265,7 +1359,7 @@ def preamble(have):
                         ("music", "Music"), ("shapes", "draw_pixel"), ("render_texture", "RenderTexture"),
                         ("textures", "texture_mode"), ("font", "Font"), ("text", "draw_text"), *VALUE_MODULES.items(),
                         ("keyboard", "Keyboard, keyboard"), ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
-                        ("gestures", "set_gestures_enabled")):
+                        ("gestures", "set_gestures_enabled"), ("camera", "*"), ("shapes3d", "*")):
         if have.get(name):
             lines.append(f"from pelkin.{name}.{name} import {names}")
             lines.append(f"from pelkin.{name} import {name} as {name}_module")

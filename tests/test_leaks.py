@@ -36,6 +36,8 @@ from pelkin.transform.transform import Transform
 from pelkin.camera2d.camera2d import Camera2D
 from pelkin.camera3d.camera3d import Camera3D
 import pelkin.raymath.raymath as raymath
+import pelkin.camera.camera as camera
+import pelkin.shapes3d.shapes3d as shapes3d
 
 SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
 OPS = 10_000 if not SANITIZED else 2_000
@@ -197,6 +199,39 @@ def values3d_operations():
         lambda: raymath.vector3_lerp(p, (0, 0, 0), 0.5), lambda: raymath.vector3_ortho_normalize(p, [0, 1, 0]),
         lambda: raymath.vector3_transform(p, m), lambda: raymath.vector3_length(p),
         lambda: fails(raymath.vector3_reflect, p, (1, 2)), lambda: fails(raymath.vector3_transform, p, None),
+    ]
+
+
+def shapes3d_operations():
+    """3D shapes, modes, cameras and 3D collisions (drawn into the session's window)."""
+    p, red, cam = Vector3(1, 2, 3), col.RED, Camera3D((0, 10, 10))
+    ray, box = Ray((0, 0, -5), (0, 0, 1)), BoundingBox((-1, -1, -1), (1, 1, 1))
+    strip = array.array("f", [0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0])
+
+    def block():
+        with camera.mode_3d(cam):
+            shapes3d.draw_cube(p, 1, 1, 1, red)
+
+    def raising_block():
+        with camera.mode_3d(cam):
+            raise Boom
+
+    return [
+        block, lambda: fails(raising_block), lambda: (camera.begin_mode_2d(Camera2D()), camera.end_mode_2d()),
+        lambda: shapes3d.draw_cube((0, 0, 0), 1, 2, 3, (1, 2, 3)), lambda: shapes3d.draw_sphere_ex(p, 1, 4, 4, red),
+        lambda: shapes3d.draw_triangle_strip_3d([p, p, (0, 0, 0), (1, 1, 1)], red),
+        lambda: shapes3d.draw_triangle_strip_3d(strip, red), lambda: shapes3d.draw_ray(ray, red),
+        lambda: shapes3d.draw_grid(4, 1.0), lambda: camera.update_camera(cam, 2),
+        lambda: camera.update_camera_pro(cam, (0.1, 0, 0), (1, 0, 0), 0.0),
+        lambda: camera.get_world_to_screen(p, cam), lambda: camera.get_screen_to_world_ray((1, 2), cam),
+        lambda: camera.get_camera_matrix(cam), lambda: camera.get_world_to_screen_2d((1, 2), Camera2D()),
+        lambda: shapes3d.get_ray_collision_box(ray, box), lambda: shapes3d.check_collision_boxes(box, box),
+        lambda: shapes3d.get_ray_collision_quad(ray, p, p, p, p),
+        lambda: fails(shapes3d.draw_sphere_ex, p, 1, 2**20, 2, red), lambda: fails(shapes3d.draw_grid, 10**6, 1.0),
+        lambda: fails(shapes3d.draw_triangle_strip_3d, [p, (1, 2)], red),
+        lambda: fails(shapes3d.draw_triangle_strip_3d, array.array("f", [0] * 7), red),
+        lambda: fails(camera.update_camera, (0, 0, 0), 1), lambda: fails(camera.begin_mode_3d, (1, 2)),
+        lambda: fails(shapes3d.get_ray_collision_box, ray, None),
     ]
 
 
@@ -403,7 +438,8 @@ def wave_operations(data_dir):
 PYTHON_LIMIT = 16_384
 
 
-@pytest.mark.parametrize("name", ["vector3", "vector2", "color", "rectangle", "shapes", "mouse", "audio", "values3d", "input"])
+@pytest.mark.parametrize("name", ["vector3", "vector2", "color", "rectangle", "shapes", "mouse", "audio", "values3d", "input",
+                                  "shapes3d"])
 def test_pure_operations_keep_no_python_objects(name, window, audio_device):
     operations = globals()[f"{name}_operations"]()
     growth = python_growth(operations, OPS)

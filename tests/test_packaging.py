@@ -39,6 +39,8 @@ MODULES = (
     "pelkin.camera2d.camera2d",
     "pelkin.camera3d.camera3d",
     "pelkin.raymath.raymath",
+    "pelkin.camera.camera",
+    "pelkin.shapes3d.shapes3d",
     "pelkin.window.window",
     "pelkin.mouse.mouse",
     "pelkin.keyboard.keyboard",

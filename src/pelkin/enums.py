@@ -3,7 +3,8 @@
 from enum import IntEnum, IntFlag
 
 __all__ = ["TextureFilter", "TextureWrap", "MouseButton", "MouseCursor", "ConfigFlags", "TraceLogLevel", "Key",
-           "GamepadButton", "GamepadAxis", "Gesture", "BlendMode", "NPatchLayout", "CubemapLayout", "PixelFormat"]
+           "GamepadButton", "GamepadAxis", "Gesture", "BlendMode", "NPatchLayout", "CubemapLayout", "PixelFormat",
+           "CameraMode", "CameraProjection"]
 
 
 class TextureFilter(IntEnum):
@@ -291,3 +292,18 @@ class PixelFormat(IntEnum):
     CompressedPvrtRgba = 22
     CompressedAstc4x4Rgba = 23
     CompressedAstc8x8Rgba = 24
+
+
+class CameraMode(IntEnum):
+    """How update_camera moves a camera."""
+    Custom = 0
+    Free = 1
+    Orbital = 2
+    FirstPerson = 3
+    ThirdPerson = 4
+
+
+class CameraProjection(IntEnum):
+    """A Camera3D's projection."""
+    Perspective = 0
+    Orthographic = 1

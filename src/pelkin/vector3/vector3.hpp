@@ -85,6 +85,13 @@ template <> struct Converter<::Vector3> : RecordConverter {
     }
 };
 
+// Arrays of points (`const Vector3* points, int pointCount`): a sequence of Vector3s or
+// of triples, or a buffer of float32 triples.
+template <> struct RecordArrayInfo<::Vector3> {
+    static constexpr const char* expected = "a sequence of Vector3 or a float32 buffer of (x, y, z) triples";
+    using Scalar = float;
+};
+
 // A raylib Vector3 result becomes a new Vector3.
 template <> struct ToPython<::Vector3> {
     static PyObject* convert(const ::Vector3& v) {
