@@ -134,12 +134,21 @@ from pelkin.enums import (
     GamepadButton as GamepadButton,
     GamepadAxis as GamepadAxis,
     Gesture as Gesture,
+    ShaderLocationIndex as ShaderLocationIndex,
+    ShaderUniformDataType as ShaderUniformDataType,
+    ShaderAttributeDataType as ShaderAttributeDataType,
 )
 from pelkin.image.image import (
     Image as Image,
 )
 from pelkin.texture.texture import (
     Texture as Texture,
+)
+from pelkin.shader.shader import (
+    Shader as Shader,
+    begin_shader_mode as begin_shader_mode,
+    end_shader_mode as end_shader_mode,
+    shader_mode as shader_mode,
 )
 from pelkin.audio_stream.audio_stream import (
     AudioStream as AudioStream,
@@ -396,8 +405,15 @@ __all__ = [
     "GamepadButton",
     "GamepadAxis",
     "Gesture",
+    "ShaderLocationIndex",
+    "ShaderUniformDataType",
+    "ShaderAttributeDataType",
     "Image",
     "Texture",
+    "Shader",
+    "begin_shader_mode",
+    "end_shader_mode",
+    "shader_mode",
     "AudioStream",
     "Sound",
     "Music",

@@ -7,7 +7,6 @@
 #include "texture/texture.hpp"
 #include "image/image.hpp"
 #include "window/window.hpp"
-#include <dlfcn.h>
 
 namespace pelkin {
 namespace {
@@ -22,48 +21,12 @@ PyObject* str_Bilinear = nullptr;
 PyObject* str_Repeat = nullptr;
 PyObject* str_valid = nullptr;
 
-const unsigned* window_session = nullptr;
-bool window_session_sought = false;
-
 // Record helpers.
 
-// The session number of the open window, 0 without one. A window opened by other means
-// than the window module counts as one session. A forked child has none: the window it
-// inherited is its parent's.
-unsigned current_context() {
-    if (!IsWindowReady() || window_of_parent()) return 0;
-    if (!window_session_sought) {
-        window_session_sought = true;
-        PyObject* pending = PyErr_GetRaisedException();
-        window_session = static_cast<const unsigned*>(
-            import_capsule("pelkin.window.window", "_gl_context", gl_context_capsule));
-        PyErr_Clear();
-        PyErr_SetRaisedException(pending);
-    }
-    return window_session ? *window_session : 1;
-}
+unsigned current_context() { return current_session(); }
 
 // An empty texture is harmless to pass on: raylib ignores name 0.
-bool in_current_context(const TextureObject* self) {
-    unsigned now = current_context();
-    return now != 0 && (self->_context == 0 || self->_context == now);
-}
-
-// GL refuses a texture with a side beyond its limit, yet raylib hands back the name it
-// generated for it, which reads valid and draws nothing. The limit is asked of GL (0 when
-// it cannot be asked: no window, or no GL library to ask).
-int max_texture_side() {
-    static int known = 0;
-    if (known != 0 || current_context() == 0) return known;
-    void* gl = dlopen("libOpenGL.so.0", RTLD_LAZY | RTLD_NOLOAD);
-    if (gl == nullptr) gl = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
-    if (gl == nullptr) return 0;
-    auto get_integer = reinterpret_cast<void (*)(unsigned, int*)>(dlsym(gl, "glGetIntegerv"));
-    constexpr unsigned gl_max_texture_size = 0x0D33;
-    if (get_integer != nullptr) get_integer(gl_max_texture_size, &known);
-    dlclose(gl);
-    return known;
-}
+bool in_current_context(const TextureObject* self) { return in_current_session(self->_context); }
 
 bool fits_gpu(int width, int height) {
     int limit = max_texture_side();
@@ -72,14 +35,7 @@ bool fits_gpu(int width, int height) {
 
 // raylib leaves the record valid after UnloadTexture, and the device may hand the name
 // to another texture afterwards; zeroing the record makes the release happen once.
-void release_once(TextureObject* self) {
-    if (in_current_context(self)) {
-        GraphicsLock lock;
-        if (lock) UnloadTexture(self->_raw);
-    }
-    self->_raw = Texture2D{};
-    self->_context = 0;
-}
+void release_once(TextureObject* self) { release_gpu_once(self->_raw, self->_context, UnloadTexture); }
 
 // Native slots.
 

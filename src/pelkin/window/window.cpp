@@ -47,7 +47,7 @@ constexpr int max_icon_side = 4096;
 // ---- errors
 
 [[gnu::cold]] PyObject* no_window() {
-    PyErr_SetString(PyExc_RuntimeError, "no window is open");
+    no_window_error();
     return nullptr;
 }
 
@@ -240,16 +240,6 @@ bool monitor_exists(int monitor) {
     no_such_monitor(monitor, count);
     return false;
 }
-
-// A body that needs raylib's window: without one it raises RuntimeError instead.
-struct WindowOpen {
-    bool open = IsWindowReady() || (no_window(), false);
-    explicit operator bool() const { return open; }
-};
-
-// Behind the gate, with a window.
-template <auto Body>
-constexpr auto on_window = gated<guarded<WindowOpen, Body>>;
 
 // ---- native slots
 
