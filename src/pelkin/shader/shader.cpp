@@ -233,8 +233,12 @@ public:
             return read_element(function, value, shape.kind, items_[0]);
         }
         if (!PySequence_Check(value) || PyUnicode_Check(value)) {
-            PyErr_Format(PyExc_TypeError, "%s() argument 'value': must be a number, a sequence or a buffer, not %.200s",
-                         function, Py_TYPE(value)->tp_name);
+            if (total == 1)
+                PyErr_Format(PyExc_TypeError, "%s() argument 'value': must be a number, a sequence or a buffer, not %.200s",
+                             function, Py_TYPE(value)->tp_name);
+            else
+                PyErr_Format(PyExc_TypeError, "%s() argument 'value': must be a sequence of %lld numbers or a buffer, "
+                             "not %.200s", function, total, Py_TYPE(value)->tp_name);
             return false;
         }
         Ref items = steal(PySequence_Fast(value, "value must be a sequence"));
