@@ -255,6 +255,16 @@ VALUES = {"points": POINTS, "channel": CHANNELS, "vector2": VECTOR2S, "rectangle
           "frames": FRAME_COUNTS, "seek": SEEK, "flags": FLAGS, "monitor": MONITORS, "seconds": SECONDS,
           "log_level": LOG_LEVELS, "path": PATHS, "mapping": MAPPINGS, "key": KEYS}
 
+# Shader code and uniform values.
+GLSL = ["None", "'#version 330\\nout vec4 c; uniform vec4 tint; uniform float f[2];\\nvoid main() { c = tint * f[1]; }'",
+        "'#version 330\\nvoid main() { oops }'", "'#version 330\\nvoid not_main() {}'", "''", "'a\\0b'",
+        "StrSub('#version 330\\nout vec4 c; void main() { c = vec4(1); }')", "b'void main() {}'", "'\\ud800'"]
+UNIFORMS = ["1.5", "(1, 2)", "(1, 2, 3, 4)", "[(1, 2), (3, 4)]", "array.array('f', [1, 2, 3, 4])",
+            "array.array('i', [1, -2])", "array.array('I', [1, 2, 3])", "bytes(3)", "bytes(64)", "NONCONTIG",
+            "(RaisingFloat(), 1)", "-1", "2**40", "NAN", "'abcd'", "None", "range(4)", "RaisingLen((1, 2))"]
+VALUES["glsl"] = GLSL
+VALUES["uniform"] = UNIFORMS
+
 NUM = ("TypeError", "OverflowError")                   # native float and double
 INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
 FILE = ("TypeError", "AttributeError", "UnicodeEncodeError", "ValueError")  # ValueError: a NUL in the name
@@ -307,7 +317,7 @@ def window_open(model, target, result):
 def window_close(model, target, result):
     if model.window in ("open", "reopened"):
         model.window = "closed"
-        for obj in model.objects("texture"):
+        for obj in model.objects("texture") + model.objects("shader"):
             if obj["state"] == "loaded":
                 obj["state"] = "of-closed-window"
 
@@ -489,7 +499,7 @@ def catalogue():
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
-                 "audio_stream", "sound", "music", "shapes", *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures"):
+                 "audio_stream", "sound", "music", "shapes", "shader", *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -799,6 +809,42 @@ def catalogue():
         add("texture module names restored", None, "texture_module.TextureFilter = TextureFilter")
         generic(T, "Texture")
 
+    if have["shader"]:
+        # Together about as heavy as a few operations of the other modules.
+        S = "shader"
+        loaded = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
+        draw = "shapes_module.draw_rectangle(0, 0, 9, 9, (9, 9, 9))" if have["shapes"] else "pass"
+        add("Shader.load_from_memory", None, "P.setdefault('shader', []).append(Shader.load_from_memory({a0}, {a1}))",
+            ["glsl", "glsl"], allowed=("TypeError", "ValueError", "UnicodeEncodeError"), effect=made(S, loaded),
+            weight=2)
+        add("Shader.load", None, "P.setdefault('shader', []).append(Shader.load({a0}, {a1}))", ["file", "file"],
+            allowed=FILE, effect=made(S, loaded), weight=0.5)
+        add("Shader()", None, "Shader({a0})", ["any"], allowed=("TypeError",), weight=0.2)
+        add("shader.unload", S, "{t}.unload()", effect=set_state("unloaded"), weight=0.5)
+        add("shader.set_value", S, "{t}.set_value({a0}, {a1}, {a2})", ["int", "uniform", "int"],
+            allowed=INT + ("BufferError",), weight=0.5)
+        add("shader.set_value(location)", S, "{t}.set_value({t}.get_location('tint'), {a0}, 3)", ["uniform"],
+            allowed=INT + ("BufferError",), weight=0.3)
+        add("shader.set_value_v", S, "{t}.set_value_v({t}.get_location('f'), {a0}, 0, {a1})", ["uniform", "int"],
+            allowed=INT + ("BufferError",), weight=0.3)
+        add("shader.set_value_matrix", S, "{t}.set_value_matrix({a0}, {a1})", ["int", "any"], allowed=INT, weight=0.2)
+        add("shader.set_value_texture", S, "{t}.set_value_texture({a0}, {a1})", ["int", "obj:texture"],
+            allowed=INT, weight=0.3)
+        add("shader.get_location", S, "{t}.get_location({a0}), {t}.get_location_attrib({a0})", ["glsl"],
+            allowed=("TypeError", "ValueError", "UnicodeEncodeError"), weight=0.2)
+        add("shader.set_loc", S, "{t}.set_loc({a0}, {a1})", ["int", "int"], allowed=INT, weight=0.2)
+        add("shader.props", S, "{t}.valid, {t}.id, {t}.locs", weight=0.2)
+        add("shader_mode", S, f"with shader_mode({{t}}): {draw}", allowed=("RuntimeError",), weight=0.5)
+        add("shader_mode(unload)", S, f"with shader_mode({{t}}):\n        {{t}}.unload(); {draw}",
+            allowed=("RuntimeError",), effect=set_state("unloaded"), weight=0.3)
+        add("begin_shader_mode", S, "begin_shader_mode({t})", allowed=("RuntimeError",), weight=0.3)
+        add("begin_shader_mode(any)", None, "begin_shader_mode({a0})", ["any"], allowed=("TypeError", "RuntimeError"),
+            weight=0.2)
+        add("end_shader_mode", None, "end_shader_mode()", allowed=("RuntimeError",), weight=0.3)
+        add("shader.pickle", S, "pickle.dumps({t})", allowed=("TypeError",), weight=0.2)
+        add("shader.copy", S, "copy.copy({t})", allowed=("TypeError",), weight=0.2)
+        add("shader.drop", S, "del P['shader'][{i}]", effect=forget(S), weight=0.5)
+
     if have["mouse"]:
         M = "mouse"
         add("Mouse()", None, "P.setdefault('mouse', []).append(Mouse())", effect=made(M, "object"), weight=4)
@@ -938,7 +984,8 @@ def preamble(have):
                         ("rectangle", "Rectangle"), ("window", "Window, window"),
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
-                        ("music", "Music"), ("shapes", "draw_pixel"), *VALUE_MODULES.items(),
+                        ("music", "Music"), ("shapes", "draw_pixel"),
+                        ("shader", "Shader, shader_mode, begin_shader_mode, end_shader_mode"), *VALUE_MODULES.items(),
                         ("keyboard", "Keyboard, keyboard"), ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
                         ("gestures", "set_gestures_enabled")):
         if have.get(name):
