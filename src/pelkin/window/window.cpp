@@ -331,7 +331,7 @@ PyObject* win_draw_texture(WindowObject*, Object texture, int x, int y,
     if (!IsWindowReady()) return no_window();
     const TextureObject* tex = reinterpret_cast<TextureObject*>(texture.obj);
     // A texture of an earlier window names nothing, or another texture, in this context.
-    if (tex->_context == gl_context) DrawTexture(tex->_raw, x, y, tint.value);
+    if (texture_drawable(tex)) DrawTexture(tex->_raw, x, y, tint.value);
     Py_RETURN_NONE;
 }
 
