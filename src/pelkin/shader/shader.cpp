@@ -368,10 +368,11 @@ void sh_set_value_matrix(ShaderObject* self, int location, ::Matrix matrix) {
     if (location >= 0 && shader_usable(self)) SetShaderValueMatrix(self->_raw, location, matrix);
 }
 
-// A texture of another window names nothing, or another texture, here.
+// A texture of another window, a released view or a renderbuffer names nothing, or
+// another texture, here.
 void sh_set_value_texture(ShaderObject* self, int location, Inst<TextureObject> texture) {
     const TextureObject* tex = texture.obj;
-    if (location >= 0 && shader_usable(self) && tex->_raw.id != 0 && tex->_context == self->_context)
+    if (location >= 0 && shader_usable(self) && tex->_raw.id != 0 && texture_drawable(tex))
         SetShaderValueTexture(self->_raw, location, tex->_raw);
 }
 
