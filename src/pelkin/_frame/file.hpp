@@ -2,7 +2,7 @@
 // writer, reads a device without end, and measures files in int bytes (a file over 4 GiB
 // reads as its first few bytes). Loaders ask here first, before raylib opens anything.
 #pragma once
-#include "convert.hpp"
+#include "args.hpp"
 #include <optional>
 
 namespace pelkin {
@@ -25,5 +25,26 @@ std::optional<Record> load_file(PyObject* file_name, Record (*load)(const char*)
     if (!readable_by_raylib(path)) return Record{};
     return load(path);
 }
+
+}  // namespace pelkin
+
+namespace pelkin {
+
+// A file name given as str or os.PathLike, encoded for the file system; an embedded NUL is
+// refused (ValueError), as Python's own file functions refuse it.
+struct FilePath {
+    Ref bytes;
+    const char* c_str() const { return PyBytes_AS_STRING(bytes.get()); }
+};
+
+template <> struct Converter<FilePath> {
+    static constexpr bool always_named = true;
+    static bool convert(PyObject* o, FilePath& out) {
+        PyObject* encoded = nullptr;
+        if (!PyUnicode_FSConverter(o, &encoded)) return false;
+        out.bytes = steal(encoded);
+        return true;
+    }
+};
 
 }  // namespace pelkin
