@@ -178,6 +178,17 @@ from pelkin.font.font import (
     FontAtlas as FontAtlas,
     GlyphInfo as GlyphInfo,
 )
+from pelkin.vr_device_info.vr_device_info import (
+    VrDeviceInfo as VrDeviceInfo,
+)
+from pelkin.vr_stereo_config.vr_stereo_config import (
+    VrStereoConfig as VrStereoConfig,
+    load_vr_stereo_config as load_vr_stereo_config,
+    unload_vr_stereo_config as unload_vr_stereo_config,
+    begin_vr_stereo_mode as begin_vr_stereo_mode,
+    end_vr_stereo_mode as end_vr_stereo_mode,
+    vr_stereo_mode as vr_stereo_mode,
+)
 from pelkin.shader.shader import (
     Shader as Shader,
     begin_shader_mode as begin_shader_mode,
@@ -470,6 +481,13 @@ __all__ = [
     "begin_shader_mode",
     "end_shader_mode",
     "shader_mode",
+    "VrDeviceInfo",
+    "VrStereoConfig",
+    "load_vr_stereo_config",
+    "unload_vr_stereo_config",
+    "begin_vr_stereo_mode",
+    "end_vr_stereo_mode",
+    "vr_stereo_mode",
     "AudioStream",
     "set_audio_stream_buffer_size_default",
     "Sound",
