@@ -451,6 +451,10 @@ struct ValueKind {
 
 // ---- properties ------------------------------------------------------------------------------
 
+// The largest record a value type may hold (VrStereoConfig's four matrices and twelve
+// floats): field assignment converts into a copy of this size on the stack.
+constexpr size_t value_record_capacity = 512;
+
 inline PyObject* value_field_get(PyObject* self, void* closure) {
     auto* f = static_cast<const FieldDef*>(closure);
     return f->get(reinterpret_cast<char*>(self) + value_data_offset);
@@ -463,7 +467,7 @@ inline int value_field_set(PyObject* self, PyObject* value, void* closure) {
         return -1;
     }
     // Converted into a copy first, so a failed conversion leaves the record untouched.
-    alignas(16) char record[128];
+    alignas(16) char record[value_record_capacity];
     Py_ssize_t size = Py_TYPE(self)->tp_basicsize - value_data_offset;
     std::memcpy(record, reinterpret_cast<char*>(self) + value_data_offset, static_cast<size_t>(size));
     if (!f->set(record, value)) return -1;
@@ -497,6 +501,7 @@ template <class T>
 void define_value_type(PyTypeObject& type, const char* name, const char* doc, PyGetSetDef* extra = nullptr,
                        PyTypeObject* base = nullptr) {
     static_assert(offsetof(T, data) == value_data_offset, "a value object keeps its record after the table");
+    static_assert(sizeof(T) - value_data_offset <= value_record_capacity, "a record beyond value_record_capacity");
     if (base == nullptr) T::type = &type;
     if (PyType_HasFeature(&type, Py_TPFLAGS_READY)) return;
     init_static_type(type, name, sizeof(T), 0);
