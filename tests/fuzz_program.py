@@ -533,6 +533,7 @@ def catalogue():
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
                  "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", "font", "text", "shader",
+                 "vr_device_info", "vr_stereo_config",
                  *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures"):
         try:
             __import__(f"pelkin.{name}.{name}")
@@ -1011,6 +1012,23 @@ def catalogue():
         add("shader.copy", S, "copy.copy({t})", allowed=("TypeError",), weight=0.2)
         add("shader.drop", S, "del P['shader'][{i}]", effect=forget(S), weight=0.3)
 
+    if have["vr_stereo_config"]:
+        # Arithmetic and two rlgl switches: a light share.
+        add("VrDeviceInfo()", None, "VrDeviceInfo({a0}, {a1}, {a2}, {a3}, lens_distortion_values={a4})",
+            ["int", "int", "float", "float", "any"], allowed=INT, weight=0.2)
+        add("load_vr_stereo_config", None, "load_vr_stereo_config(VrDeviceInfo({a0}, {a1}, {a2}, 0.07, 0.04, {a3}))",
+            ["int", "int", "float", "float"], allowed=INT, weight=0.2)
+        add("load_vr_stereo_config(any)", None, "load_vr_stereo_config({a0})", ["any"], allowed=INT, weight=0.1)
+        add("vr_stereo_mode", None,
+            "with vr_stereo_mode(load_vr_stereo_config(VrDeviceInfo(2160, 1200, {a0}, 0.07, 0.04, 0.07))): "
+            "shapes_module.draw_rectangle_rec((-0.5, -0.5, 1, 1), (9, 9, 9))" if have["shapes"] else "pass",
+            ["float"], allowed=INT + ("RuntimeError",), weight=0.2)
+        add("begin_vr_stereo_mode(any)", None, "begin_vr_stereo_mode({a0})", ["any"],
+            allowed=INT + ("RuntimeError",), weight=0.1)
+        add("end_vr_stereo_mode", None, "end_vr_stereo_mode()", allowed=("RuntimeError",), weight=0.1)
+        add("VrStereoConfig fields", None, "c = VrStereoConfig(); c.projection = {a0}; c.scale = {a1}; pickle.dumps(c)",
+            ["any", "any"], allowed=INT, weight=0.1)
+
     if have["mouse"]:
         M = "mouse"
         add("Mouse()", None, "P.setdefault('mouse', []).append(Mouse())", effect=made(M, "object"), weight=4)
@@ -1231,7 +1249,10 @@ def preamble(have):
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
                         ("music", "Music"), ("shapes", "draw_pixel"), ("render_texture", "RenderTexture"),
                         ("textures", "texture_mode"), ("font", "Font"), ("text", "draw_text"),
-                        ("shader", "Shader, shader_mode, begin_shader_mode, end_shader_mode"), *VALUE_MODULES.items(),
+                        ("shader", "Shader, shader_mode, begin_shader_mode, end_shader_mode"),
+                        ("vr_device_info", "VrDeviceInfo"),
+                        ("vr_stereo_config", "VrStereoConfig, load_vr_stereo_config, vr_stereo_mode, begin_vr_stereo_mode, "
+                         "end_vr_stereo_mode"), *VALUE_MODULES.items(),
                         ("keyboard", "Keyboard, keyboard"), ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
                         ("gestures", "set_gestures_enabled")):
         if have.get(name):
