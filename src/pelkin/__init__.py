@@ -125,6 +125,7 @@ _HOMES = {
     "GamepadButton": "pelkin.enums",
     "GamepadAxis": "pelkin.enums",
     "Gesture": "pelkin.enums",
+    "PixelFormat": "pelkin.enums",
     "ShaderLocationIndex": "pelkin.enums",
     "ShaderUniformDataType": "pelkin.enums",
     "ShaderAttributeDataType": "pelkin.enums",
