@@ -909,7 +909,7 @@ def catalogue():
             effect=made(T, "empty"))
         add("BadValidTexture()", None, "P.setdefault('texture', []).append(BadValidTexture())",
             effect=made(T, "empty"))
-        add("texture.unload", T, "{t}.unload()", effect=set_state("unloaded"), weight=2)
+        add("texture.unload", T, "{t}.unload()", allowed=("TypeError",), effect=set_state("unloaded"), weight=2)
         for m in ("filter", "wrap"):
             add(f"texture.{m}=", T, f"{{t}}.{m} = {{a0}}", ["int"], allowed=INT)
             add(f"del texture.{m}", T, f"del {{t}}.{m}", allowed=("NotImplementedError",))

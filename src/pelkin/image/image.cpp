@@ -492,7 +492,7 @@ PyObject* img_from_screen() {
     GraphicsLock lock;
     if (!lock) return nullptr;
     if (!IsWindowReady()) return no_window();
-    return img_new(LoadImageFromScreen());
+    return img_new(load_image_from_screen());
 }
 
 PyObject* img_gen_color(int width, int height, Color color) {

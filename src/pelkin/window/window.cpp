@@ -285,6 +285,7 @@ PyObject* win_init(WindowObject*, int width, int height, Str title) {
     if (IsWindowReady()) {
         gl_context = ++sessions_opened;
         window_opened_here();
+        note_frame_size();
         // InitWindow resets these two; the remembered choices carry over.
         SetExitKey(exit_key);
         SetTargetFPS(target_fps);
@@ -300,6 +301,7 @@ void win_close(WindowObject*) {
 
 PyObject* win_begin_drawing() {
     if (!IsWindowReady()) return no_window();
+    note_frame_size();
     BeginDrawing();
     Py_RETURN_NONE;
 }
@@ -339,7 +341,7 @@ PyObject* win_draw_texture(WindowObject*, Object texture, int x, int y,
 // export instead, so the caller's path is used as given. A FIFO or a device is refused:
 // opening it to write may block, or write elsewhere.
 PyObject* save_screenshot(PyObject* file_name, const char* encoded) {
-    Image shot = LoadImageFromScreen();
+    Image shot = load_image_from_screen();
     bool ok = writable_by_raylib(encoded) && ExportImage(shot, encoded);
     UnloadImage(shot);
     if (!ok) {
