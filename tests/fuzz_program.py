@@ -1059,51 +1059,51 @@ def catalogue():
         draw = "shapes_module.draw_rectangle(0, 0, 9, 9, (9, 9, 9))" if have["shapes"] else "pass"
         add("Shader.load_from_memory", None, "P.setdefault('shader', []).append(Shader.load_from_memory({a0}, {a1}))",
             ["glsl", "glsl"], allowed=("TypeError", "ValueError", "UnicodeEncodeError"), effect=made(S, loaded),
-            weight=1)
+            weight=0.25)
         add("Shader.load", None, "P.setdefault('shader', []).append(Shader.load({a0}, {a1}))", ["file", "file"],
-            allowed=FILE, effect=made(S, loaded), weight=0.3)
-        add("Shader()", None, "Shader({a0})", ["any"], allowed=("TypeError",), weight=0.2)
-        add("shader.unload", S, "{t}.unload()", effect=set_state("unloaded"), weight=0.3)
+            allowed=FILE, effect=made(S, loaded), weight=0.075)
+        add("Shader()", None, "Shader({a0})", ["any"], allowed=("TypeError",), weight=0.05)
+        add("shader.unload", S, "{t}.unload()", effect=set_state("unloaded"), weight=0.075)
         add("shader.set_value", S, "{t}.set_value({a0}, {a1}, {a2})", ["int", "uniform", "int"],
-            allowed=INT + ("BufferError",), weight=0.5)
+            allowed=INT + ("BufferError",), weight=0.125)
         add("shader.set_value(location)", S, "{t}.set_value({t}.get_location('tint'), {a0}, 3)", ["uniform"],
-            allowed=INT + ("BufferError",), weight=0.3)
+            allowed=INT + ("BufferError",), weight=0.075)
         add("shader.set_value_v", S, "{t}.set_value_v({t}.get_location('f'), {a0}, 0, {a1})", ["uniform", "int"],
-            allowed=INT + ("BufferError",), weight=0.3)
-        add("shader.set_value_matrix", S, "{t}.set_value_matrix({a0}, {a1})", ["int", "any"], allowed=INT, weight=0.2)
+            allowed=INT + ("BufferError",), weight=0.075)
+        add("shader.set_value_matrix", S, "{t}.set_value_matrix({a0}, {a1})", ["int", "any"], allowed=INT, weight=0.05)
         add("shader.set_value_texture", S, "{t}.set_value_texture({a0}, {a1})", ["int", "obj:texture"],
-            allowed=INT, weight=0.3)
+            allowed=INT, weight=0.075)
         add("shader.get_location", S, "{t}.get_location({a0}), {t}.get_location_attrib({a0})", ["glsl"],
-            allowed=("TypeError", "ValueError", "UnicodeEncodeError"), weight=0.2)
-        add("shader.set_loc", S, "{t}.set_loc({a0}, {a1})", ["int", "int"], allowed=INT, weight=0.2)
-        add("shader.props", S, "{t}.valid, {t}.id, {t}.locs", weight=0.2)
-        add("shader_mode", S, f"with shader_mode({{t}}): {draw}", allowed=("RuntimeError",), weight=0.5)
+            allowed=("TypeError", "ValueError", "UnicodeEncodeError"), weight=0.05)
+        add("shader.set_loc", S, "{t}.set_loc({a0}, {a1})", ["int", "int"], allowed=INT, weight=0.05)
+        add("shader.props", S, "{t}.valid, {t}.id, {t}.locs", weight=0.05)
+        add("shader_mode", S, f"with shader_mode({{t}}): {draw}", allowed=("RuntimeError",), weight=0.125)
         add("shader_mode(unload)", S, f"with shader_mode({{t}}):\n        {{t}}.unload(); {draw}",
-            allowed=("RuntimeError",), effect=set_state("unloaded"), weight=0.2)
-        add("begin_shader_mode", S, "begin_shader_mode({t})", allowed=("RuntimeError",), weight=0.3)
+            allowed=("RuntimeError",), effect=set_state("unloaded"), weight=0.05)
+        add("begin_shader_mode", S, "begin_shader_mode({t})", allowed=("RuntimeError",), weight=0.075)
         add("begin_shader_mode(any)", None, "begin_shader_mode({a0})", ["any"], allowed=("TypeError", "RuntimeError"),
-            weight=0.2)
-        add("end_shader_mode", None, "end_shader_mode()", allowed=("RuntimeError",), weight=0.3)
-        add("shader.pickle", S, "pickle.dumps({t})", allowed=("TypeError",), weight=0.2)
-        add("shader.copy", S, "copy.copy({t})", allowed=("TypeError",), weight=0.2)
-        add("shader.drop", S, "del P['shader'][{i}]", effect=forget(S), weight=0.3)
+            weight=0.05)
+        add("end_shader_mode", None, "end_shader_mode()", allowed=("RuntimeError",), weight=0.075)
+        add("shader.pickle", S, "pickle.dumps({t})", allowed=("TypeError",), weight=0.05)
+        add("shader.copy", S, "copy.copy({t})", allowed=("TypeError",), weight=0.05)
+        add("shader.drop", S, "del P['shader'][{i}]", effect=forget(S), weight=0.075)
 
     if have["vr_stereo_config"]:
         # Arithmetic and two rlgl switches: a light share.
         add("VrDeviceInfo()", None, "VrDeviceInfo({a0}, {a1}, {a2}, {a3}, lens_distortion_values={a4})",
-            ["int", "int", "float", "float", "any"], allowed=INT, weight=0.2)
+            ["int", "int", "float", "float", "any"], allowed=INT, weight=0.05)
         add("load_vr_stereo_config", None, "load_vr_stereo_config(VrDeviceInfo({a0}, {a1}, {a2}, 0.07, 0.04, {a3}))",
-            ["int", "int", "float", "float"], allowed=INT, weight=0.2)
-        add("load_vr_stereo_config(any)", None, "load_vr_stereo_config({a0})", ["any"], allowed=INT, weight=0.1)
+            ["int", "int", "float", "float"], allowed=INT, weight=0.05)
+        add("load_vr_stereo_config(any)", None, "load_vr_stereo_config({a0})", ["any"], allowed=INT, weight=0.05)
         add("vr_stereo_mode", None,
             "with vr_stereo_mode(load_vr_stereo_config(VrDeviceInfo(2160, 1200, {a0}, 0.07, 0.04, 0.07))): "
             "shapes_module.draw_rectangle_rec((-0.5, -0.5, 1, 1), (9, 9, 9))" if have["shapes"] else "pass",
-            ["float"], allowed=INT + ("RuntimeError",), weight=0.2)
+            ["float"], allowed=INT + ("RuntimeError",), weight=0.05)
         add("begin_vr_stereo_mode(any)", None, "begin_vr_stereo_mode({a0})", ["any"],
-            allowed=INT + ("RuntimeError",), weight=0.1)
-        add("end_vr_stereo_mode", None, "end_vr_stereo_mode()", allowed=("RuntimeError",), weight=0.1)
+            allowed=INT + ("RuntimeError",), weight=0.05)
+        add("end_vr_stereo_mode", None, "end_vr_stereo_mode()", allowed=("RuntimeError",), weight=0.05)
         add("VrStereoConfig fields", None, "c = VrStereoConfig(); c.projection = {a0}; c.scale = {a1}; pickle.dumps(c)",
-            ["any", "any"], allowed=INT, weight=0.1)
+            ["any", "any"], allowed=INT, weight=0.05)
 
     if have["mouse"]:
         M = "mouse"
