@@ -306,6 +306,16 @@ VALUES = {"image_text": IMAGE_TEXTS, "kernel": KERNELS, "palette": PALETTES, "po
 
 MAKER_SHARE = 0.5
 
+# Shader code and uniform values.
+GLSL = ["None", "'#version 330\\nout vec4 c; uniform vec4 tint; uniform float f[2];\\nvoid main() { c = tint * f[1]; }'",
+        "'#version 330\\nvoid main() { oops }'", "'#version 330\\nvoid not_main() {}'", "''", "'a\\0b'",
+        "StrSub('#version 330\\nout vec4 c; void main() { c = vec4(1); }')", "b'void main() {}'", "'\\ud800'"]
+UNIFORMS = ["1.5", "(1, 2)", "(1, 2, 3, 4)", "[(1, 2), (3, 4)]", "array.array('f', [1, 2, 3, 4])",
+            "array.array('i', [1, -2])", "array.array('I', [1, 2, 3])", "bytes(3)", "bytes(64)", "NONCONTIG",
+            "(RaisingFloat(), 1)", "-1", "2**40", "NAN", "'abcd'", "None", "range(4)", "RaisingLen((1, 2))"]
+VALUES["glsl"] = GLSL
+VALUES["uniform"] = UNIFORMS
+
 NUM = ("TypeError", "OverflowError")                   # native float and double
 INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
 FILE = ("TypeError", "AttributeError", "UnicodeEncodeError", "ValueError")  # ValueError: a NUL in the name
@@ -358,7 +368,7 @@ def window_open(model, target, result):
 def window_close(model, target, result):
     if model.window in ("open", "reopened"):
         model.window = "closed"
-        for pool in ("texture", "render_texture", "font"):
+        for pool in ("texture", "render_texture", "font", "shader"):
             for obj in model.objects(pool):
                 if obj["state"] in ("loaded", "view", "default"):
                     obj["state"] = "of-closed-window"
@@ -620,7 +630,8 @@ def catalogue():
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
-                 "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", "font", "text",
+                 "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", "font", "text", "shader",
+                 "vr_device_info", "vr_stereo_config",
                  *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures", "camera", "shapes3d"):
         try:
             __import__(f"pelkin.{name}.{name}")
@@ -1138,6 +1149,59 @@ def catalogue():
             add("draw_text_ex(any)", None, "text_module.draw_text_ex({a0}, 'x', (0, 0), 10, 1, (0, 0, 0))",
                 ["any"], allowed=X)
 
+    if have["shader"]:
+        # Together about as heavy as a few operations of the other modules.
+        S = "shader"
+        loaded = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
+        draw = "shapes_module.draw_rectangle(0, 0, 9, 9, (9, 9, 9))" if have["shapes"] else "pass"
+        add("Shader.load_from_memory", None, "P.setdefault('shader', []).append(Shader.load_from_memory({a0}, {a1}))",
+            ["glsl", "glsl"], allowed=("TypeError", "ValueError", "UnicodeEncodeError"), effect=made(S, loaded),
+            weight=0.25)
+        add("Shader.load", None, "P.setdefault('shader', []).append(Shader.load({a0}, {a1}))", ["file", "file"],
+            allowed=FILE, effect=made(S, loaded), weight=0.075)
+        add("Shader()", None, "Shader({a0})", ["any"], allowed=("TypeError",), weight=0.05)
+        add("shader.unload", S, "{t}.unload()", effect=set_state("unloaded"), weight=0.075)
+        add("shader.set_value", S, "{t}.set_value({a0}, {a1}, {a2})", ["int", "uniform", "int"],
+            allowed=INT + ("BufferError",), weight=0.125)
+        add("shader.set_value(location)", S, "{t}.set_value({t}.get_location('tint'), {a0}, 3)", ["uniform"],
+            allowed=INT + ("BufferError",), weight=0.075)
+        add("shader.set_value_v", S, "{t}.set_value_v({t}.get_location('f'), {a0}, 0, {a1})", ["uniform", "int"],
+            allowed=INT + ("BufferError",), weight=0.075)
+        add("shader.set_value_matrix", S, "{t}.set_value_matrix({a0}, {a1})", ["int", "any"], allowed=INT, weight=0.05)
+        add("shader.set_value_texture", S, "{t}.set_value_texture({a0}, {a1})", ["int", "obj:texture"],
+            allowed=INT, weight=0.075)
+        add("shader.get_location", S, "{t}.get_location({a0}), {t}.get_location_attrib({a0})", ["glsl"],
+            allowed=("TypeError", "ValueError", "UnicodeEncodeError"), weight=0.05)
+        add("shader.set_loc", S, "{t}.set_loc({a0}, {a1})", ["int", "int"], allowed=INT, weight=0.05)
+        add("shader.props", S, "{t}.valid, {t}.id, {t}.locs", weight=0.05)
+        add("shader_mode", S, f"with shader_mode({{t}}): {draw}", allowed=("RuntimeError",), weight=0.125)
+        add("shader_mode(unload)", S, f"with shader_mode({{t}}):\n        {{t}}.unload(); {draw}",
+            allowed=("RuntimeError",), effect=set_state("unloaded"), weight=0.05)
+        add("begin_shader_mode", S, "begin_shader_mode({t})", allowed=("RuntimeError",), weight=0.075)
+        add("begin_shader_mode(any)", None, "begin_shader_mode({a0})", ["any"], allowed=("TypeError", "RuntimeError"),
+            weight=0.05)
+        add("end_shader_mode", None, "end_shader_mode()", allowed=("RuntimeError",), weight=0.075)
+        add("shader.pickle", S, "pickle.dumps({t})", allowed=("TypeError",), weight=0.05)
+        add("shader.copy", S, "copy.copy({t})", allowed=("TypeError",), weight=0.05)
+        add("shader.drop", S, "del P['shader'][{i}]", effect=forget(S), weight=0.075)
+
+    if have["vr_stereo_config"]:
+        # Arithmetic and two rlgl switches: a light share.
+        add("VrDeviceInfo()", None, "VrDeviceInfo({a0}, {a1}, {a2}, {a3}, lens_distortion_values={a4})",
+            ["int", "int", "float", "float", "any"], allowed=INT, weight=0.05)
+        add("load_vr_stereo_config", None, "load_vr_stereo_config(VrDeviceInfo({a0}, {a1}, {a2}, 0.07, 0.04, {a3}))",
+            ["int", "int", "float", "float"], allowed=INT, weight=0.05)
+        add("load_vr_stereo_config(any)", None, "load_vr_stereo_config({a0})", ["any"], allowed=INT, weight=0.05)
+        add("vr_stereo_mode", None,
+            "with vr_stereo_mode(load_vr_stereo_config(VrDeviceInfo(2160, 1200, {a0}, 0.07, 0.04, 0.07))): "
+            "shapes_module.draw_rectangle_rec((-0.5, -0.5, 1, 1), (9, 9, 9))" if have["shapes"] else "pass",
+            ["float"], allowed=INT + ("RuntimeError",), weight=0.05)
+        add("begin_vr_stereo_mode(any)", None, "begin_vr_stereo_mode({a0})", ["any"],
+            allowed=INT + ("RuntimeError",), weight=0.05)
+        add("end_vr_stereo_mode", None, "end_vr_stereo_mode()", allowed=("RuntimeError",), weight=0.05)
+        add("VrStereoConfig fields", None, "c = VrStereoConfig(); c.projection = {a0}; c.scale = {a1}; pickle.dumps(c)",
+            ["any", "any"], allowed=INT, weight=0.05)
+
     if have["mouse"]:
         M = "mouse"
         add("Mouse()", None, "P.setdefault('mouse', []).append(Mouse())", effect=made(M, "object"), weight=4)
@@ -1357,7 +1421,11 @@ def preamble(have):
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
                         ("music", "Music"), ("shapes", "draw_pixel"), ("render_texture", "RenderTexture"),
-                        ("textures", "texture_mode"), ("font", "Font"), ("text", "draw_text"), *VALUE_MODULES.items(),
+                        ("textures", "texture_mode"), ("font", "Font"), ("text", "draw_text"),
+                        ("shader", "Shader, shader_mode, begin_shader_mode, end_shader_mode"),
+                        ("vr_device_info", "VrDeviceInfo"),
+                        ("vr_stereo_config", "VrStereoConfig, load_vr_stereo_config, vr_stereo_mode, begin_vr_stereo_mode, "
+                         "end_vr_stereo_mode"), *VALUE_MODULES.items(),
                         ("keyboard", "Keyboard, keyboard"), ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
                         ("gestures", "set_gestures_enabled"), ("camera", "*"), ("shapes3d", "*")):
         if have.get(name):

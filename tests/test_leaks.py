@@ -372,6 +372,30 @@ def textures_operations(data_dir):
             lambda: fails(rl.begin_texture_mode, rl.RenderTexture()), lambda: fails(rl.begin_scissor_mode, 0, 0, 2**30, 1)]
 
 
+SHADER_FS = "#version 330\nout vec4 c;\nuniform vec4 tint;\nuniform float w[2];\nvoid main() { c = tint * w[1]; }\n"
+
+
+def shader_operations(data_dir):
+    import array
+    import pelkin as rl
+    sh = rl.Shader.load_from_memory(None, SHADER_FS)
+    t = Texture.load(str(data_dir / "red_blue_16x8.png"))
+    tint, w = sh.get_location("tint"), sh.get_location("w")
+
+    def frame():
+        rl.begin_drawing()
+        with rl.shader_mode(sh):
+            rl.draw_rectangle(0, 0, 9, 9, rl.RED)
+        rl.end_drawing()
+
+    return [frame, lambda: sh.set_value(tint, (1, 0, 0, 1), 3), lambda: sh.set_value(tint, array.array("f", [1] * 4), 3),
+            lambda: sh.set_value_v(w, [0.5, 1.0], 0, 2), lambda: sh.set_value_matrix(tint, rl.Matrix()),
+            lambda: sh.set_value_texture(tint, t), lambda: (sh.valid, sh.id, sh.locs, sh.get_location("w")),
+            lambda: fails(sh.set_value, tint, b"short", 3), lambda: fails(sh.set_value, tint, (1, 2), 3),
+            lambda: fails(sh.set_value, tint, 1.0, 13), lambda: fails(sh.get_location, "a\0"),
+            lambda: fails(rl.Shader, 1), lambda: fails(pickle.dumps, sh)]
+
+
 def input_operations():
     from pelkin.gamepad.gamepad import Gamepad, gamepad
     from pelkin.gestures import gestures
@@ -448,7 +472,7 @@ def test_pure_operations_keep_no_python_objects(name, window, audio_device):
     assert SANITIZED or growth < PYTHON_LIMIT
 
 
-@pytest.mark.parametrize("name", ["sound", "music", "texture", "window", "audio_stream", "wave", "textures"])
+@pytest.mark.parametrize("name", ["sound", "music", "texture", "window", "audio_stream", "wave", "textures", "shader"])
 def test_resource_operations_keep_no_python_objects(name, window, audio_device, data_dir):
     operations = globals()[f"{name}_operations"](data_dir)
     growth = python_growth(operations, OPS)
@@ -526,6 +550,12 @@ def cycles(data_dir):
         view = RenderTexture.load(32, 16).texture  # released with its last view
         del view
 
+    def shader():
+        from pelkin.shader.shader import Shader
+        Shader.load_from_memory(None, SHADER_FS).unload()
+        Shader.load_from_memory(None, SHADER_FS)              # released by destruction
+        Shader.load_from_memory(None, "void main() { oops }")  # its location table is freed at once
+        Shader.load(None, None).unload()                       # raylib's own: nothing to free
 
     def music_from_memory():
         Music.load_from_memory(".ogg", ogg_bytes).unload()
@@ -552,7 +582,8 @@ def cycles(data_dir):
     return {"sound": sound, "sound_dropped": sound_dropped, "alias": alias, "music": music,
             "music_from_memory": music_from_memory, "wave": wave, "stream_with_callbacks": stream_with_callbacks,
             "music_dropped": music_dropped, "music_of_every_format": music_of_every_format, "image": image,
-            "texture": texture, "texture_from_image": texture_from_image, "render_texture": render_texture}
+            "texture": texture, "texture_from_image": texture_from_image, "render_texture": render_texture,
+            "shader": shader}
 
 
 # Resource cycles per measurement, and what one may leave behind: a leaked sound keeps
@@ -569,7 +600,7 @@ RESIDENT_LIMIT = 8 * 1024**2  # per CYCLES cycles, measured: below 1 MB
 
 @pytest.mark.parametrize("name", ["sound", "sound_dropped", "alias", "music", "music_dropped",
                                   "music_of_every_format", "music_from_memory", "wave", "stream_with_callbacks",
-                                  "image", "texture", "texture_from_image", "render_texture"])
+                                  "image", "texture", "texture_from_image", "render_texture", "shader"])
 def test_load_and_unload_cycles_keep_no_raylib_resources(name, window, audio_device, data_dir):
     cycle = cycles(data_dir)[name]
     for _ in range(CYCLES // 4):  # raylib's and malloc's own pools settle first

@@ -140,6 +140,9 @@ from pelkin.enums import (
     PixelFormat as PixelFormat,
     CameraMode as CameraMode,
     CameraProjection as CameraProjection,
+    ShaderLocationIndex as ShaderLocationIndex,
+    ShaderUniformDataType as ShaderUniformDataType,
+    ShaderAttributeDataType as ShaderAttributeDataType,
 )
 from pelkin.image.image import (
     Image as Image,
@@ -178,6 +181,23 @@ from pelkin.font.font import (
     Font as Font,
     FontAtlas as FontAtlas,
     GlyphInfo as GlyphInfo,
+)
+from pelkin.vr_device_info.vr_device_info import (
+    VrDeviceInfo as VrDeviceInfo,
+)
+from pelkin.vr_stereo_config.vr_stereo_config import (
+    VrStereoConfig as VrStereoConfig,
+    load_vr_stereo_config as load_vr_stereo_config,
+    unload_vr_stereo_config as unload_vr_stereo_config,
+    begin_vr_stereo_mode as begin_vr_stereo_mode,
+    end_vr_stereo_mode as end_vr_stereo_mode,
+    vr_stereo_mode as vr_stereo_mode,
+)
+from pelkin.shader.shader import (
+    Shader as Shader,
+    begin_shader_mode as begin_shader_mode,
+    end_shader_mode as end_shader_mode,
+    shader_mode as shader_mode,
 )
 from pelkin.audio_stream.audio_stream import (
     AudioStream as AudioStream,
@@ -504,6 +524,9 @@ __all__ = [
     "PixelFormat",
     "CameraMode",
     "CameraProjection",
+    "ShaderLocationIndex",
+    "ShaderUniformDataType",
+    "ShaderAttributeDataType",
     "Image",
     "get_pixel_data_size",
     "Texture",
@@ -512,6 +535,17 @@ __all__ = [
     "Font",
     "FontAtlas",
     "GlyphInfo",
+    "Shader",
+    "begin_shader_mode",
+    "end_shader_mode",
+    "shader_mode",
+    "VrDeviceInfo",
+    "VrStereoConfig",
+    "load_vr_stereo_config",
+    "unload_vr_stereo_config",
+    "begin_vr_stereo_mode",
+    "end_vr_stereo_mode",
+    "vr_stereo_mode",
     "AudioStream",
     "set_audio_stream_buffer_size_default",
     "Sound",
