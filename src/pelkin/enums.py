@@ -3,7 +3,7 @@
 from enum import IntEnum, IntFlag
 
 __all__ = ["TextureFilter", "TextureWrap", "MouseButton", "MouseCursor", "ConfigFlags", "TraceLogLevel", "Key",
-           "GamepadButton", "GamepadAxis", "Gesture"]
+           "GamepadButton", "GamepadAxis", "Gesture", "MaterialMapIndex"]
 
 
 class TextureFilter(IntEnum):
@@ -235,3 +235,19 @@ class Gesture(IntEnum):
     SwipeDown = 128
     PinchIn = 256
     PinchOut = 512
+
+
+class MaterialMapIndex(IntEnum):
+    Albedo = 0
+    Metalness = 1
+    Normal = 2
+    Roughness = 3
+    Occlusion = 4
+    Emission = 5
+    Height = 6
+    Cubemap = 7
+    Irradiance = 8
+    Prefilter = 9
+    Brdf = 10
+    Diffuse = 0
+    Specular = 1

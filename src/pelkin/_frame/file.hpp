@@ -2,7 +2,7 @@
 // writer, reads a device without end, and measures files in int bytes (a file over 4 GiB
 // reads as its first few bytes). Loaders ask here first, before raylib opens anything.
 #pragma once
-#include "convert.hpp"
+#include "args.hpp"
 #include <optional>
 
 namespace pelkin {
@@ -24,6 +24,31 @@ std::optional<Record> load_file(PyObject* file_name, Record (*load)(const char*)
     const char* path = PyBytes_AS_STRING(encoded.get());
     if (!readable_by_raylib(path)) return Record{};
     return load(path);
+}
+
+// A file name given as str or os.PathLike (whose path is a str), encoded for raylib:
+// the kind of every loader's and writer's name parameter since the first six types.
+struct Path {
+    Ref encoded;  // UTF-8 bytes without NUL
+    const char* c_str() const { return PyBytes_AS_STRING(encoded.get()); }
+};
+template <> struct Converter<Path> {
+    static constexpr bool always_named = true;
+    static bool convert(PyObject* o, Path& out) {
+        Ref path = steal(PyOS_FSPath(o));
+        if (!path) return false;
+        if (!PyUnicode_Check(path.get())) return argument_type_error("str or os.PathLike", o), false;
+        out.encoded = encode_file_name(path.get());
+        return static_cast<bool>(out.encoded);
+    }
+};
+
+// The same for a Path with any loader callable on the name (extra arguments bound by the caller).
+template <class Load>
+auto load_file(const Path& file_name, Load&& load) -> std::optional<decltype(load(""))> {
+    using Record = decltype(load(""));
+    if (!readable_by_raylib(file_name.c_str())) return Record{};
+    return load(file_name.c_str());
 }
 
 }  // namespace pelkin
