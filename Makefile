@@ -6,7 +6,7 @@ PY := $(VENV)/bin/python
 SOURCES := $(shell find src -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.py' -o -name '*.pyi' -o -name 'py.typed' \)) \
            CMakeLists.txt pyproject.toml
 
-.PHONY: all setup demo test bench clean wheel-check test-asan leakcheck fuzz
+.PHONY: all setup demo test bench clean wheel-check test-asan leakcheck fuzz fuzz-files
 all: setup
 
 setup: $(VENV)/.pelkin-stamp $(VENV)/.typing-stamp
@@ -15,9 +15,14 @@ setup: $(VENV)/.pelkin-stamp $(VENV)/.typing-stamp
 	bash tools/system-packages.sh
 	@mkdir -p .deps && touch $@
 
-.deps/raylib/.built: tools/fetch-raylib.sh .deps/system-stamp
+# raylib from its sources with the project's patches; the script redoes a build made from
+# another patch set. The sanitizer run has its own build of the same sources.
+RAYLIB_INPUTS := tools/fetch-raylib.sh $(wildcard patches/raylib/*.patch) .deps/system-stamp
+.deps/raylib/.built: $(RAYLIB_INPUTS)
 	bash tools/fetch-raylib.sh
-	touch $@
+
+.deps/raylib-asan/.built: $(RAYLIB_INPUTS)
+	bash tools/fetch-raylib.sh asan
 
 # Both virtual environments (.venv and the sanitizer's .venv-asan) are made the same way.
 # Precious: made through pattern rules, they would otherwise count as intermediate files.
@@ -62,11 +67,21 @@ $(BENCH_VENV)/.peers-stamp: $(BENCH_VENV)/.tools-stamp
 	$(BENCH_PY) -m pip install -q raylib
 	touch $@
 
-bench: $(BENCH_VENV)/.pelkin-stamp $(BENCH_VENV)/.peers-stamp
+# pygame-ce, the peer of the drawing benchmarks, has an environment of its own: it and
+# pygame, the peer of the value benchmarks, install the same package.
+PYGAME_CE_VENV := .venv-pygame-ce
+
+$(PYGAME_CE_VENV)/.peers-stamp:
+	"$$(bash tools/find-python.sh)" -m venv $(PYGAME_CE_VENV)
+	$(PYGAME_CE_VENV)/bin/python -m pip install -q pygame-ce
+	touch $@
+
+bench: $(BENCH_VENV)/.pelkin-stamp $(BENCH_VENV)/.peers-stamp $(PYGAME_CE_VENV)/.peers-stamp
 	$(BENCH_PY) bench/run.py
 
 # The same suite with the extension modules built under AddressSanitizer and
-# UndefinedBehaviorSanitizer, in a build directory and venv of their own. CPython is
+# UndefinedBehaviorSanitizer, and raylib under AddressSanitizer (.deps/raylib-asan, carried
+# into the package as usual), in a build directory and venv of their own. CPython is
 # not instrumented, so the runtimes are preloaded and objects go through malloc where
 # ASan sees them. A report aborts the process that made it. ASan reports, also those of
 # subprocesses that tests start, land in build/asan-logs and fail the run; UBSan writes
@@ -76,9 +91,10 @@ ASAN_PY := $(ASAN_VENV)/bin/python
 ASAN_FLAGS := -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer
 ASAN_LOGS := $(CURDIR)/build/asan-logs
 
-$(ASAN_VENV)/.pelkin-stamp: $(ASAN_VENV)/.tools-stamp .deps/raylib/.built $(SOURCES)
+$(ASAN_VENV)/.pelkin-stamp: $(ASAN_VENV)/.tools-stamp .deps/raylib-asan/.built $(SOURCES)
 	$(ASAN_PY) -m pip install -q --no-build-isolation -C build-dir=build/asan \
-	  -C cmake.build-type=RelWithDebInfo -C "cmake.define.PELKIN_EXTRA_FLAGS=$(ASAN_FLAGS)" .
+	  -C cmake.build-type=RelWithDebInfo -C "cmake.define.PELKIN_EXTRA_FLAGS=$(ASAN_FLAGS)" \
+	  -C cmake.define.PELKIN_RAYLIB_VARIANT=asan .
 	touch $@
 
 test-asan: $(ASAN_VENV)/.pelkin-stamp $(ASAN_VENV)/.typing-stamp
@@ -103,5 +119,15 @@ FUZZ_EXAMPLES ?= 20000
 fuzz: setup
 	PELKIN_FUZZ_EXAMPLES=$(FUZZ_EXAMPLES) $(PY) -m pytest -q -s tests/test_fuzz.py
 
+# The file-format fuzzer, much longer than in `make test`: mutants per format, children at
+# once. Failing mutants, trimmed, land in build/file-fuzz, the figures in its report.json.
+FUZZ_FILE_MUTANTS ?= 20000
+FUZZ_FILE_JOBS ?= 3
+fuzz-files: setup
+	@mkdir -p build/file-fuzz
+	PELKIN_FILE_FUZZ_MUTANTS=$(FUZZ_FILE_MUTANTS) PELKIN_FILE_FUZZ_JOBS=$(FUZZ_FILE_JOBS) \
+	PELKIN_FILE_FUZZ_OUT=$(CURDIR)/build/file-fuzz PELKIN_FILE_FUZZ_REPORT=$(CURDIR)/build/file-fuzz/report.json \
+	  $(PY) -m pytest -q -s tests/test_file_fuzz.py -k mutated
+
 clean:
-	rm -rf build $(VENV) $(ASAN_VENV) $(BENCH_VENV)
+	rm -rf build $(VENV) $(ASAN_VENV) $(BENCH_VENV) $(PYGAME_CE_VENV)

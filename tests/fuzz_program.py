@@ -244,7 +244,13 @@ RECTANGLES = ["(0, 0, 10, 10)", "[1, 2, 3, 4]", "(NAN, 0, -5, 1e39)", "(1, 2, 3)
               "(1, 2, 3, RaisingFloat())", "(P.get('rectangle') or [(0, 0, 1, 1)])[-1]", "BadItems((1, 2, 3, 4))",
               "None", "RaisingLen((1, 2, 3, 4))"]
 VECTOR4S = ["(0.5, 0.5, 0.5, 1.0)", "(NAN, INF, -1, 2)", "[1, 2, 3]", "None", "(RaisingFloat(), 0, 0, 0)"]
-VALUES = {"channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
+# Arrays of points: sequences of every length and kind, buffers of every format.
+POINTS = ["[]", "[(1, 2)]", "[(0, 0), (10, 5), (3, 8), (20, 20)]", "[(NAN, INF)] * 5", "[(1, 2)] * 5000",
+          "array.array('f', [1, 2, 3, 4, 5, 6])", "array.array('f', [1, 2, 3])", "array.array('d', [1, 2])",
+          "memoryview(array.array('f', [0] * 8))[::2]", "range(2**21)", "[(1, 2), 'ab']", "[(RaisingFloat(), 1)] * 3",
+          "[BadItems((1, 2))]", "(P.get('vector2') or [(0, 0)]) * 3", "NONCONTIG", "b'abcdefgh'", "None", "'abcd'",
+          "RaisingLen(((1, 2), (3, 4)))"]
+VALUES = {"points": POINTS, "channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
           "frames": FRAME_COUNTS, "seek": SEEK, "flags": FLAGS, "monitor": MONITORS, "seconds": SECONDS,
           "log_level": LOG_LEVELS, "path": PATHS, "mapping": MAPPINGS, "key": KEYS}
@@ -483,7 +489,7 @@ def catalogue():
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
-                 "audio_stream", "sound", "music", *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures"):
+                 "audio_stream", "sound", "music", "shapes", *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -687,6 +693,46 @@ def catalogue():
                 ["int", "int", "color"], allowed=INT + ("RuntimeError",), weight=2)
             add("window.draw_texture(any)", None, "window.draw_texture({a0}, 0, 0)", ["any"],
                 allowed=INT + ("RuntimeError",))
+
+    if have["shapes"]:
+        import inspect
+        from pelkin.shapes import shapes as shapes_module
+        ints = {"pos_x", "pos_y", "start_pos_x", "start_pos_y", "end_pos_x", "end_pos_y", "center_x", "center_y",
+                "width", "height", "segments", "sides", "dash_size", "space_size", "threshold"}
+        colors = {"color", "inner", "outer", "top", "bottom", "left", "right", "top_left", "bottom_left",
+                  "bottom_right", "top_right"}
+
+        def kind(parameter):
+            if parameter in ints:
+                return "int"
+            if parameter in colors:
+                return "color"
+            if parameter in ("rec", "source"):
+                return "rectangle"
+            if parameter == "points":
+                return "points"
+            if parameter in ("p1", "p2", "p3", "p4", "c2", "c3", "v1", "v2", "v3") or "pos" in parameter or \
+                    parameter in ("center", "center1", "center2", "point", "position", "size", "origin"):
+                return "vector2"
+            return "float"
+        # Every function of the module, with and without a window, in and out of a frame;
+        # together they weigh as much as a few operations of the other modules, so the
+        # programs still reach every state of the resources.
+        names = sorted(n for n in dir(shapes_module) if not n.startswith("_") and n != "set_shapes_texture")
+        for name in names:
+            kinds = [kind(p) for p in inspect.signature(getattr(shapes_module, name)).parameters]
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"shapes.{name}", None, f"shapes_module.{name}({args})", kinds,
+                allowed=INT + ("RuntimeError",), weight=8 / len(names),
+                threads=name in ("draw_rectangle", "draw_line_strip", "draw_circle_sector", "draw_spline_basis",
+                                 "check_collision_point_poly"))
+        add("shapes.set_shapes_texture(any)", None, "shapes_module.set_shapes_texture({a0}, {a1})",
+            ["any", "rectangle"], allowed=INT + ("RuntimeError",))
+        if have["texture"]:
+            # The texture is then released, or its window closed, while raylib still holds it.
+            add("shapes.set_shapes_texture", "texture",
+                "shapes_module.set_shapes_texture({t}, {a0}); shapes_module.draw_rectangle(0, 0, 9, 9, (9, 9, 9))",
+                ["rectangle"], allowed=INT + ("RuntimeError",), weight=2)
 
     if have["audio"]:
         add("audio.init", None, "audio.init()", effect=audio_open, weight=3)
@@ -892,8 +938,8 @@ def preamble(have):
                         ("rectangle", "Rectangle"), ("window", "Window, window"),
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
-                        ("music", "Music"), *VALUE_MODULES.items(), ("keyboard", "Keyboard, keyboard"),
-                        ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
+                        ("music", "Music"), ("shapes", "draw_pixel"), *VALUE_MODULES.items(),
+                        ("keyboard", "Keyboard, keyboard"), ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
                         ("gestures", "set_gestures_enabled")):
         if have.get(name):
             lines.append(f"from pelkin.{name}.{name} import {names}")

@@ -151,6 +151,23 @@ def rectangle_operations():
             lambda: fails(get_collision_rec, r, (1, 2, 3, "4"))]
 
 
+def shapes_operations():
+    from pelkin.shapes import shapes
+    many = [(i, 2 * i) for i in range(40)]
+    buffer = array.array("f", range(80))
+    wrong_format = array.array("d", range(8))
+    return [lambda: shapes.draw_line_strip(many, (1, 2, 3)), lambda: shapes.draw_triangle_fan(buffer, col.RED),
+            lambda: shapes.draw_spline_linear(many[:3], 2.5, (1, 2, 3, 4)), lambda: shapes.draw_circle(5, 5, 3.5, col.RED),
+            lambda: shapes.check_collision_point_poly((1, 1), tuple(many)), lambda: shapes.check_collision_lines(
+                (0, 0), (2, 2), (0, 2), (2, 0)), lambda: shapes.get_spline_point_basis((0, 0), (1, 1), (2, 0), (3, 1), 0.5),
+            lambda: fails(shapes.draw_line_strip, many + ["ab"], (1, 2, 3)),
+            lambda: fails(shapes.draw_line_strip, wrong_format, (1, 2, 3)),
+            lambda: fails(shapes.draw_line_strip, memoryview(buffer)[::2], (1, 2, 3)),
+            lambda: fails(shapes.draw_line_strip, range(2**21), (1, 2, 3)),
+            lambda: fails(shapes.draw_poly, (1, 1), 10**6, 3, 0, (1, 2, 3)),
+            lambda: fails(shapes.draw_circle_sector, (1, 1), 3, 0, float("nan"), 0, (1, 2, 3))]
+
+
 def values3d_operations():
     """Vector4, Quaternion, Matrix and the structured records."""
     v, q, m = Vector4(1, 2, 3, 4), Quaternion.from_axis_angle((0, 1, 0), 0.5), Matrix.translate(1, 2, 3)
@@ -336,7 +353,7 @@ def audio_stream_operations(data_dir):
 PYTHON_LIMIT = 16_384
 
 
-@pytest.mark.parametrize("name", ["vector3", "vector2", "color", "rectangle", "mouse", "audio", "values3d", "input"])
+@pytest.mark.parametrize("name", ["vector3", "vector2", "color", "rectangle", "shapes", "mouse", "audio", "values3d", "input"])
 def test_pure_operations_keep_no_python_objects(name, window, audio_device):
     operations = globals()[f"{name}_operations"]()
     growth = python_growth(operations, OPS)

@@ -1,16 +1,33 @@
 #!/usr/bin/env bash
 # Fetches raylib 6.0's upstream tarball from Debian's unstable suite with apt itself,
-# verifies it and builds the shared library into .deps/raylib.
+# verifies it, applies the project's patches (patches/raylib/*.patch, in name order) and
+# builds the shared library into .deps/raylib.
 # The mirror is read from the machine's own apt sources at run time.
+#
+#   fetch-raylib.sh          the release build, .deps/raylib
+#   fetch-raylib.sh asan     the same sources under AddressSanitizer, .deps/raylib-asan
+#
+# The prefix's .built stamp holds a checksum of this script and the patches, so a build
+# from another patch set is redone.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps="$root/.deps"
-prefix="$deps/raylib"
+variant=${1:-}
+case "$variant" in
+  "") suffix=""; build_type=Release; cflags="" ;;
+  asan) suffix="-asan"; build_type=RelWithDebInfo; cflags="-fsanitize=address -fno-omit-frame-pointer" ;;
+  *) echo "fetch-raylib: unknown variant '$variant'" >&2; exit 2 ;;
+esac
+prefix="$deps/raylib$suffix"
 tarball=raylib_6.0+ds.orig.tar.gz
 want_sha=48063be6305afd417a7f44fc588b2f266354cb30c0073ba8fb503d5a0429688e
 
-if [ -f "$prefix/.built" ]; then
+patches=("$root"/patches/raylib/*.patch)
+[ -e "${patches[0]}" ] || patches=()
+stamp=$(cat "$0" ${patches[@]+"${patches[@]}"} | sha256sum | cut -d' ' -f1)
+if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$stamp" ]; then
+  touch "$prefix/.built"
   exit 0
 fi
 
@@ -57,15 +74,21 @@ if [ "$got_sha" != "$want_sha" ]; then
   exit 1
 fi
 
-build="$deps/raylib-build"
-rm -rf "$build" "$deps/raylib-src"
-mkdir -p "$deps/raylib-src"
-tar -xzf "$deps/src/$tarball" -C "$deps/raylib-src" --strip-components=1
-cmake -S "$deps/raylib-src" -B "$build" -DBUILD_SHARED_LIBS=ON -DPLATFORM=RGFW \
-      -DBUILD_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=Release \
+build="$deps/raylib-build$suffix"
+src="$deps/raylib-src$suffix"
+rm -rf "$build" "$src" "$prefix"
+mkdir -p "$src"
+tar -xzf "$deps/src/$tarball" -C "$src" --strip-components=1
+for p in ${patches[@]+"${patches[@]}"}; do
+  patch -s -p1 -d "$src" < "$p"
+done
+log="$deps/raylib-build$suffix.log"
+cmake -S "$src" -B "$build" -DBUILD_SHARED_LIBS=ON -DPLATFORM=RGFW \
+      -DBUILD_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=$build_type \
+      -DCMAKE_C_FLAGS="$cflags" \
       -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
-      -DCMAKE_SHARED_LINKER_FLAGS="-Wl,--no-as-needed -lXrandr" > "$deps/raylib-build.log"
-cmake --build "$build" -j "$(nproc)" >> "$deps/raylib-build.log"
-cmake --install "$build" >> "$deps/raylib-build.log"
-touch "$prefix/.built"
-echo "fetch-raylib: raylib 6.0 built into $prefix"
+      -DCMAKE_SHARED_LINKER_FLAGS="-Wl,--no-as-needed -lXrandr $cflags" > "$log"
+cmake --build "$build" -j "$(nproc)" >> "$log"
+cmake --install "$build" >> "$log"
+echo "$stamp" > "$prefix/.built"
+echo "fetch-raylib: raylib 6.0${variant:+ ($variant)} built into $prefix with ${#patches[@]} patches"

@@ -3,7 +3,7 @@
 # tests send real key and pointer events to the test display.
 set -euo pipefail
 
-wanted=(g++ cmake make pkg-config
+wanted=(g++ cmake make pkg-config patch
         libx11-dev libxrandr-dev libxi-dev libxcursor-dev libxinerama-dev libxext-dev
         libgl-dev libglvnd-dev libasound2 libasound2-dev
         xvfb xauth libxtst6

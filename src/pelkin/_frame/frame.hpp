@@ -15,3 +15,4 @@
 #include "constructor.hpp"
 #include "context.hpp"
 #include "gate.hpp"
+#include "record_array.hpp"

@@ -70,13 +70,6 @@ bool fits_gpu(int width, int height) {
     return limit <= 0 || (width <= limit && height <= limit);
 }
 
-// A texture GL refused is released and kept as the empty record.
-Texture2D accepted_by_gpu(Texture2D record) {
-    if (record.id == 0 || fits_gpu(record.width, record.height)) return record;
-    UnloadTexture(record);
-    return Texture2D{};
-}
-
 // raylib leaves the record valid after UnloadTexture, and the device may hand the name
 // to another texture afterwards; zeroing the record makes the release happen once.
 void release_once(TextureObject* self) {
@@ -120,6 +113,17 @@ PyObject* tex_new(Texture2D record) {
     return owner.release();
 }
 
+// GL drivers may crash on, rather than refuse, a texture far beyond their largest side (a
+// damaged file can claim a side of millions), so an image beyond GL's limit is never
+// uploaded; where GL cannot be asked, 16384, the largest window side too, is the limit.
+constexpr int tex_max_side = 16384;
+
+Texture2D tex_record_from_image(const Image& image) {
+    if (image.width > tex_max_side || image.height > tex_max_side || !fits_gpu(image.width, image.height))
+        return Texture2D{};
+    return LoadTextureFromImage(image);
+}
+
 PyObject* tex_c_load(PyObject* file_name) {
     if (file_name == Py_None) {
         PyErr_SetString(PyExc_AttributeError, "'NoneType' object has no attribute 'encode'");
@@ -127,16 +131,18 @@ PyObject* tex_c_load(PyObject* file_name) {
     }
     GraphicsLock lock;
     if (!lock) return nullptr;
-    std::optional<Texture2D> record = load_file(file_name, LoadTexture);
-    return record ? tex_new(accepted_by_gpu(*record)) : nullptr;
+    // LoadTexture's own steps, with the size check between them.
+    std::optional<Image> image = load_file(file_name, LoadImage);
+    if (!image) return nullptr;
+    Texture2D record = image->data != nullptr ? tex_record_from_image(*image) : Texture2D{};
+    UnloadImage(*image);
+    return tex_new(record);
 }
 
 PyObject* tex_c_load_from_image(PyObject* image) {
     GraphicsLock lock;
     if (!lock) return nullptr;
-    const Image& raw = reinterpret_cast<ImageObject*>(image)->_raw;
-    if (!fits_gpu(raw.width, raw.height)) return tex_new(Texture2D{});
-    return tex_new(LoadTextureFromImage(raw));
+    return tex_new(tex_record_from_image(reinterpret_cast<ImageObject*>(image)->_raw));
 }
 
 void tex_c_unload(TextureObject* self) { release_once(self); }

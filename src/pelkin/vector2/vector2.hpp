@@ -47,6 +47,13 @@ template <> struct Converter<::Vector2> : RecordConverter {
     }
 };
 
+// Arrays of points (`const Vector2* points, int pointCount`): a sequence of Vector2s or
+// of pairs, or a buffer of float32 pairs.
+template <> struct RecordArrayInfo<::Vector2> {
+    static constexpr const char* expected = "a sequence of Vector2 or a float32 buffer of (x, y) pairs";
+    using Scalar = float;
+};
+
 // A raylib Vector2 result becomes a new Vector2.
 template <> struct ToPython<::Vector2> {
     static PyObject* convert(const ::Vector2& v) {

@@ -1,0 +1,1 @@
+Extended Module: fuzz seed           pelkin              

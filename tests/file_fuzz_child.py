@@ -1,0 +1,145 @@
+"""Child side of the file-format fuzzer: loads files with pelkin's loaders and uses what
+loaded, one file after another, in a process of its own (started by tests/test_file_fuzz.py).
+
+    python file_fuzz_child.py JOB.json
+
+JOB.json: {"cases": [[loader, path], ...], "progress": path, "results": path,
+"timeout": seconds, "memory": bytes or 0}; memory is the address space the child may add to
+what it holds once the window and the audio device are open.. Before each case the child appends the case's
+index to the progress file with one unbuffered write, so whatever ends the process (a
+signal, exit() inside a decoder, the time limit) leaves the culprit's index last there.
+A case that runs past the time limit ends the process through faulthandler's watchdog
+thread, which needs no interpreter lock, so a decoder looping in C cannot hold it off.
+At the end the child writes each case's outcome ("valid", "invalid" or "refused" for a
+loader that raised) and the seconds it took to the results file and exits with status 0; any other way out is a
+failure of the case last started.
+"""
+import faulthandler
+import json
+import os
+import resource
+import sys
+import time
+
+from pelkin.audio.audio import audio
+from pelkin.image.image import Image
+from pelkin.music.music import Music
+from pelkin.sound.sound import Sound
+from pelkin.texture.texture import Texture
+from pelkin.window.window import window
+
+WHITE, BLACK = (255, 255, 255, 255), (0, 0, 0, 255)
+
+
+def use_sound(sound):
+    sound.volume, sound.pitch, sound.pan = 0.5, 1.5, 0.25
+    sound.play()
+    sound.playing
+    sound.pause()
+    sound.resume()
+    sound.stop()
+
+
+def use_music(music):
+    music.looping = True
+    music.length
+    music.play()
+    for _ in range(6):
+        music.update()
+    music.time_played
+    music.seek(music.length / 2)
+    music.pitch = 2.0
+    for _ in range(3):
+        music.update()
+    music.seek(0.0)
+    music.update()
+    music.stop()
+
+
+def draw(texture):
+    window.begin_drawing()
+    window.clear(BLACK)
+    window.draw_texture(texture, 0, 0, WHITE)
+    window.end_drawing()
+    shot = Image.from_screen()
+    shot.get_pixel(0, 0)
+    shot.unload()
+
+
+# raylib's first compressed pixel format (DXT1): its pixels cannot be read one by one.
+FIRST_COMPRESSED = 14
+
+
+def use_image(image):
+    w, h = image.width, image.height
+    if image.format < FIRST_COMPRESSED:
+        for x, y in ((0, 0), (w - 1, h - 1), (w // 2, h // 2)):
+            image.get_pixel(x, y)
+    texture = Texture.load_from_image(image)
+    if texture.valid:
+        draw(texture)
+    texture.unload()
+
+
+def use_texture(texture):
+    texture.filter = 1
+    texture.wrap = 1
+    draw(texture)
+
+
+# One row per loader: its name in the job, the call that loads a file, the use of what
+# loaded. A loader added later is one more row here and in test_file_fuzz.LOADERS.
+LOADERS = {
+    "Sound.load": (Sound.load, use_sound),
+    "Music.load": (Music.load, use_music),
+    "Image.load": (Image.load, use_image),
+    "Texture.load": (Texture.load, use_texture),
+}
+
+
+def run_case(loader, path):
+    load, use = LOADERS[loader]
+    try:
+        loaded = load(path)
+    except (ValueError, OSError):
+        return "refused"
+    if not loaded.valid:
+        return "invalid"
+    use(loaded)
+    loaded.unload()
+    return "valid"
+
+
+def address_space():
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmSize:"):
+                return int(line.split()[1]) * 1024
+    raise RuntimeError("no VmSize in /proc/self/status")
+
+
+def main():
+    job = json.loads(open(sys.argv[1]).read())
+    window.init(64, 48, "file fuzz")
+    audio.init()
+    if job["memory"]:
+        limit = address_space() + job["memory"]
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+    progress = os.open(job["progress"], os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
+    outcomes, seconds = [], []
+    for index, (loader, path) in enumerate(job["cases"]):
+        os.write(progress, b"%d\n" % index)
+        faulthandler.dump_traceback_later(job["timeout"], exit=True)
+        start = time.perf_counter()
+        outcomes.append(run_case(loader, path))
+        seconds.append(time.perf_counter() - start)
+        faulthandler.cancel_dump_traceback_later()
+    os.close(progress)
+    with open(job["results"], "w") as out:
+        json.dump({"outcomes": outcomes, "seconds": seconds}, out)
+    audio.close()
+    window.close()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,256 @@
+"""Small valid media files for the file-format fuzzer, made here from their bytes, and
+the header fields worth lying about in each.
+
+A seed is (name, data, fields); a field is (offset, size, byte order), a place in the
+header where a count, a size or a dimension lives. The committed files in tests/data
+(made by tools/make-test-data.py) join them as seeds of their own formats.
+"""
+import struct
+import zlib
+
+from conftest import DATA_DIR
+
+LE, BE = "<", ">"
+
+
+def _riff_wav(fmt_tag, channels, rate, bits, frames):
+    block = channels * bits // 8
+    data = bytes((i * 37 + 11) & 0xFF for i in range(frames * block))
+    fmt = struct.pack("<HHIIHH", fmt_tag, channels, rate, rate * block, block, bits)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    fields = [(4, 4, LE), (16, 4, LE), (20, 2, LE), (22, 2, LE), (24, 4, LE), (28, 4, LE), (32, 2, LE),
+              (34, 2, LE), (40, 4, LE)]
+    return b"RIFF" + struct.pack("<I", len(body)) + body, fields
+
+
+def wav_seeds():
+    yield ("u8-mono", *_riff_wav(1, 1, 8000, 8, 400))
+    yield ("s16-stereo", *_riff_wav(1, 2, 22050, 16, 300))
+    yield ("s24-mono", *_riff_wav(1, 1, 11025, 24, 200))
+    yield ("f32-stereo", *_riff_wav(3, 2, 44100, 32, 150))
+
+
+def _qoa(channels, rate, frame_sizes):
+    """QOA: file header, then frames of LMS state and 20-sample slices (any bits decode)."""
+    total = sum(frame_sizes)
+    out = bytearray(b"qoaf" + struct.pack(">I", total))
+    fields = [(4, 4, BE)]
+    for n, samples in enumerate(frame_sizes):
+        slices = (samples + 19) // 20
+        size = 8 + 16 * channels + 8 * slices * channels
+        fields += [(len(out), 1, BE), (len(out) + 1, 3, BE), (len(out) + 4, 2, BE), (len(out) + 6, 2, BE)]
+        out += struct.pack(">I", channels << 24 | rate) + struct.pack(">HH", samples, size)
+        for c in range(channels):
+            out += struct.pack(">4h4h", 0, 0, 0, 0, 0, 0, -(1 << 13), 1 << 14)
+        for s in range(slices * channels):
+            out += struct.pack(">Q", (0x3 << 60) | (0x0123456789ABCDE * (s + n + 1)) & ((1 << 60) - 1))
+    return bytes(out), fields
+
+
+def qoa_seeds():
+    yield ("mono", *_qoa(1, 8000, [5120, 300]))
+    yield ("stereo", *_qoa(2, 22050, [45]))
+    yield ("tone", (DATA_DIR / "tone.qoa").read_bytes(), [(4, 4, BE), (8, 1, BE), (9, 3, BE), (12, 2, BE), (14, 2, BE)])
+
+
+def _xm(channels=2, rows=8, with_sample=True):
+    """A FastTracker II module: header, one pattern, one instrument with a looping sample."""
+    orders = [0, 0]
+    header = struct.pack("<IHHHHHHHH", 276, len(orders), 0, channels, 1, 1, 1, 6, 125)
+    header += bytes(orders) + bytes(256 - len(orders))
+    out = bytearray(b"Extended Module: " + b"fuzz seed".ljust(20) + b"\x1a" + b"pelkin".ljust(20)
+                    + struct.pack("<H", 0x0104) + header)
+    fields = [(60, 4, LE), (64, 2, LE), (66, 2, LE), (68, 2, LE), (70, 2, LE), (72, 2, LE), (74, 2, LE),
+              (76, 2, LE), (78, 2, LE)]
+    # Packed pattern: row 0 plays note C-4 with instrument 1 on every channel, then empty.
+    cells = b"".join(bytes([0x83, 49, 1]) for _ in range(channels))
+    cells += b"\x80" * channels * (rows - 1)
+    fields += [(len(out), 4, LE), (len(out) + 5, 2, LE), (len(out) + 7, 2, LE)]
+    out += struct.pack("<IBHH", 9, 0, rows, len(cells)) + cells
+    samples = 1 if with_sample else 0
+    inst = bytearray(b"inst".ljust(22) + b"\x00" + struct.pack("<H", samples))
+    fields += [(len(out), 4, LE), (len(out) + 27, 2, LE)]
+    if samples:
+        inst += struct.pack("<I", 40) + bytes(96)
+        inst += bytes(96)  # volume and panning envelopes
+        inst += struct.pack("<BBBBBBBBBBBBBBH", 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x400)
+        inst += bytes(22)
+    start = len(out)
+    out += struct.pack("<I", 4 + len(inst)) + inst
+    if samples:
+        fields += [(start + 29, 4, LE), (len(out), 4, LE), (len(out) + 4, 4, LE), (len(out) + 8, 4, LE),
+                   (len(out) + 14, 1, LE)]
+        length = 32
+        out += struct.pack("<IIIBbBBbB", length, 8, 16, 48, 0, 1, 128, 0, 0) + b"sample".ljust(22)
+        deltas = [0] + [(24 if i % 8 < 4 else -24) & 0xFF for i in range(length - 1)]
+        out += bytes(deltas)
+    return bytes(out), fields
+
+
+def xm_seeds():
+    yield ("two-channels", *_xm())
+    yield ("four-channels", *_xm(channels=4, rows=4))
+    yield ("no-sample", *_xm(with_sample=False))
+
+
+def _mod(words=32):
+    """A ProTracker module: 31 sample headers, order table, "M.K.", one pattern, one sample."""
+    samples = bytearray()
+    fields = []
+    for n in range(31):
+        length = words if n == 0 else 0
+        fields += [(20 + 30 * n + 22, 2, BE), (20 + 30 * n + 26, 2, BE), (20 + 30 * n + 28, 2, BE)]
+        samples += b"s".ljust(22) + struct.pack(">HbBHH", length, 0, 64, 0, max(1, length))
+    head = b"fuzz seed".ljust(20) + samples + bytes([1, 127]) + bytes(128) + b"M.K."
+    fields += [(950, 1, BE), (951, 1, BE), (952, 1, BE)]
+    rows = bytearray()
+    for row in range(64):
+        for ch in range(4):
+            # Every fourth row: sample 1 at period 428 (C-2); the very first cell sets speed 6.
+            note = row % 4 == 0
+            effect = 0x0F06 if row == 0 and ch == 0 else 0
+            rows += struct.pack(">HH", 428 if note else 0, (0x1000 if note else 0) | effect)
+    data = bytes((i * 16) & 0xFF for i in range(words * 2))
+    return bytes(head + rows + data), fields
+
+
+def mod_seeds():
+    yield ("one-sample", *_mod())
+    yield ("long-sample", *_mod(words=300))
+
+
+def _png(width, height, color_type, depth, rows, palette=None, interlace=0):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, color_type, 0, 0,
+                                                               interlace))
+    if palette:
+        out += chunk(b"PLTE", palette)
+    if interlace:
+        # Adam7: seven passes, each its own small image with a filter byte per row.
+        passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+        pixel = len(rows[0]) // width
+        raw = b""
+        for x0, y0, dx, dy in passes:
+            for y in range(y0, height, dy):
+                if x0 < width:
+                    raw += b"\x00" + b"".join(rows[y][x * pixel:(x + 1) * pixel] for x in range(x0, width, dx))
+    else:
+        raw = b"".join(b"\x00" + row for row in rows)
+    out += chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+    return out, [(8, 4, BE), (16, 4, BE), (20, 4, BE), (24, 1, BE), (25, 1, BE), (28, 1, BE), (33, 4, BE)]
+
+
+def png_seeds():
+    yield ("red-blue", (DATA_DIR / "red_blue_16x8.png").read_bytes(), [(16, 4, BE), (20, 4, BE), (24, 1, BE),
+                                                                        (25, 1, BE), (33, 4, BE)])
+    yield ("palette", *_png(5, 3, 3, 8, [bytes([0, 1, 2, 1, 0])] * 3, palette=bytes(range(9))))
+    yield ("gray16", *_png(3, 2, 0, 16, [bytes(range(6)), bytes(range(6, 12))]))
+    yield ("interlaced", *_png(9, 9, 2, 8, [bytes(range(27))] * 9, interlace=1))
+
+
+def _bmp(width, height, bits, palette=b""):
+    stride = (width * bits + 31) // 32 * 4
+    pixels = bytes((i * 7) & 0xFF for i in range(stride * height))
+    offset = 14 + 40 + len(palette)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(pixels), 2835, 2835,
+                       len(palette) // 4, 0)
+    head = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset)
+    return head + info + palette + pixels, [(2, 4, LE), (10, 4, LE), (14, 4, LE), (18, 4, LE), (22, 4, LE),
+                                            (26, 2, LE), (28, 2, LE), (30, 4, LE), (34, 4, LE), (46, 4, LE)]
+
+
+def bmp_seeds():
+    yield ("red-blue", (DATA_DIR / "red_blue_16x8.bmp").read_bytes(), [(2, 4, LE), (10, 4, LE), (14, 4, LE),
+                                                                       (18, 4, LE), (22, 4, LE), (28, 2, LE),
+                                                                       (30, 4, LE)])
+    yield ("rgb24", *_bmp(3, 3, 24))
+    yield ("palette8", *_bmp(5, 2, 8, palette=bytes(range(16))))
+
+
+def qoi_seeds():
+    fields = [(4, 4, BE), (8, 4, BE), (12, 1, BE), (13, 1, BE)]
+    yield ("red-blue", (DATA_DIR / "red_blue_16x8.qoi").read_bytes(), fields)
+    # Every chunk kind once: RGB, RGBA, index, diff, luma, run.
+    body = bytes([0xFE, 10, 20, 30, 0xFF, 1, 2, 3, 4, 0x00, 0x40 | 0x1B, 0x80 | 0x20, 0x88, 0xC0 | 5])
+    yield ("chunks", b"qoif" + struct.pack(">IIBB", 4, 3, 4, 0) + body + bytes(7) + b"\x01", fields)
+
+
+def _gif(width, height, pixels):
+    """GIF89a with a 4-colour table; the LZW stream is literals with a clear code after every
+    two, so the code width never grows."""
+    codes, bits = [], 3
+    for i in range(0, len(pixels), 2):
+        codes += [4, *pixels[i:i + 2]]
+    codes.append(5)
+    acc = nbits = 0
+    data = bytearray()
+    for code in codes:
+        acc |= code << nbits
+        nbits += bits
+        while nbits >= 8:
+            data.append(acc & 0xFF)
+            acc >>= 8
+            nbits -= 8
+    if nbits:
+        data.append(acc)
+    blocks = b"".join(bytes([len(data[i:i + 255])]) + data[i:i + 255] for i in range(0, len(data), 255))
+    out = b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF1, 0, 0) + bytes([0, 0, 0, 255, 0, 0, 0, 255, 0,
+                                                                               0, 0, 255])
+    out += b"\x21\xf9\x04\x01\x00\x00\x00\x00"  # graphic control: colour 0 transparent
+    descriptor = len(out)
+    out += b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x02" + blocks + b"\x00;"
+    return out, [(6, 2, LE), (8, 2, LE), (10, 1, LE), (descriptor + 1, 2, LE), (descriptor + 5, 2, LE),
+                 (descriptor + 7, 2, LE), (descriptor + 9, 1, LE), (descriptor + 10, 1, LE)]
+
+
+def gif_seeds():
+    yield ("four-colours", *_gif(4, 3, [0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2]))
+    yield ("one-pixel", *_gif(1, 1, [2]))
+
+
+def _dds(width, height, mipmaps, pixel_format, data):
+    flags, fourcc, bits, masks = pixel_format
+    header = struct.pack("<7I", 124, 0x1007 | (0x20000 if mipmaps > 1 else 0), height, width, len(data), 0,
+                         mipmaps) + bytes(44)
+    header += struct.pack("<8I", 32, flags, fourcc, bits, *masks) + struct.pack("<5I", 0x1000, 0, 0, 0, 0)
+    fields = [(4, 4, LE), (12, 4, LE), (16, 4, LE), (20, 4, LE), (28, 4, LE), (80, 4, LE), (84, 4, LE),
+              (88, 4, LE), (104, 4, LE)]
+    return b"DDS " + header + data, fields
+
+
+def dds_seeds():
+    rgba = (0x41, 0, 32, (0xFF0000, 0xFF00, 0xFF, 0xFF000000))
+    yield ("rgba-mipmaps", *_dds(4, 4, 3, rgba, bytes(range(84))))
+    yield ("rgb", *_dds(4, 2, 1, (0x40, 0, 24, (0xFF0000, 0xFF00, 0xFF, 0)), bytes(range(24))))
+    yield ("argb1555", *_dds(4, 4, 1, (0x41, 0, 16, (0x7C00, 0x3E0, 0x1F, 0x8000)), bytes(range(32))))
+    yield ("dxt1", *_dds(8, 4, 1, (0x04, 0x31545844, 0, (0, 0, 0, 0)), bytes(range(16))))
+    yield ("dxt5", *_dds(4, 4, 1, (0x05, 0x35545844, 0, (0, 0, 0, 0)), bytes(range(16))))
+
+
+def _data_file(name, fields):
+    def seeds():
+        yield (name.split(".")[0], (DATA_DIR / name).read_bytes(), fields)
+    return seeds
+
+
+# MP3 frames and Ogg pages carry their own headers all through the file; the fields are
+# the first frame header and the first page's header (serial, sequence, segment count).
+mp3_seeds = _data_file("tone.mp3", [(0, 4, BE), (4, 4, BE), (6, 4, BE)])
+ogg_seeds = _data_file("tone.ogg", [(6, 8, LE), (14, 4, LE), (18, 4, LE), (26, 1, LE), (27, 1, LE)])
+
+# Per format: its file extension, its seeds, and the loaders that take it.
+SOUND, MUSIC, IMAGE, TEXTURE = "Sound.load", "Music.load", "Image.load", "Texture.load"
+FORMATS = {
+    "wav": (wav_seeds, (SOUND, MUSIC)),
+    "ogg": (ogg_seeds, (SOUND, MUSIC)),
+    "mp3": (mp3_seeds, (SOUND, MUSIC)),
+    "qoa": (qoa_seeds, (SOUND, MUSIC)),
+    "xm": (xm_seeds, (MUSIC,)),
+    "mod": (mod_seeds, (MUSIC,)),
+    "png": (png_seeds, (IMAGE, TEXTURE)),
+    "bmp": (bmp_seeds, (IMAGE, TEXTURE)),
+    "qoi": (qoi_seeds, (IMAGE, TEXTURE)),
+    "gif": (gif_seeds, (IMAGE, TEXTURE)),
+    "dds": (dds_seeds, (IMAGE, TEXTURE)),
+}
