@@ -133,6 +133,8 @@ _HOMES = {
     "draw_billboard_rec": "pelkin.model.model",
     "draw_billboard_pro": "pelkin.model.model",
     "draw_bounding_box": "pelkin.model.model",
+    "begin_mode_3d": "pelkin.model.model",
+    "end_mode_3d": "pelkin.model.model",
     "ModelAnimation": "pelkin.model_animation.model_animation",
     "AudioStream": "pelkin.audio_stream.audio_stream",
     "Sound": "pelkin.sound.sound",

@@ -240,7 +240,7 @@ Status model_update_animation(ModelObject* self, Inst<ModelAnimationObject> anim
 Status model_update_animation_ex(ModelObject* self, Inst<ModelAnimationObject> anim_a, FiniteFloat frame_a,
                                  Inst<ModelAnimationObject> anim_b, FiniteFloat frame_b, FiniteFloat blend) {
     if (!(blend.value >= 0.0f && blend.value <= 1.0f)) {
-        PyErr_Format(PyExc_ValueError, "blend must be between 0 and 1, not %g", static_cast<double>(blend.value));
+        PyErr_SetString(PyExc_ValueError, "blend must be between 0 and 1");
         return Status::error;
     }
     GraphicsLock lock;
@@ -293,6 +293,19 @@ Status model_draw_billboard_pro(Camera3D camera, Inst<TextureObject> texture, Re
 Status model_draw_bounding_box(BoundingBox box, Color color) {
     if (!window_is_open()) return Status::error;
     DrawBoundingBox(box, color);
+    return Status::ok;
+}
+
+// 3D mode, until the camera module provides it.
+Status model_begin_mode_3d(Camera3D camera) {
+    if (!window_is_open()) return Status::error;
+    BeginMode3D(camera);
+    return Status::ok;
+}
+
+Status model_end_mode_3d() {
+    if (!window_is_open()) return Status::error;
+    EndMode3D();
     return Status::ok;
 }
 
@@ -397,6 +410,8 @@ constexpr FunctionDef model_functions[] = {
         "Draws part of a texture facing the camera, rotated (DrawBillboardPro)."),
     function<gated<model_draw_bounding_box>>("draw_bounding_box", "box, color",
                                              "Draws the edges of a box (DrawBoundingBox)."),
+    function<gated<model_begin_mode_3d>>("begin_mode_3d", "camera", "Starts drawing in 3D through a camera (BeginMode3D)."),
+    function<gated<model_end_mode_3d>>("end_mode_3d", "", "Ends drawing in 3D (EndMode3D)."),
 };
 
 // Module initialisation.
