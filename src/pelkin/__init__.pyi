@@ -136,6 +136,8 @@ from pelkin.model.model import (
     draw_billboard_rec as draw_billboard_rec,
     draw_billboard_pro as draw_billboard_pro,
     draw_bounding_box as draw_bounding_box,
+    begin_mode_3d as begin_mode_3d,
+    end_mode_3d as end_mode_3d,
 )
 from pelkin.model_animation.model_animation import (
     ModelAnimation as ModelAnimation,
@@ -425,6 +427,8 @@ __all__ = [
     "draw_billboard_rec",
     "draw_billboard_pro",
     "draw_bounding_box",
+    "begin_mode_3d",
+    "end_mode_3d",
     "ModelAnimation",
     "AudioStream",
     "Sound",
