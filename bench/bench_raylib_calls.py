@@ -60,6 +60,16 @@ ROWS = [
      "pelkin": ("import pelkin as rl; f = rl.draw_pixel; c = rl.RED", "f(0, 0, c)"),
      "raylib": ("from raylib import DrawPixel as f, RED as c", "f(0, 0, c)"),
      "pyray": ("from pyray import draw_pixel as f, RED as c", "f(0, 0, c)"), "c": "DrawPixel(0, 0, RED)", "void": True},
+    # Each call reaches the GPU driver (a draw call of its own): fewer C calls.
+    {"label": "model.draw (draw_model)", "window": True,
+     "pelkin": ("import pelkin as rl; m = rl.Model.load_from_mesh(rl.Mesh.gen_cube(1, 1, 1)); p = (0.0, 0.0, 0.0); "
+                "c = rl.WHITE", "m.draw(p, 1.0, c)"),
+     "raylib": ("from raylib import LoadModelFromMesh, GenMeshCube, DrawModel as f, WHITE as c, ffi; "
+                "m = LoadModelFromMesh(GenMeshCube(1, 1, 1)); p = ffi.new('Vector3 *', (0, 0, 0))[0]", "f(m, p, 1.0, c)"),
+     "pyray": ("from pyray import load_model_from_mesh, gen_mesh_cube, draw_model as f, WHITE as c, Vector3; "
+               "m = load_model_from_mesh(gen_mesh_cube(1, 1, 1)); p = Vector3(0, 0, 0)", "f(m, p, 1.0, c)"),
+     "c_setup": "Model bench_model = LoadModelFromMesh(GenMeshCube(1, 1, 1));",
+     "c": "DrawModel(bench_model, (Vector3){0, 0, 0}, 1.0f, WHITE)", "void": True, "c_calls": 20_000},
 ]
 GATE_ROWS = [("gated no-op", "_gated_nothing()"), ("plain no-op", "_nothing()")]
 GATE_SETUP = "from pelkin.window.window import _gated_nothing, _nothing"
@@ -163,7 +173,8 @@ def c_times():
         if row.get("window") and "InitWindow" not in body:
             body += '    InitWindow(64, 48, "bench");\n    BeginDrawing();\n'
         call = row["c"] if row.get("void") else f"KEEP({row['c']})"
-        body += C_ROW % {"repeats": REPEATS, "calls": C_CALLS, "call": call, "index": i}
+        body += "    " + row.get("c_setup", "") + "\n"
+        body += C_ROW % {"repeats": REPEATS, "calls": row.get("c_calls", C_CALLS), "call": call, "index": i}
     with tempfile.TemporaryDirectory() as tmp:
         source, program = pathlib.Path(tmp, "calls.c"), pathlib.Path(tmp, "calls")
         source.write_text(C_SOURCE % {"rows": body})

@@ -10,6 +10,7 @@ namespace pelkin {
 namespace {
 
 PyTypeObject material_type{};
+constexpr char material_refused[] = "Material() cannot be called: use Material.default() or Material.load()";
 MaterialTable material_table{};
 
 // Record helpers.
@@ -252,6 +253,7 @@ bool mat_exec(PyObject*) {
     MaterialObject::table = &material_table;
     define_type<MaterialObject, mat_dealloc_release>(material_type, "pelkin.material.material.Material", 0);
     material_type.tp_getset = mat_properties;
+    material_type.tp_new = tp_new_refused<material_refused>;
     material_type.tp_doc = "A material: a shader and its maps.";
     if (!ready_and_bind_type(material_type, "Material", &material_table) ||
         !install_pickle_refusal(material_type, "Material", "Material objects cannot be pickled"))

@@ -18,6 +18,7 @@ namespace pelkin {
 namespace {
 
 PyTypeObject mesh_type{};
+constexpr char mesh_refused[] = "Mesh() cannot be called: use Mesh.gen_cube() or another Mesh.gen_* generator";
 MeshTable mesh_table{};
 
 // Generators allocate by their counts: each is bounded, and the bounds keep the vertex
@@ -404,6 +405,7 @@ bool mesh_exec(PyObject*) {
     MeshObject::table = &mesh_table;
     define_type<MeshObject, mesh_dealloc_release>(mesh_type, "pelkin.mesh.mesh.Mesh", 0);
     mesh_type.tp_getset = mesh_properties;
+    mesh_type.tp_new = tp_new_refused<mesh_refused>;
     mesh_type.tp_doc = "A mesh: vertex data and its GPU buffers.";
     if (!ready_and_bind_type(mesh_type, "Mesh", &mesh_table) ||
         !install_pickle_refusal(mesh_type, "Mesh", "Mesh objects cannot be pickled"))

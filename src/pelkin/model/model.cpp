@@ -27,6 +27,7 @@ namespace pelkin {
 namespace {
 
 PyTypeObject model_type{};
+constexpr char model_refused[] = "Model() cannot be called: use Model.load() or Model.load_from_mesh()";
 ModelTable model_table{};
 
 // Record helpers.
@@ -421,6 +422,7 @@ bool model_exec(PyObject*) {
     ModelObject::table = &model_table;
     define_type<ModelObject, model_dealloc_release>(model_type, "pelkin.model.model.Model", 0);
     model_type.tp_getset = model_properties;
+    model_type.tp_new = tp_new_refused<model_refused>;
     model_type.tp_doc = "A model: meshes, materials and a skeleton.";
     if (!ready_and_bind_type(model_type, "Model", &model_table) ||
         !install_pickle_refusal(model_type, "Model", "Model objects cannot be pickled"))

@@ -8,6 +8,7 @@ namespace pelkin {
 namespace {
 
 PyTypeObject animation_type{};
+constexpr char animation_refused[] = "ModelAnimation() cannot be called: use ModelAnimation.load()";
 ModelAnimationTable animation_table{};
 
 PyObject* gltf_checker = nullptr;  // pelkin._gltf.animations_readable
@@ -121,6 +122,7 @@ bool anim_exec(PyObject*) {
     define_type<ModelAnimationObject, anim_dealloc_release>(
         animation_type, "pelkin.model_animation.model_animation.ModelAnimation", 0);
     animation_type.tp_getset = anim_properties;
+    animation_type.tp_new = tp_new_refused<animation_refused>;
     animation_type.tp_doc = "A skeletal animation: a pose per keyframe.";
     return ready_and_bind_type(animation_type, "ModelAnimation", &animation_table) &&
            install_pickle_refusal(animation_type, "ModelAnimation", "ModelAnimation objects cannot be pickled") &&
