@@ -307,7 +307,7 @@ def window_open(model, target, result):
 def window_close(model, target, result):
     if model.window in ("open", "reopened"):
         model.window = "closed"
-        for pool in ("texture", "mesh", "model", "material"):
+        for pool in ("texture", "render_texture", "mesh", "model", "material"):
             for obj in model.objects(pool):
                 if obj["state"] in ("loaded", "view"):
                     obj["state"] = "of-closed-window"
@@ -350,7 +350,8 @@ def forget(pool):
 # The value types of 3D programs: module name -> class names.
 VALUE_MODULES = {"vector4": "Vector4, Quaternion", "matrix": "Matrix", "ray": "Ray",
                  "ray_collision": "RayCollision", "bounding_box": "BoundingBox", "transform": "Transform",
-                 "camera2d": "Camera2D", "camera3d": "Camera3D, Camera", "raymath": "*"}
+                 "camera2d": "Camera2D", "camera3d": "Camera3D, Camera", "raymath": "*",
+                 "npatch_info": "NPatchInfo"}
 # Anything a record conversion may refuse: the wrong type, the wrong length, an
 # unrepresentable number.
 RECORD = ("TypeError", "ValueError", "OverflowError")
@@ -365,6 +366,8 @@ STRUCTS = [
                                           ("zoom", "float")]),
     ("camera3d", "Camera3D", "camera3d", [("position", "any"), ("target", "any"), ("up", "any"),
                                           ("fovy", "float"), ("projection", "int")]),
+    ("npatch_info", "NPatchInfo", "npatch_info", [("source", "rectangle"), ("left", "int"), ("top", "int"),
+                                                  ("right", "int"), ("bottom", "int"), ("layout", "int")]),
 ]
 
 
@@ -490,8 +493,8 @@ def catalogue():
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
-                 "audio_stream", "sound", "music", "shapes", *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures",
-                 "mesh", "material", "model", "model_animation"):
+                 "audio_stream", "sound", "music", "shapes", "render_texture", "textures", *VALUE_MODULES, "keyboard",
+                 "gamepad", "touch", "gestures", "mesh", "material", "model", "model_animation"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -797,9 +800,72 @@ def catalogue():
         add("texture.props", T, "{t}.valid, {t}.filter, {t}.wrap, {t}.id, {t}.width, {t}.height, {t}.mipmaps, "
             "{t}.format")
         add("texture.id=", T, "{t}.id = {a0}", ["int"], allowed=("AttributeError",))
+        add("texture.update", T, "{t}.update({a0})", ["buffer"],
+            allowed=("TypeError", "ValueError", "BufferError", "RuntimeError"))
+        add("texture.update_rec", T, "{t}.update_rec({a0}, {a1})", ["rectangle", "buffer"],
+            allowed=RECORD + ("BufferError", "RuntimeError"))
+        add("texture.update(own size)", T, "{t}.update(bytes({t}.width * {t}.height * 4))",
+            allowed=("TypeError", "ValueError", "RuntimeError"))
+        add("texture.gen_mipmaps", T, "{t}.gen_mipmaps()", allowed=("TypeError", "RuntimeError"))
+        if have["image"]:
+            add("Texture.load_cubemap", "image", "P.setdefault('texture', []).append(Texture.load_cubemap({t}, {a0}))",
+                ["int"], allowed=INT + ("RuntimeError", "NameError", "AttributeError"), effect=made(T, loaded))
+            add("Texture.load_cubemap(faces)", None, "P.setdefault('texture', []).append(Texture.load_cubemap("
+                "Image.gen_color(4, 24, (1, 2, 3, 255)), {a0}))", ["int"], allowed=INT + ("RuntimeError",),
+                effect=made(T, loaded))
         add("texture module names", None, "texture_module.TextureFilter = {a0}", ["any"])
         add("texture module names restored", None, "texture_module.TextureFilter = TextureFilter")
         generic(T, "Texture")
+
+    if have["render_texture"]:
+        RT = "render_texture"
+        at_load = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
+        add("RenderTexture.load", None, "P.setdefault('render_texture', []).append(RenderTexture.load({a0}, {a1}))",
+            ["image_side", "image_side"], allowed=INT + ("RuntimeError",), effect=made(RT, at_load), weight=4)
+        add("RenderTexture()", None, "P.setdefault('render_texture', []).append(RenderTexture())",
+            effect=made(RT, "empty"))
+        add("RenderTexture(any)", None, "RenderTexture({a0})", ["any"], allowed=("TypeError",))
+        add("render_texture.unload", RT, "{t}.unload()", effect=set_state("unloaded"), weight=2)
+        add("render_texture.props", RT, "{t}.valid, {t}.id, {t}.texture.valid, {t}.depth.width", threads=True)
+        if have["texture"]:
+            # The views join the textures: every texture operation meets them too.
+            add("render_texture.texture", RT, "P.setdefault('texture', []).append({t}.texture)",
+                effect=made("texture", "view"), weight=2)
+            add("render_texture.depth", RT, "P.setdefault('texture', []).append({t}.depth)",
+                effect=made("texture", "view"))
+        generic(RT, "RenderTexture")
+
+    if have["textures"]:
+        D = INT + RECORD + ("RuntimeError",)
+        if have["texture"]:
+            for f, kinds in (("draw_texture", ["int", "int", "color"]), ("draw_texture_v", ["vector2", "color"]),
+                             ("draw_texture_ex", ["vector2", "float", "float", "color"]),
+                             ("draw_texture_rec", ["rectangle", "vector2", "color"]),
+                             ("draw_texture_pro", ["rectangle", "rectangle", "vector2", "float", "color"]),
+                             ("draw_texture_npatch", ["any", "rectangle", "vector2", "float", "color"])):
+                args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+                add(f"textures.{f}", "texture", f"textures_module.{f}({{t}}, {args})", kinds, allowed=D, weight=2)
+                add(f"textures.{f}(any)", None, f"textures_module.{f}({{a0}})", ["any"], allowed=D)
+            add("textures.draw_texture_npatch(info)", "texture",
+                "textures_module.draw_texture_npatch({t}, ({a0}, 1, 2, 3, 4, {a1}), (0, 0, 30, 30), (0, 0), 0)",
+                ["rectangle", "int"], allowed=D)
+        if have["render_texture"]:
+            add("textures.begin_texture_mode", "render_texture", "textures_module.begin_texture_mode({t})",
+                allowed=("ValueError", "RuntimeError"))
+            add("with texture_mode", "render_texture",
+                "with textures_module.texture_mode({t}): wm.clear_background({a0})", ["color"],
+                allowed=D, weight=2)
+        add("textures.begin_texture_mode(any)", None, "textures_module.begin_texture_mode({a0})", ["any"],
+            allowed=("TypeError", "ValueError", "RuntimeError"))
+        add("textures.begin_blend_mode", None, "textures_module.begin_blend_mode({a0})", ["int"], allowed=D)
+        add("textures.begin_scissor_mode", None, "textures_module.begin_scissor_mode({a0}, {a1}, {a2}, {a3})",
+            ["int", "int", "int", "int"], allowed=D)
+        for f in ("end_texture_mode", "end_blend_mode", "end_scissor_mode"):
+            add(f"textures.{f}", None, f"textures_module.{f}()", allowed=("RuntimeError",))
+        add("with blend_mode", None, "with textures_module.blend_mode({a0}): raise Boom('in the block')", ["int"],
+            allowed=D)
+        add("with scissor_mode", None, "with textures_module.scissor_mode({a0}, {a1}, {a2}, {a3}): pass",
+            ["int", "int", "int", "int"], allowed=D)
 
     if have["mouse"]:
         M = "mouse"
@@ -1040,7 +1106,8 @@ def preamble(have):
                         ("rectangle", "Rectangle"), ("window", "Window, window"),
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
-                        ("music", "Music"), ("shapes", "draw_pixel"), *VALUE_MODULES.items(),
+                        ("music", "Music"), ("shapes", "draw_pixel"), ("render_texture", "RenderTexture"),
+                        ("textures", "texture_mode"), *VALUE_MODULES.items(),
                         ("keyboard", "Keyboard, keyboard"), ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
                         ("gestures", "set_gestures_enabled"), ("mesh", "Mesh, get_ray_collision_mesh"),
                         ("material", "Material"), ("model_animation", "ModelAnimation"),

@@ -181,7 +181,8 @@ def test_hostile_programs_never_crash(tmp_path):
     if EXAMPLES >= 2000:
         wanted |= {"sound:alias-of-released", "texture:unloaded", "texture:of-closed-window", "sound:unloaded", "sound:alias",
                    "sound:of-closed-device", "music:unloaded", "music:empty", "music:of-closed-device",
-                   "music:before-device", "sound:before-device"}
+                   "music:before-device", "sound:before-device", "render_texture:loaded",
+                   "render_texture:unloaded", "render_texture:of-closed-window", "texture:view"}
     wanted = {s for s in wanted if s.split(":")[0] in total["modules"] + ["window", "audio"]}
     if EXAMPLES >= 600:
         assert wanted <= set(states), f"states never reached: {sorted(wanted - set(states))}"

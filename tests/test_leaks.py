@@ -310,6 +310,32 @@ def window_operations(data_dir):
             lambda: fails(pickle.dumps, window)]
 
 
+def textures_operations(data_dir):
+    import pelkin as rl
+    t = Texture.load(str(data_dir / "red_blue_16x8.png"))
+    rt = rl.RenderTexture.load(32, 32)
+    info = rl.NPatchInfo((0, 0, 16, 8), 2, 2, 2, 2, 0)
+    pixels = bytes(16 * 8 * 4)
+
+    def frame():
+        with rl.texture_mode(rt):
+            rl.draw_texture_v(t, (1, 2), (255, 255, 255, 128))
+        rl.begin_drawing()
+        with rl.blend_mode(rl.BlendMode.Additive), rl.scissor_mode(0, 0, 20, 20):
+            rl.draw_texture(t, 3, 4)
+            rl.draw_texture_ex(t, rl.Vector2(1, 2), 30.0, 1.5, rl.RED)
+            rl.draw_texture_rec(t, (0, 0, -16, 8), (5, 5))
+            rl.draw_texture_pro(rt.texture, (0, 0, 32, -32), (0, 0, 64, 64), (0, 0), 10)
+            rl.draw_texture_npatch(t, info, (0, 0, 40, 30), (0, 0), 0)
+        rl.end_drawing()
+
+    return [frame, lambda: t.update(pixels), lambda: t.update_rec((1, 1, 2, 2), pixels),
+            lambda: (rt.valid, rt.id, rt.texture.valid, rt.depth.width), lambda: fails(t.update, b"short"),
+            lambda: fails(rl.draw_texture, None, 0, 0), lambda: fails(rl.draw_texture_npatch, t, (1, 2), 0, 0, 0),
+            lambda: fails(rt.texture.unload), lambda: fails(rl.RenderTexture, 1, 2),
+            lambda: fails(rl.begin_texture_mode, rl.RenderTexture()), lambda: fails(rl.begin_scissor_mode, 0, 0, 2**30, 1)]
+
+
 def input_operations():
     from pelkin.gamepad.gamepad import Gamepad, gamepad
     from pelkin.gestures import gestures
@@ -362,7 +388,7 @@ def test_pure_operations_keep_no_python_objects(name, window, audio_device):
     assert SANITIZED or growth < PYTHON_LIMIT
 
 
-@pytest.mark.parametrize("name", ["sound", "music", "texture", "window", "audio_stream"])
+@pytest.mark.parametrize("name", ["sound", "music", "texture", "window", "audio_stream", "textures"])
 def test_resource_operations_keep_no_python_objects(name, window, audio_device, data_dir):
     operations = globals()[f"{name}_operations"](data_dir)
     growth = python_growth(operations, OPS)
@@ -434,9 +460,15 @@ def cycles(data_dir):
         Texture.load_from_image(image)
         image.unload()
 
+    def render_texture():
+        from pelkin.render_texture.render_texture import RenderTexture
+        RenderTexture.load(64, 64).unload()
+        view = RenderTexture.load(32, 16).texture  # released with its last view
+        del view
+
     return {"sound": sound, "sound_dropped": sound_dropped, "alias": alias, "music": music,
             "music_dropped": music_dropped, "music_of_every_format": music_of_every_format, "image": image,
-            "texture": texture, "texture_from_image": texture_from_image}
+            "texture": texture, "texture_from_image": texture_from_image, "render_texture": render_texture}
 
 
 # Resource cycles per measurement, and what one may leave behind: a leaked sound keeps
@@ -452,7 +484,8 @@ RESIDENT_LIMIT = 8 * 1024**2  # per CYCLES cycles, measured: below 1 MB
 
 
 @pytest.mark.parametrize("name", ["sound", "sound_dropped", "alias", "music", "music_dropped",
-                                  "music_of_every_format", "image", "texture", "texture_from_image"])
+                                  "music_of_every_format", "image", "texture", "texture_from_image",
+                                  "render_texture"])
 def test_load_and_unload_cycles_keep_no_raylib_resources(name, window, audio_device, data_dir):
     cycle = cycles(data_dir)[name]
     for _ in range(CYCLES // 4):  # raylib's and malloc's own pools settle first

@@ -255,7 +255,7 @@ def test_a_mesh_handed_to_a_model_becomes_its_view(window):
     assert model.valid and mesh.owned_by_model and mesh.valid and mesh.vertex_count == 24
     with pytest.raises(ValueError, match="already belongs to a Model"):
         Model.load_from_mesh(mesh)
-    with pytest.raises(ValueError, match="belongs to a Model"):
+    with pytest.raises(TypeError, match="belongs to a Model"):
         mesh.unload()
     view = model.meshes[0]
     del model                      # the views keep it alive

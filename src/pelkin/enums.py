@@ -3,7 +3,8 @@
 from enum import IntEnum, IntFlag
 
 __all__ = ["TextureFilter", "TextureWrap", "MouseButton", "MouseCursor", "ConfigFlags", "TraceLogLevel", "Key",
-           "GamepadButton", "GamepadAxis", "Gesture", "MaterialMapIndex"]
+           "GamepadButton", "GamepadAxis", "Gesture", "BlendMode", "NPatchLayout", "CubemapLayout",
+           "MaterialMapIndex"]
 
 
 class TextureFilter(IntEnum):
@@ -76,6 +77,34 @@ class TraceLogLevel(IntEnum):
     Error = 5
     Fatal = 6
     None_ = 7
+
+
+class BlendMode(IntEnum):
+    """How drawing mixes with what is below (blend_mode)."""
+    Alpha = 0
+    Additive = 1
+    Multiplied = 2
+    AddColors = 3
+    SubtractColors = 4
+    AlphaPremultiply = 5
+    Custom = 6
+    CustomSeparate = 7
+
+
+class NPatchLayout(IntEnum):
+    """How an NPatchInfo cuts its area: 3x3, 1x3 or 3x1 tiles."""
+    NinePatch = 0
+    ThreePatchVertical = 1
+    ThreePatchHorizontal = 2
+
+
+class CubemapLayout(IntEnum):
+    """How Texture.load_cubemap finds the six faces in an image."""
+    AutoDetect = 0
+    LineVertical = 1
+    LineHorizontal = 2
+    CrossThreeByFour = 3
+    CrossFourByThree = 4
 
 
 class Key(IntEnum):

@@ -42,6 +42,9 @@ template <class T> struct InstOrNone {         // the same, or None
     T* get() const { return obj == Py_None ? nullptr : reinterpret_cast<T*>(obj); }
 };
 
+// Any object with the buffer protocol, viewed as contiguous bytes while the body runs.
+struct Buffer { BufferView view; };
+
 // A trailing parameter that may be left out; it then takes `Default` (a value of kind K,
 // which also needs a to_python overload: introspection shows it in __defaults__).
 template <class K, auto Default> struct Optional { K value; };
@@ -125,6 +128,13 @@ template <class T> struct Converter<InstOrNone<T>> {
         if (o != Py_None && !is_instance<T>(o)) return argument_type_error(T::type->tp_name, o), false;
         out.obj = o;
         return true;
+    }
+};
+template <> struct Converter<Buffer> {
+    static constexpr bool always_named = true;
+    static bool convert(PyObject* o, Buffer& out) {
+        if (!PyObject_CheckBuffer(o)) return argument_type_error("a bytes-like object", o), false;
+        return PyObject_GetBuffer(o, out.view.get(), PyBUF_SIMPLE) == 0;
     }
 };
 template <class K, auto Default> struct Converter<Optional<K, Default>> {

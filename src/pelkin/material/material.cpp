@@ -4,7 +4,7 @@
 // shared, never released here: the holder of the record keeps the Texture object alive.
 #include "material/material.hpp"
 #include "color/color.hpp"
-#include "window/session.hpp"
+#include "window/window.hpp"
 
 namespace pelkin {
 namespace {
@@ -19,7 +19,7 @@ MaterialTable material_table{};
 // made are released once, and only in their window session.
 void release_once(MaterialObject* self) {
     if (self->_ops != nullptr) return;
-    if (in_gpu_session(self->_context)) {
+    if (made_in_current_session(self->_context)) {
         GraphicsLock lock;
         if (lock) {
             for (int i = 0; i < material_map_count; ++i) {
@@ -89,7 +89,7 @@ void mat_dealloc_release(MaterialObject* self) { release_once(self); }
 Material* usable(MaterialObject* self) {
     unsigned session;
     Material* m = mat_record(self, session);
-    if (m == nullptr || m->maps == nullptr || !in_gpu_session(session)) return nullptr;
+    if (m == nullptr || m->maps == nullptr || !made_in_current_session(session)) return nullptr;
     return m;
 }
 
@@ -109,7 +109,7 @@ bool map_index_ok(int map_type) {
 PyObject* mat_default() {
     GraphicsLock lock;
     if (!lock) return nullptr;
-    unsigned session = gpu_session();
+    unsigned session = current_session();
     return mat_new(session == 0 ? Material{} : LoadMaterialDefault(), session);
 }
 
@@ -117,7 +117,7 @@ PyObject* mat_load(const Path& file_name) {
     GraphicsLock lock;
     if (!lock) return nullptr;
     Ref result = steal(PyList_New(0));
-    unsigned session = gpu_session();
+    unsigned session = current_session();
     if (!result || session == 0 || !readable_by_raylib(file_name.c_str())) return result.release();
     int count = 0;
     Material* loaded = LoadMaterials(file_name.c_str(), &count);
@@ -146,7 +146,7 @@ Status mat_set_texture(MaterialObject* self, int map_type, Inst<TextureObject> t
     Material* m = usable(self);
     if (m == nullptr) return not_usable(), Status::error;
     const TextureObject* tex = texture.obj;
-    if (tex->_raw.id == 0 || !in_gpu_session(tex->_context)) {
+    if (tex->_raw.id == 0 || !texture_drawable(tex)) {
         PyErr_SetString(PyExc_ValueError, "the texture is not loaded in the open window");
         return Status::error;
     }
@@ -207,7 +207,7 @@ Status mat_set_map_value(MaterialObject* self, int map_type, float value) {
 
 Status mat_unload(MaterialObject* self) {
     if (self->_ops != nullptr) {
-        PyErr_SetString(PyExc_ValueError, "the material belongs to a Model: unload the model");
+        PyErr_SetString(PyExc_TypeError, "the material belongs to a Model: unload the model");
         return Status::error;
     }
     release_once(self);

@@ -64,7 +64,7 @@ inline void apply_shared_textures(Material* materials, int count, PyObject* shar
         if (material < 0 || material >= count || (only >= 0 && material != only)) continue;
         if (map < 0 || map >= material_map_count || materials[material].maps == nullptr) continue;
         const TextureObject* tex = reinterpret_cast<TextureObject*>(value);
-        bool usable = tex->_raw.id != 0 && tex->_context != 0 && tex->_context == session;
+        bool usable = tex->_raw.id != 0 && tex->_context == session && texture_drawable(tex);
         materials[material].maps[map].texture =
             usable ? tex->_raw : Texture2D{rlGetTextureIdDefault(), 1, 1, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     }

@@ -11,7 +11,7 @@
 #include "ray/ray.hpp"
 #include "ray_collision/ray_collision.hpp"
 #include "vector3/record.hpp"
-#include "window/session.hpp"
+#include "window/window.hpp"
 #include <vector>
 
 namespace pelkin {
@@ -32,7 +32,7 @@ constexpr Py_ssize_t max_instances = 1 << 16;
 
 void release_once(MeshObject* self) {
     if (self->_ops != nullptr) return;
-    if (in_gpu_session(self->_context)) {
+    if (made_in_current_session(self->_context)) {
         GraphicsLock lock;
         if (lock) UnloadMesh(self->_raw);
         else free_mesh_memory(self->_raw);
@@ -108,7 +108,7 @@ void mesh_dealloc_release(MeshObject* self) { release_once(self); }
 Mesh* usable(MeshObject* self) {
     unsigned session;
     Mesh* m = mesh_record(self, session);
-    if (m == nullptr || m->vboId == nullptr || !in_gpu_session(session)) return nullptr;
+    if (m == nullptr || m->vboId == nullptr || !made_in_current_session(session)) return nullptr;
     return m;
 }
 
@@ -128,7 +128,7 @@ template <class Generate>
 PyObject* generate(Generate&& gen) {
     GraphicsLock lock;
     if (!lock) return nullptr;
-    unsigned session = gpu_session();
+    unsigned session = current_session();
     if (session == 0) return mesh_new(Mesh{}, 0);
     return mesh_new(gen(), session);
 }
@@ -191,7 +191,7 @@ Status mesh_upload(MeshObject* self, Truth dynamic) {
     if (!lock) return Status::error;
     unsigned session;
     Mesh* m = mesh_record(self, session);
-    if (m == nullptr || m->vertices == nullptr || !in_gpu_session(session))
+    if (m == nullptr || m->vertices == nullptr || !made_in_current_session(session))
         return not_usable("the mesh"), Status::error;
     UploadMesh(m, dynamic.value);  // a mesh already uploaded keeps its buffers
     return Status::ok;
@@ -246,20 +246,20 @@ PyObject* mesh_export(MeshObject* self, const Path& file_name) {
 Material* drawable_material(MaterialObject* material) {
     unsigned session;
     Material* mat = MaterialObject::table->record(material, session);
-    if (mat == nullptr || mat->maps == nullptr || mat->shader.locs == nullptr || !in_gpu_session(session))
+    if (mat == nullptr || mat->maps == nullptr || mat->shader.locs == nullptr || !made_in_current_session(session))
         return nullptr;
     return mat;
 }
 
 void share_textures(MaterialObject* material, Material* mat) {
     int index = material->_ops == nullptr ? 0 : material->_index;
-    apply_shared_textures(mat - index, index + 1, MaterialObject::table->shared_textures(material), gpu_session(),
+    apply_shared_textures(mat - index, index + 1, MaterialObject::table->shared_textures(material), current_session(),
                           index);
 }
 
 Status mesh_draw(MeshObject* self, Inst<MaterialObject> material, Matrix transform) {
     GraphicsLock lock;
-    if (!lock || !window_is_open()) return Status::error;
+    if (!lock || !WindowOpen{}) return Status::error;
     Mesh* m = usable(self);
     Material* mat = drawable_material(material.obj);
     if (m == nullptr || mat == nullptr) return Status::ok;  // nothing of this window to draw
@@ -277,7 +277,7 @@ Status mesh_draw_instanced(MeshObject* self, Inst<MaterialObject> material, Obje
     for (Py_ssize_t i = 0; i < n; ++i)
         if (!Converter<Matrix>::convert(PySequence_Fast_GET_ITEM(items.get(), i), matrices[i])) return Status::error;
     GraphicsLock lock;
-    if (!lock || !window_is_open()) return Status::error;
+    if (!lock || !WindowOpen{}) return Status::error;
     Mesh* m = usable(self);
     Material* mat = drawable_material(material.obj);
     if (m == nullptr || mat == nullptr || n == 0) return Status::ok;
@@ -288,7 +288,7 @@ Status mesh_draw_instanced(MeshObject* self, Inst<MaterialObject> material, Obje
 
 Status mesh_unload(MeshObject* self) {
     if (self->_ops != nullptr) {
-        PyErr_SetString(PyExc_ValueError, "the mesh belongs to a Model: unload the model");
+        PyErr_SetString(PyExc_TypeError, "the mesh belongs to a Model: unload the model");
         return Status::error;
     }
     release_once(self);

@@ -19,7 +19,7 @@
 #include "vector2/record.hpp"
 #include "vector2/vector2.hpp"
 #include "vector3/record.hpp"
-#include "window/session.hpp"
+#include "window/window.hpp"
 #include <cmath>
 #include <rlgl.h>
 
@@ -55,7 +55,7 @@ constexpr MaterialOwnerOps material_ops{model_find_material, model_shared_textur
 // model, for those its file made) and the animation pose buffers behind.
 void release_once(ModelObject* self) {
     Model& m = self->_raw;
-    bool gpu = in_gpu_session(self->_context);
+    bool gpu = made_in_current_session(self->_context);
     GraphicsLock lock;
     if (gpu && lock) {
         int n = m.materialCount * material_map_count;
@@ -86,7 +86,7 @@ void release_once(ModelObject* self) {
 // The record when its GL objects belong to the open window, with every mesh uploaded.
 Model* usable(ModelObject* self) {
     Model& m = self->_raw;
-    if (m.meshes == nullptr || m.materials == nullptr || m.meshMaterial == nullptr || !in_gpu_session(self->_context))
+    if (m.meshes == nullptr || m.materials == nullptr || m.meshMaterial == nullptr || !made_in_current_session(self->_context))
         return nullptr;
     return &m;
 }
@@ -140,7 +140,7 @@ void model_dealloc_release(ModelObject* self) { release_once(self); }
 PyObject* model_load(const Path& file_name) {
     GraphicsLock lock;
     if (!lock) return nullptr;
-    unsigned session = gpu_session();
+    unsigned session = current_session();
     if (session == 0 || !readable_by_raylib(file_name.c_str())) return model_new(Model{}, 0, false);
     return model_new(LoadModel(file_name.c_str()), session, true);
 }
@@ -153,7 +153,7 @@ PyObject* model_load_from_mesh(Inst<MeshObject> mesh) {
         PyErr_SetString(PyExc_ValueError, "the mesh already belongs to a Model");
         return nullptr;
     }
-    if (source->_raw.vboId == nullptr || !in_gpu_session(source->_context)) return not_usable("the mesh");
+    if (source->_raw.vboId == nullptr || !made_in_current_session(source->_context)) return not_usable("the mesh");
     Ref model = steal(model_new(LoadModelFromMesh(source->_raw), source->_context, false));
     if (!model) {
         // The model released the buffers with itself: the mesh must not release them again.
@@ -187,7 +187,7 @@ Status model_set_mesh_material(ModelObject* self, int mesh_id, int material_id) 
 template <class Draw>
 Status draw_model(ModelObject* self, Draw&& draw) {
     GraphicsLock lock;
-    if (!lock || !window_is_open()) return Status::error;
+    if (!lock || !WindowOpen{}) return Status::error;
     Model* m = usable(self);
     if (m == nullptr) return Status::ok;
     apply_shared_textures(m->materials, m->materialCount, self->_textures, self->_context);
@@ -264,12 +264,12 @@ bool model_animation_valid(ModelObject* self, Inst<ModelAnimationObject> anim) {
 // Billboards and boxes: functions of the module.
 
 const TextureObject* drawable_texture(const TextureObject* tex) {
-    return tex->_raw.id != 0 && in_gpu_session(tex->_context) ? tex : nullptr;
+    return tex->_raw.id != 0 && texture_drawable(tex) ? tex : nullptr;
 }
 
 Status model_draw_billboard(Camera3D camera, Inst<TextureObject> texture, Vector3 position, float scale,
                             Optional<Color, WHITE> tint) {
-    if (!window_is_open()) return Status::error;
+    if (!WindowOpen{}) return Status::error;
     if (auto tex = drawable_texture(texture.obj))
         DrawBillboard(camera, tex->_raw, position, scale, tint.value);
     return Status::ok;
@@ -277,7 +277,7 @@ Status model_draw_billboard(Camera3D camera, Inst<TextureObject> texture, Vector
 
 Status model_draw_billboard_rec(Camera3D camera, Inst<TextureObject> texture, Rectangle source, Vector3 position,
                                 Vector2 size, Optional<Color, WHITE> tint) {
-    if (!window_is_open()) return Status::error;
+    if (!WindowOpen{}) return Status::error;
     if (auto tex = drawable_texture(texture.obj))
         DrawBillboardRec(camera, tex->_raw, source, position, size, tint.value);
     return Status::ok;
@@ -285,27 +285,27 @@ Status model_draw_billboard_rec(Camera3D camera, Inst<TextureObject> texture, Re
 
 Status model_draw_billboard_pro(Camera3D camera, Inst<TextureObject> texture, Rectangle source, Vector3 position,
                                 Vector3 up, Vector2 size, Vector2 origin, float rotation, Optional<Color, WHITE> tint) {
-    if (!window_is_open()) return Status::error;
+    if (!WindowOpen{}) return Status::error;
     if (auto tex = drawable_texture(texture.obj))
         DrawBillboardPro(camera, tex->_raw, source, position, up, size, origin, rotation, tint.value);
     return Status::ok;
 }
 
 Status model_draw_bounding_box(BoundingBox box, Color color) {
-    if (!window_is_open()) return Status::error;
+    if (!WindowOpen{}) return Status::error;
     DrawBoundingBox(box, color);
     return Status::ok;
 }
 
 // 3D mode, until the camera module provides it.
 Status model_begin_mode_3d(Camera3D camera) {
-    if (!window_is_open()) return Status::error;
+    if (!WindowOpen{}) return Status::error;
     BeginMode3D(camera);
     return Status::ok;
 }
 
 Status model_end_mode_3d() {
-    if (!window_is_open()) return Status::error;
+    if (!WindowOpen{}) return Status::error;
     EndMode3D();
     return Status::ok;
 }
@@ -418,7 +418,7 @@ constexpr FunctionDef model_functions[] = {
 // Module initialisation.
 
 bool model_exec(PyObject*) {
-    model_table.new_ = [](Model record) { return model_new(record, gpu_session(), true); };
+    model_table.new_ = [](Model record) { return model_new(record, current_session(), true); };
     ModelObject::table = &model_table;
     define_type<ModelObject, model_dealloc_release>(model_type, "pelkin.model.model.Model", 0);
     model_type.tp_getset = model_properties;

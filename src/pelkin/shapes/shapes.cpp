@@ -28,23 +28,12 @@ constexpr double max_dashes = 1 << 20;
 // window session it was set in; null while raylib draws with its own white pixel.
 PyObject* shapes_texture = nullptr;
 unsigned shapes_texture_session = 0;
-const unsigned* window_session = nullptr;  // the window module's session number
-
-unsigned current_session() { return window_session != nullptr && IsWindowReady() ? *window_session : 0; }
-
-bool find_window_session() {
-    if (window_session == nullptr)
-        window_session = static_cast<const unsigned*>(
-            import_capsule("pelkin.window.window", "_gl_context", gl_context_capsule));
-    return window_session != nullptr;
-}
 
 // raylib keeps the texture's name after the texture is released or its window closed,
 // and would draw with whatever the name means then: back to raylib's white pixel first.
 void drop_stale_shapes_texture() {
     auto* tex = reinterpret_cast<TextureObject*>(shapes_texture);
-    if (tex->_raw.id != 0 && tex->_context == shapes_texture_session && current_session() == shapes_texture_session)
-        return;
+    if (tex->_raw.id != 0 && texture_drawable(tex) && tex->_context == shapes_texture_session) return;
     SetShapesTexture(Texture2D{}, ::Rectangle{});
     PyObject* old = shapes_texture;
     shapes_texture = nullptr;
@@ -217,13 +206,12 @@ void shp_draw_poly_lines_ex(::Vector2 center, StepCount sides, float radius, flo
 // ---- the shapes texture
 
 PyObject* shp_set_shapes_texture(TextureOrNone texture, ::Rectangle source) {
-    if (!find_window_session()) return nullptr;
     ShapesWindow window;
     if (!window) return nullptr;
     const TextureObject* tex = texture.get();
     // A released texture, or one of an earlier window, resets to raylib's white pixel
     // as raylib's own reset does for an empty texture or an empty source rectangle.
-    bool usable = tex != nullptr && tex->_raw.id != 0 && tex->_context == current_session() &&
+    bool usable = tex != nullptr && tex->_raw.id != 0 && texture_drawable(tex) &&
                   source.width != 0 && source.height != 0;
     SetShapesTexture(usable ? tex->_raw : Texture2D{}, source);
     shapes_texture_session = current_session();

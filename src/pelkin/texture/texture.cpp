@@ -6,8 +6,8 @@
 // another texture.
 #include "texture/texture.hpp"
 #include "image/image.hpp"
+#include "rectangle/rectangle.hpp"
 #include "window/window.hpp"
-#include <dlfcn.h>
 
 namespace pelkin {
 namespace {
@@ -22,63 +22,48 @@ PyObject* str_Bilinear = nullptr;
 PyObject* str_Repeat = nullptr;
 PyObject* str_valid = nullptr;
 
-const unsigned* window_session = nullptr;
-bool window_session_sought = false;
-
 // Record helpers.
 
-// The session number of the open window, 0 without one. A window opened by other means
-// than the window module counts as one session. A forked child has none: the window it
-// inherited is its parent's.
-unsigned current_context() {
-    if (!IsWindowReady() || window_of_parent()) return 0;
-    if (!window_session_sought) {
-        window_session_sought = true;
-        PyObject* pending = PyErr_GetRaisedException();
-        window_session = static_cast<const unsigned*>(
-            import_capsule("pelkin.window.window", "_gl_context", gl_context_capsule));
-        PyErr_Clear();
-        PyErr_SetRaisedException(pending);
-    }
-    return window_session ? *window_session : 1;
-}
-
-// An empty texture is harmless to pass on: raylib ignores name 0.
-bool in_current_context(const TextureObject* self) {
-    unsigned now = current_context();
-    return now != 0 && (self->_context == 0 || self->_context == now);
-}
-
-// GL refuses a texture with a side beyond its limit, yet raylib hands back the name it
-// generated for it, which reads valid and draws nothing. The limit is asked of GL (0 when
-// it cannot be asked: no window, or no GL library to ask).
-int max_texture_side() {
-    static int known = 0;
-    if (known != 0 || current_context() == 0) return known;
-    void* gl = dlopen("libOpenGL.so.0", RTLD_LAZY | RTLD_NOLOAD);
-    if (gl == nullptr) gl = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
-    if (gl == nullptr) return 0;
-    auto get_integer = reinterpret_cast<void (*)(unsigned, int*)>(dlsym(gl, "glGetIntegerv"));
-    constexpr unsigned gl_max_texture_size = 0x0D33;
-    if (get_integer != nullptr) get_integer(gl_max_texture_size, &known);
-    dlclose(gl);
-    return known;
-}
+bool in_current_context(const TextureObject* self) { return texture_in_session(self); }
 
 bool fits_gpu(int width, int height) {
     int limit = max_texture_side();
     return limit <= 0 || (width <= limit && height <= limit);
 }
 
+// Bytes per pixel of the uncompressed formats, 0 for the others (raylib's GetPixelDataSize
+// counts in int and overflows for the largest textures).
+long long pixel_bytes(int format) {
+    switch (format) {
+        case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: return 1;
+        case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
+        case PIXELFORMAT_UNCOMPRESSED_R5G6B5:
+        case PIXELFORMAT_UNCOMPRESSED_R5G5B5A1:
+        case PIXELFORMAT_UNCOMPRESSED_R4G4B4A4:
+        case PIXELFORMAT_UNCOMPRESSED_R16: return 2;
+        case PIXELFORMAT_UNCOMPRESSED_R8G8B8: return 3;
+        case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8:
+        case PIXELFORMAT_UNCOMPRESSED_R32: return 4;
+        case PIXELFORMAT_UNCOMPRESSED_R16G16B16: return 6;
+        case PIXELFORMAT_UNCOMPRESSED_R16G16B16A16: return 8;
+        case PIXELFORMAT_UNCOMPRESSED_R32G32B32: return 12;
+        case PIXELFORMAT_UNCOMPRESSED_R32G32B32A32: return 16;
+        default: return 0;
+    }
+}
+
 // raylib leaves the record valid after UnloadTexture, and the device may hand the name
 // to another texture afterwards; zeroing the record makes the release happen once.
+// A view never releases: its owner does.
 void release_once(TextureObject* self) {
-    if (in_current_context(self)) {
-        GraphicsLock lock;
-        if (lock) UnloadTexture(self->_raw);
+    if (self->_owner == nullptr) {
+        release_gpu_once(self->_raw, self->_context, UnloadTexture);
+        return;
     }
     self->_raw = Texture2D{};
     self->_context = 0;
+    self->_owner_id = nullptr;
+    Py_CLEAR(self->_owner);
 }
 
 // Native slots.
@@ -96,7 +81,7 @@ bool read_mode(PyObject* class_name, PyObject* member, int& out) {
 PyObject* tex_new(Texture2D record) {
     TextureObject* self = make<TextureObject>();
     if (self == nullptr) {
-        if (current_context() != 0) {
+        if (current_session() != 0) {
             PyObject* pending = PyErr_GetRaisedException();
             GraphicsLock lock;
             if (lock) UnloadTexture(record);
@@ -105,7 +90,7 @@ PyObject* tex_new(Texture2D record) {
         return nullptr;
     }
     self->_raw = record;
-    self->_context = current_context();
+    self->_context = current_session();
     Ref owner = steal(reinterpret_cast<PyObject*>(self));
     if (!read_mode(str_TextureFilter, str_Bilinear, self->_filter) ||
         !read_mode(str_TextureWrap, str_Repeat, self->_wrap))
@@ -147,20 +132,132 @@ PyObject* tex_c_load_from_image(PyObject* image) {
 
 void tex_c_unload(TextureObject* self) { release_once(self); }
 
+PyObject* tex_c_view(Texture2D record, PyObject* owner, const unsigned* owner_id, unsigned session,
+                     TextureKind kind) {
+    TextureObject* self = make<TextureObject>();
+    if (self == nullptr) return nullptr;
+    self->_raw = record;
+    self->_context = session;
+    self->_owner = Py_NewRef(owner);
+    self->_owner_id = owner_id;
+    self->_kind = kind;
+    return reinterpret_cast<PyObject*>(self);  // raylib made it with point filtering, repeating
+}
+
 // Destruction asks `valid` by ordinary lookup, so a subclass can keep its texture alive.
+// A view lets its owner go whatever `valid` says.
 void tex_dealloc_release(TextureObject* self) {
     Ref valid = steal(PyObject_GetAttr(reinterpret_cast<PyObject*>(self), str_valid));
     bool loaded = false;
     if (!valid || !to_truth(valid.get(), loaded)) {
         report_unraisable_in_dealloc();
-        return;
+        loaded = false;
     }
-    if (loaded) release_once(self);
+    if (loaded || self->_owner != nullptr) release_once(self);
 }
 
 // Python-visible methods.
 
-void tex_unload(TextureObject* self) { tex_c_unload(self); }
+Status tex_unload(TextureObject* self) {
+    if (self->_owner != nullptr) {
+        const char* owner = _PyType_Name(Py_TYPE(self->_owner));
+        PyErr_Format(PyExc_TypeError, "this texture is released with its %s: call %s.unload()", owner, owner);
+        return Status::error;
+    }
+    tex_c_unload(self);
+    return Status::ok;
+}
+
+[[gnu::cold]] Status update_error(PyObject* kind, const char* message) {
+    PyErr_SetString(kind, message);
+    return Status::error;
+}
+
+// The pixels of a width x height area in the texture's format, checked against the
+// buffer before raylib reads it; false with ValueError or TypeError set.
+bool buffer_fits(const TextureObject* self, long long width, long long height, const Buffer& data) {
+    if (self->_kind != TextureKind::plane)
+        return update_error(PyExc_TypeError, "only a 2D texture can be updated"), false;
+    long long bytes = pixel_bytes(self->_raw.format);
+    if (bytes == 0 && self->_raw.id != 0)
+        return update_error(PyExc_ValueError, "a texture of a compressed format cannot be updated"), false;
+    long long need = width * height * bytes;
+    if (data.view.size() < need) {
+        PyErr_Format(PyExc_ValueError, "data holds %zd bytes; %lld x %lld pixels of this texture's format need %lld",
+                     data.view.size(), width, height, need);
+        return false;
+    }
+    return true;
+}
+
+Status tex_update(TextureObject* self, const Buffer& data) {
+    if (!buffer_fits(self, self->_raw.width, self->_raw.height, data)) return Status::error;
+    if (texture_drawable(self)) UpdateTexture(self->_raw, data.view.data());
+    return Status::ok;
+}
+
+// raylib truncates the rectangle to ints; it must lie inside the texture.
+Status tex_update_rec(TextureObject* self, Rectangle rec, const Buffer& data) {
+    const Texture2D& raw = self->_raw;
+    bool inside = rec.x >= 0 && rec.y >= 0 && rec.width >= 0 && rec.height >= 0 && rec.x <= raw.width &&
+                  rec.y <= raw.height && rec.width <= raw.width && rec.height <= raw.height;
+    if (!inside || static_cast<int>(rec.x) + static_cast<int>(rec.width) > raw.width ||
+        static_cast<int>(rec.y) + static_cast<int>(rec.height) > raw.height) {
+        PyErr_Format(PyExc_ValueError, "rec must lie inside the texture's %d x %d pixels", raw.width, raw.height);
+        return Status::error;
+    }
+    if (!buffer_fits(self, static_cast<int>(rec.width), static_cast<int>(rec.height), data)) return Status::error;
+    if (texture_drawable(self)) UpdateTextureRec(raw, rec, data.view.data());
+    return Status::ok;
+}
+
+Status tex_gen_mipmaps(TextureObject* self) {
+    if (self->_kind != TextureKind::plane)
+        return update_error(PyExc_TypeError, "mipmaps are generated for 2D textures only");
+    if (texture_drawable(self)) GenTextureMipmaps(&self->_raw);
+    return Status::ok;
+}
+
+// raylib reads the faces out of the image by the layout's arithmetic: an image of other
+// proportions would be read beyond its pixels.
+bool cubemap_face(const Image& image, int layout, int& face) {
+    int w = image.width, h = image.height;
+    switch (layout) {
+        case CUBEMAP_LAYOUT_AUTO_DETECT:
+            if (w > h && w / 6 == h && w % 6 == 0) face = h;
+            else if (w > h && w % 4 == 0 && h % 3 == 0 && w / 4 == h / 3) face = w / 4;
+            else if (h > w && h / 6 == w && h % 6 == 0) face = w;
+            else if (h > w && w % 3 == 0 && h % 4 == 0 && w / 3 == h / 4) face = w / 3;
+            else face = 0;
+            break;
+        case CUBEMAP_LAYOUT_LINE_VERTICAL: face = h == 6LL * w ? w : 0; break;
+        case CUBEMAP_LAYOUT_LINE_HORIZONTAL: face = w == 6LL * h ? h : 0; break;
+        case CUBEMAP_LAYOUT_CROSS_THREE_BY_FOUR: face = w % 3 == 0 && 4LL * w == 3LL * h ? w / 3 : 0; break;
+        case CUBEMAP_LAYOUT_CROSS_FOUR_BY_THREE: face = w % 4 == 0 && 3LL * w == 4LL * h ? w / 4 : 0; break;
+        default:
+            PyErr_Format(PyExc_ValueError, "layout must be a CubemapLayout, not %d", layout);
+            return false;
+    }
+    if (face > 0) return true;
+    PyErr_Format(PyExc_ValueError, "an image of %d x %d pixels holds no cubemap of this layout", w, h);
+    return false;
+}
+
+PyObject* tex_load_cubemap(Inst<ImageObject> image, int layout) {
+    if (current_session() == 0) return no_window_error(), nullptr;
+    const Image& raw = image.obj->_raw;
+    if (!IsImageValid(raw) || raw.format >= PIXELFORMAT_COMPRESSED_DXT1_RGB) {
+        PyErr_SetString(PyExc_ValueError, "the image must be loaded and of an uncompressed format");
+        return nullptr;
+    }
+    int face = 0;
+    if (!cubemap_face(raw, layout, face)) return nullptr;
+    if (face > tex_max_side || !fits_gpu(face, face)) return tex_new(Texture2D{});
+    Texture2D record = LoadTextureCubemap(raw, layout);
+    PyObject* made = tex_new(record);
+    if (made != nullptr) reinterpret_cast<TextureObject*>(made)->_kind = TextureKind::cubemap;
+    return made;
+}
 
 PyObject* tex_load(Str file_name) { return tex_c_load(file_name.obj); }
 
@@ -172,7 +269,8 @@ PyObject* tex_load_from_image(Inst<ImageObject> image) {
 
 // A texture of a closed window is gone with its context, whatever the record says.
 bool tex_get_valid(TextureObject* self) {
-    return IsTextureValid(self->_raw) && self->_context != 0 && self->_context == current_context();
+    return IsTextureValid(self->_raw) && self->_context != 0 && self->_context == current_session() &&
+           texture_owner_holds(self);
 }
 
 template <auto Field>
@@ -209,6 +307,13 @@ constexpr FunctionDef tex_methods[] = {
     method<tex_unload>("unload"),
     static_method<tex_load>("load", "file_name", "Texture"),
     static_method<tex_load_from_image>("load_from_image", "image", "Texture"),
+    method<on_window<tex_update>>("update", "data",
+                                  Doc{"Replaces the pixels from a buffer in the texture's format (UpdateTexture)."}),
+    method<on_window<tex_update_rec>>("update_rec", "rec, data",
+                                      Doc{"Replaces a rectangle's pixels from a buffer (UpdateTextureRec)."}),
+    method<on_window<tex_gen_mipmaps>>("gen_mipmaps", "", Doc{"Generates the mipmaps on the GPU (GenTextureMipmaps)."}),
+    static_method<gated<tex_load_cubemap>>("load_cubemap", "image, layout",
+                                           Doc{"A cubemap from an image of six faces (LoadTextureCubemap)."}),
 };
 
 // Module initialisation.
@@ -232,6 +337,7 @@ bool tex_exec(PyObject*) {
     texture_table.c_load = tex_c_load;
     texture_table.c_load_from_image = tex_c_load_from_image;
     texture_table.c_unload = tex_c_unload;
+    texture_table.c_view = tex_c_view;
     TextureObject::table = &texture_table;
     define_type<TextureObject, tex_dealloc_release>(texture_type, "pelkin.texture.texture.Texture",
                                                     Py_TPFLAGS_BASETYPE);

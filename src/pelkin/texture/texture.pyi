@@ -1,9 +1,11 @@
+from collections.abc import Buffer
 from typing import NoReturn, SupportsInt
 
 from typing_extensions import disjoint_base
 
 from pelkin.enums import TextureFilter as TextureFilter, TextureWrap as TextureWrap
 from pelkin.image.image import Image
+from pelkin.rectangle.rectangle import _RectangleLike
 
 @disjoint_base
 class Texture:
@@ -12,6 +14,15 @@ class Texture:
     def load(file_name: str) -> Texture: ...
     @staticmethod
     def load_from_image(image: Image) -> Texture: ...
+    def update(self, data: Buffer) -> None:
+        """Replaces the pixels from a buffer in the texture's format (UpdateTexture)."""
+    def update_rec(self, rec: _RectangleLike, data: Buffer) -> None:
+        """Replaces a rectangle's pixels from a buffer (UpdateTextureRec)."""
+    def gen_mipmaps(self) -> None:
+        """Generates the mipmaps on the GPU (GenTextureMipmaps)."""
+    @staticmethod
+    def load_cubemap(image: Image, layout: SupportsInt) -> Texture:
+        """A cubemap from an image of six faces (LoadTextureCubemap)."""
     @property
     def valid(self) -> bool: ...
     @property

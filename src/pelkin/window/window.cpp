@@ -47,7 +47,7 @@ constexpr int max_icon_side = 4096;
 // ---- errors
 
 [[gnu::cold]] PyObject* no_window() {
-    PyErr_SetString(PyExc_RuntimeError, "no window is open");
+    no_window_error();
     return nullptr;
 }
 
@@ -241,16 +241,6 @@ bool monitor_exists(int monitor) {
     return false;
 }
 
-// A body that needs raylib's window: without one it raises RuntimeError instead.
-struct WindowOpen {
-    bool open = IsWindowReady() || (no_window(), false);
-    explicit operator bool() const { return open; }
-};
-
-// Behind the gate, with a window.
-template <auto Body>
-constexpr auto on_window = gated<guarded<WindowOpen, Body>>;
-
 // ---- native slots
 
 // There is one window: Window() gives the same object.
@@ -341,7 +331,7 @@ PyObject* win_draw_texture(WindowObject*, Object texture, int x, int y,
     if (!IsWindowReady()) return no_window();
     const TextureObject* tex = reinterpret_cast<TextureObject*>(texture.obj);
     // A texture of an earlier window names nothing, or another texture, in this context.
-    if (tex->_context == gl_context) DrawTexture(tex->_raw, x, y, tint.value);
+    if (texture_drawable(tex)) DrawTexture(tex->_raw, x, y, tint.value);
     Py_RETURN_NONE;
 }
 

@@ -1,12 +1,91 @@
 // The window's GL context as other modules see it. Every window opened starts a new
 // session: GPU objects made in one session die with its window's context, and their
-// names may be handed out again in a later session.
+// names may be handed out again in a later session. A GPU resource records the session
+// it was made in and touches GL only while that session is the current one.
 #pragma once
+#include "_frame/frame.hpp"
+#include <raylib.h>
+#include <dlfcn.h>
 
 namespace pelkin {
 
 // A capsule under this name, bound in the window module as `_gl_context`, points to an
 // `unsigned`: the session number of the open window, 0 while none is open.
 inline constexpr const char* gl_context_capsule = "pelkin.window.window._gl_context";
+
+// The session number of the open window, 0 without one. A window opened by other means
+// than the window module counts as one session. A forked child has none: the window it
+// inherited is its parent's. Each module finds the capsule once.
+inline unsigned current_session() {
+    static const unsigned* window_session = nullptr;
+    static bool sought = false;
+    if (!IsWindowReady() || window_of_parent()) return 0;
+    if (!sought) {
+        sought = true;
+        PyObject* pending = PyErr_GetRaisedException();
+        window_session = static_cast<const unsigned*>(import_capsule("pelkin.window.window", "_gl_context", gl_context_capsule));
+        PyErr_Clear();
+        PyErr_SetRaisedException(pending);
+    }
+    return window_session ? *window_session : 1;
+}
+
+// Whether GL may be told about a resource made in session `made_in` (0: an empty record,
+// which raylib ignores): a window is open and it is the one that made the resource.
+inline bool in_current_session(unsigned made_in) {
+    unsigned now = current_session();
+    return now != 0 && (made_in == 0 || made_in == now);
+}
+
+// Whether a resource made in session `made_in` is usable now: strictly that session (an
+// empty record, session 0, is not usable).
+inline bool made_in_current_session(unsigned made_in) { return made_in != 0 && made_in == current_session(); }
+
+// Releases a GPU record once, and only into the session that made it: a later window may
+// have handed the same names to its own objects. The record is forgotten either way, so
+// nothing releases it again.
+template <class Record>
+void release_gpu_once(Record& record, unsigned& session, void (*unload)(Record)) {
+    if (in_current_session(session)) {
+        GraphicsLock lock;
+        if (lock) unload(record);
+    }
+    record = Record{};
+    session = 0;
+}
+
+// GL refuses a texture or renderbuffer with a side beyond its limit, yet raylib hands back
+// the name it generated, which reads valid and draws nothing. The limit is asked of GL
+// once per module (0 while it cannot be asked: no window, or no GL library to ask).
+inline int max_texture_side() {
+    static int known = 0;
+    if (known != 0 || current_session() == 0) return known;
+    void* gl = dlopen("libOpenGL.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (gl == nullptr) gl = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (gl == nullptr) return 0;
+    auto get_integer = reinterpret_cast<void (*)(unsigned, int*)>(dlsym(gl, "glGetIntegerv"));
+    constexpr unsigned gl_max_texture_size = 0x0D33, gl_max_renderbuffer_size = 0x84E8;
+    int texture = 0, renderbuffer = 0;
+    if (get_integer != nullptr) {
+        get_integer(gl_max_texture_size, &texture);
+        get_integer(gl_max_renderbuffer_size, &renderbuffer);
+        known = renderbuffer > 0 && renderbuffer < texture ? renderbuffer : texture;
+    }
+    dlclose(gl);
+    return known;
+}
+
+// RuntimeError "no window is open", for the calls that need one.
+[[gnu::cold]] inline void no_window_error() { PyErr_SetString(PyExc_RuntimeError, "no window is open"); }
+
+// A body that needs raylib's window: without one it raises RuntimeError instead.
+struct WindowOpen {
+    bool open = IsWindowReady() || (no_window_error(), false);
+    explicit operator bool() const { return open; }
+};
+
+// Behind the graphics gate, with a window: every drawing call.
+template <auto Body>
+constexpr auto on_window = gated<guarded<WindowOpen, Body>>;
 
 }  // namespace pelkin
