@@ -255,6 +255,8 @@ VALUES = {"points": POINTS, "channel": CHANNELS, "vector2": VECTOR2S, "rectangle
           "frames": FRAME_COUNTS, "seek": SEEK, "flags": FLAGS, "monitor": MONITORS, "seconds": SECONDS,
           "log_level": LOG_LEVELS, "path": PATHS, "mapping": MAPPINGS, "key": KEYS}
 
+MAKER_SHARE = 0.35
+
 NUM = ("TypeError", "OverflowError")                   # native float and double
 INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
 FILE = ("TypeError", "AttributeError", "UnicodeEncodeError", "ValueError")  # ValueError: a NUL in the name
@@ -1223,6 +1225,12 @@ class Fuzzer:
         if rng.random() < 0.04:
             return self.thread_scenario(ns, model, rng)
         ops = self.applicable(model)
+        # Operations that make or change objects, the window or the device keep a fixed
+        # share of the draws, so every state stays reachable however many plain calls the
+        # catalogue gains.
+        makers = [op for op in ops if op.effect is not None]
+        if makers and rng.random() < MAKER_SHARE:
+            ops = makers
         op = rng.choices(ops, weights=[op.weight for op in ops])[0]
         target, target_expr, index = (None, None, None)
         if op.target is not None:
