@@ -193,7 +193,7 @@ Status mesh_upload(MeshObject* self, Truth dynamic) {
     Mesh* m = mesh_record(self, session);
     if (m == nullptr || m->vertices == nullptr || !made_in_current_session(session))
         return not_usable("the mesh"), Status::error;
-    UploadMesh(m, dynamic.value);  // a mesh already uploaded keeps its buffers
+    if (m->vboId == nullptr) UploadMesh(m, dynamic.value);  // a mesh already uploaded keeps its buffers
     return Status::ok;
 }
 

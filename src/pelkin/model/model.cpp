@@ -14,6 +14,7 @@
 #include "matrix/matrix.hpp"
 #include "mesh/mesh.hpp"
 #include "model_animation/model_animation.hpp"
+#include "model_animation/gltf.hpp"
 #include "rectangle/rectangle.hpp"
 #include "texture/texture.hpp"
 #include "vector2/record.hpp"
@@ -86,7 +87,8 @@ void release_once(ModelObject* self) {
 // The record when its GL objects belong to the open window, with every mesh uploaded.
 Model* usable(ModelObject* self) {
     Model& m = self->_raw;
-    if (m.meshes == nullptr || m.materials == nullptr || m.meshMaterial == nullptr || !made_in_current_session(self->_context))
+    if (m.meshes == nullptr || m.materials == nullptr || m.meshMaterial == nullptr || m.materialCount <= 0 ||
+        !made_in_current_session(self->_context))
         return nullptr;
     return &m;
 }
@@ -108,6 +110,10 @@ PyObject* model_new(Model record, unsigned session, bool textures_are_own) {
         return nullptr;
     }
     replace_field(self->_textures, shared);
+    // A file may name a material it does not have (an OBJ's usemtl): drawing would read past
+    // the materials, so such a mesh takes the first one.
+    for (int i = 0; record.meshMaterial != nullptr && i < record.meshCount; ++i)
+        if (record.meshMaterial[i] < 0 || record.meshMaterial[i] >= record.materialCount) record.meshMaterial[i] = 0;
     self->_raw = record;
     self->_context = session;
     int n = record.materials == nullptr ? 0 : record.materialCount * material_map_count;
@@ -142,6 +148,14 @@ PyObject* model_load(const Path& file_name) {
     if (!lock) return nullptr;
     unsigned session = current_session();
     if (session == 0 || !readable_by_raylib(file_name.c_str())) return model_new(Model{}, 0, false);
+    // raylib's glTF and OBJ loaders crash on some files (see pelkin/_gltf.py): those load empty.
+    const char* check = is_gltf(file_name.c_str())                ? "model_readable"
+                        : IsFileExtension(file_name.c_str(), ".obj") ? "obj_readable"
+                                                                       : nullptr;
+    if (check != nullptr && !gltf_accepts(check, file_name.encoded.get())) {
+        if (PyErr_Occurred()) return nullptr;
+        return model_new(Model{}, 0, false);
+    }
     return model_new(LoadModel(file_name.c_str()), session, true);
 }
 

@@ -2,6 +2,7 @@
 // CPU memory. Each object owns its record's poses and frees them on unload() and at
 // destruction; no GL object is involved, so any window (or none) will do.
 #include "model_animation/model_animation.hpp"
+#include "model_animation/gltf.hpp"
 #include <cstring>
 
 namespace pelkin {
@@ -11,8 +12,6 @@ PyTypeObject animation_type{};
 constexpr char animation_refused[] = "ModelAnimation() cannot be called: use ModelAnimation.load()";
 ModelAnimationTable animation_table{};
 
-PyObject* gltf_checker = nullptr;  // pelkin._gltf.animations_readable
-
 // Record helpers.
 
 // UnloadModelAnimations frees an array of records; each object holds one record.
@@ -21,21 +20,6 @@ void release_once(ModelAnimationObject* self) {
     for (int i = 0; a.keyframePoses != nullptr && i < a.keyframeCount; ++i) MemFree(a.keyframePoses[i]);
     MemFree(a.keyframePoses);
     a = ModelAnimation{};
-}
-
-bool is_gltf(const char* path) { return IsFileExtension(path, ".gltf;.glb"); }
-
-// raylib's glTF loader crashes on some skeletons (see pelkin/_gltf.py); those files give
-// no animations.
-bool gltf_readable(PyObject* encoded) {
-    if (gltf_checker == nullptr) {
-        Ref module = steal(PyImport_ImportModule("pelkin._gltf"));
-        if (!module) return false;
-        gltf_checker = PyObject_GetAttrString(module.get(), "animations_readable");
-        if (gltf_checker == nullptr) return false;
-    }
-    Ref answer = steal(PyObject_CallOneArg(gltf_checker, encoded));
-    return answer && answer.get() == Py_True;
 }
 
 // Native slots.
@@ -61,7 +45,8 @@ PyObject* anim_load(const Path& file_name) {
     if (!result) return nullptr;
     const char* path = file_name.c_str();
     if (!readable_by_raylib(path)) return result.release();
-    if (is_gltf(path) && !gltf_readable(file_name.encoded.get())) {
+    // raylib's glTF loader crashes on some files (see pelkin/_gltf.py): those give no animations.
+    if (is_gltf(path) && !gltf_accepts("animations_readable", file_name.encoded.get())) {
         if (PyErr_Occurred()) return nullptr;
         return result.release();
     }
