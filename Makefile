@@ -32,7 +32,7 @@ RAYLIB_INPUTS := tools/fetch-raylib.sh $(wildcard patches/raylib/*.patch) .deps/
 
 %/.tools-stamp: %/bin/python
 	$*/bin/python -m pip install -q --upgrade pip
-	$*/bin/python -m pip install -q scikit-build-core pytest hypothesis pygame PyGLM
+	$*/bin/python -m pip install -q scikit-build-core pytest hypothesis pygame PyGLM numpy
 	touch $@
 
 # mypy checks the stubs against the built modules and the examples against the stubs.

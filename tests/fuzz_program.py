@@ -39,6 +39,12 @@ with open(DATA + "/red_blue_16x8.png", "rb") as _image, open("huge.png", "wb") a
     _huge.write(_image.read())
     _huge.truncate(2**32 + _huge.tell())
 
+def short_wait(seconds):
+    """A real wait of at most 50 ms: a long one is a legitimate request that only stalls the run."""
+    if type(seconds) in (int, float) and seconds > 0.05:
+        return 0.05
+    return seconds
+
 class Boom(Exception):
     """Raised by the hostile objects' own methods; the package may let it through."""
 
@@ -220,6 +226,15 @@ WINDOW_SIDES = ["64", "48", "1", "0", "-5", "16385", "2**31", "RaisingInt()", "4
 IMAGE_SIDES = ["1", "16", "300", "0", "-1", "2**31", "100000", "RaisingInt()"]
 FRAME_COUNTS = ["0", "1", "64", "1000", "22050", "10**6", "-1", "2**31 - 1", "2**31", "3.9", "RaisingInt()"]
 SEEK = ["0.0", "0.25", "10.0", "-1.0", "NAN", "INF", "1e39", "RaisingFloat()"]
+RATES = ["8000", "22050", "44100", "48000", "384000", "384001", "1", "0", "-1", "2**31", "RaisingInt()"]
+SAMPLE_SIZES = ["8", "16", "32", "24", "0", "64", "-16", "RaisingInt()"]
+AUDIO_CHANNELS = ["1", "2", "0", "3", "8", "9", "-1", "2**31"]
+SAMPLES = ["array.array('h', [0, 1000, -1000, 32767] * 64)", "array.array('f', [0.5, -0.5] * 64)",
+           "array.array('B', [128] * 256)", "array.array('d', [0.0] * 16)", "bytes(4096)", "bytes(3)", "b''",
+           "NONCONTIG", "memoryview(bytes(64)).cast('B', (8, 8))", "'text'", "None"]
+STREAM_FORMATS = ["(48000, 32, 2)", "(22050, 16, 1)", "(8000, 8, 2)", "(44100, 16, 2)"]
+CALLBACKS = ["cb_noop", "cb_fill", "cb_raise", "cb_slow", "cb_keep", "cb_audio", "cb_unload", "cb_gc",
+             "CbObject()", "None", "5", "print"]
 FLAGS = ["0", "4", "0x80", "0x200", "0x2", "0x8000", "0x1FFFF", "-1", "2**32", "ConfigFlags.WindowResizable",
          "RaisingInt()"]
 MONITORS = ["0", "1", "-1", "2**31 - 1", "2**31", "RaisingInt()"]
@@ -250,10 +265,22 @@ POINTS = ["[]", "[(1, 2)]", "[(0, 0), (10, 5), (3, 8), (20, 20)]", "[(NAN, INF)]
           "memoryview(array.array('f', [0] * 8))[::2]", "range(2**21)", "[(1, 2), 'ab']", "[(RaisingFloat(), 1)] * 3",
           "[BadItems((1, 2))]", "(P.get('vector2') or [(0, 0)]) * 3", "NONCONTIG", "b'abcdefgh'", "None", "'abcd'",
           "RaisingLen(((1, 2), (3, 4)))"]
-VALUES = {"points": POINTS, "channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
+# Text: NULs, lone surrogates, non-str; fonts: files that are no font, sizes out of bounds.
+TEXTS = ["'abc'", "''", "'caf\u00e9\\n\u4e2d'", "'a\\x00b'", "'\\udc80'", "StrSub('x')", "b'abc'", "None",
+         "'x' * 100000", "'\\n' * 50"]
+FONT_FILES = ["PIXEL", "DATA + '/red_blue_16x8.png'", "DATA + '/tone.wav'", "TMP + '/fifo'", "'/dev/zero'",
+              "DATA", "None", "'a\\x00.ttf'", "TMP + '/cut.ttf'", "TMP + '/junk.fnt'", "TMP + '/huge.png'",
+              "b'x.ttf'", "__import__('pathlib').Path(PIXEL)"]
+FONT_SIZES = ["1", "10", "20", "64", "1024", "1025", "0", "-1", "2**31", "900", "RaisingInt()", "12.5"]
+CODEPOINTS = ["None", "'abc'", "'\u00e9\u4e2d'", "[65, 66]", "[]", "range(32, 127)", "[2**40]", "[1.5]", "b'x'",
+              "'\\udc80'", "[-1, 0]", "'a' * 100000", "[RaisingInt()]", "ListSub([65])", "5"]
+VALUES = {"points": POINTS, "text": TEXTS, "font_file": FONT_FILES, "font_size": FONT_SIZES, "codepoints": CODEPOINTS,
+          "channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
           "frames": FRAME_COUNTS, "seek": SEEK, "flags": FLAGS, "monitor": MONITORS, "seconds": SECONDS,
-          "log_level": LOG_LEVELS, "path": PATHS, "mapping": MAPPINGS, "key": KEYS}
+          "log_level": LOG_LEVELS, "path": PATHS, "mapping": MAPPINGS, "key": KEYS, "rate": RATES,
+          "sample_size": SAMPLE_SIZES, "audio_channels": AUDIO_CHANNELS, "samples": SAMPLES, "callback": CALLBACKS,
+          "stream_format": STREAM_FORMATS}
 
 MAKER_SHARE = 0.35
 
@@ -309,9 +336,9 @@ def window_open(model, target, result):
 def window_close(model, target, result):
     if model.window in ("open", "reopened"):
         model.window = "closed"
-        for pool in ("texture", "render_texture", "mesh", "model", "material"):
+        for pool in ("texture", "render_texture", "font", "mesh", "model", "material"):
             for obj in model.objects(pool):
-                if obj["state"] in ("loaded", "view"):
+                if obj["state"] in ("loaded", "view", "default"):
                     obj["state"] = "of-closed-window"
 
 
@@ -323,9 +350,9 @@ def audio_open(model, target, result):
 def audio_close(model, target, result):
     if model.audio in ("open", "reopened"):
         model.audio = "closed"
-        for pool in ("sound", "music"):
+        for pool in ("sound", "music", "stream"):
             for obj in model.objects(pool):
-                if obj["state"] in ("loaded", "alias"):
+                if obj["state"] in ("loaded", "alias", "with-callback"):
                     obj["state"] = "of-closed-device"
 
 
@@ -495,8 +522,9 @@ def catalogue():
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
-                 "audio_stream", "sound", "music", "shapes", "render_texture", "textures", *VALUE_MODULES, "keyboard",
-                 "gamepad", "touch", "gestures", "mesh", "material", "model", "model_animation"):
+                 "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", "font", "text",
+                 *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures", "mesh", "material", "model",
+                 "model_animation"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -682,7 +710,7 @@ def catalogue():
             allowed=("RuntimeError",))
         add("wm.drawing(any)", None, "wm.drawing({a0})", ["any"], allowed=("TypeError",))
         add("wm.set_target_fps", None, "wm.set_target_fps({a0})", ["int"], allowed=W)
-        add("wm.wait_time", None, "wm.wait_time({a0})", ["seconds"], allowed=NUM + ("ValueError",))
+        add("wm.wait_time", None, "wm.wait_time(short_wait({a0}))", ["seconds"], allowed=NUM + ("ValueError",))
         add("wm.take_screenshot", None, "wm.take_screenshot({a0})", ["path"],
             allowed=("TypeError", "ValueError", "RuntimeError", "OSError", "UnicodeEncodeError"))
         add("wm.set_config_flags", None, "wm.set_config_flags({a0})", ["flags"], allowed=W)
@@ -868,6 +896,75 @@ def catalogue():
             allowed=D)
         add("with scissor_mode", None, "with textures_module.scissor_mode({a0}, {a1}, {a2}, {a3}): pass",
             ["int", "int", "int", "int"], allowed=D)
+    if have["font"]:
+        F = "font"
+        loaded = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
+        LOAD = FILE + ("RuntimeError", "OverflowError")
+        add("Font.load", None, "P.setdefault('font', []).append(Font.load({a0}))", ["font_file"],
+            allowed=LOAD, effect=made(F, loaded), weight=2)
+        add("Font.load_ex", None, "P.setdefault('font', []).append(Font.load_ex({a0}, {a1}, {a2}))",
+            ["font_file", "font_size", "codepoints"], allowed=LOAD, effect=made(F, loaded))
+        add("Font.load_ex(pixel)", None, "P.setdefault('font', []).append(Font.load_ex(PIXEL, {a0}))",
+            ["font_size"], allowed=LOAD, effect=made(F, loaded), weight=2)
+        add("Font.load_from_memory", None,
+            "P.setdefault('font', []).append(Font.load_from_memory({a0}, {a1}, {a2}, {a3}))",
+            ["any", "buffer", "font_size", "codepoints"], allowed=LOAD + ("BufferError",), effect=made(F, loaded))
+        add("Font.load_from_memory(pixel)", None,
+            "P.setdefault('font', []).append(Font.load_from_memory('.ttf', PIXEL_BYTES[:{a0}], {a1}))",
+            ["int", "font_size"], allowed=LOAD, effect=made(F, loaded))
+        if have["image"]:
+            add("Font.load_from_image", "image",
+                "P.setdefault('font', []).append(Font.load_from_image({t}, {a0}, {a1}))", ["color", "int"],
+                allowed=INT + ("RuntimeError",), effect=made(F, loaded))
+        add("Font.load_from_image(any)", None, "Font.load_from_image({a0}, (0, 0, 0), 32)", ["any"],
+            allowed=("TypeError", "RuntimeError"))
+        add("Font.default", None, "P.setdefault('font', []).append(Font.default())", allowed=("RuntimeError",),
+            effect=made(F, "default"))
+        add("Font()", None, "P.setdefault('font', []).append(Font())", effect=made(F, "empty"))
+        add("Font(args)", None, "Font({a0})", ["any"], allowed=("TypeError",))
+        add("font.unload", F, "{t}.unload()", effect=set_state("unloaded"))
+        add("font.props", F, "{t}.valid, {t}.base_size, {t}.glyph_count, {t}.glyph_padding", threads=True)
+        add("font.texture", F, "a = {t}.texture; a.valid, a.id, a.width, a.font; a.filter = {a0}", ["int"],
+            allowed=INT)
+        add("font.texture.unload", F, "{t}.texture.unload()", allowed=("TypeError",))
+        add("font glyphs", F, "{t}.get_glyph_index({a0}), {t}.get_glyph_info({a0}), {t}.get_glyph_atlas_rec({a0})",
+            ["int"], allowed=INT, threads=True)
+        add("font.export_as_code", F, "{t}.export_as_code({a0})", ["save"],
+            allowed=FILE + ("RuntimeError", "OSError"))
+        if have["window"]:
+            add("window.draw_texture(atlas)", F, "window.draw_texture({t}.texture, 0, 0)", allowed=("RuntimeError",))
+        generic(F, "Font")
+
+    if have["text"]:
+        FRAME = "window.begin_drawing() if window.ready else None\n    "
+        X = INT + ("RuntimeError",)
+        add("draw_text", None, "text_module.draw_text({a0}, {a1}, {a2}, {a3}, {a4})",
+            ["text", "int", "int", "int", "color"], allowed=X)
+        add("draw_fps", None, "text_module.draw_fps({a0}, {a1})", ["int", "int"], allowed=X)
+        add("set_text_line_spacing", None, "text_module.set_text_line_spacing({a0})", ["int"], allowed=INT)
+        add("measure_text", None, "text_module.measure_text({a0}, {a1})", ["text", "int"], allowed=INT,
+            threads=True)
+        add("drawing with text", None, FRAME + "text_module.draw_text({a0}, 0, 0, {a1}, (0, 0, 0))\n    "
+            "window.end_drawing()", ["text", "int"], allowed=X)
+        if have["font"]:
+            F = "font"
+            add("draw_text_ex", F, "text_module.draw_text_ex({t}, {a0}, {a1}, {a2}, {a3}, {a4})",
+                ["text", "vector2", "float", "float", "color"], allowed=X)
+            add("draw_text_pro", F, "text_module.draw_text_pro({t}, {a0}, {a1}, {a2}, {a3}, {a4}, {a5}, {a6})",
+                ["text", "vector2", "vector2", "float", "float", "float", "color"], allowed=X)
+            add("draw_text_codepoint", F, "text_module.draw_text_codepoint({t}, {a0}, {a1}, {a2}, {a3})",
+                ["int", "vector2", "float", "color"], allowed=X)
+            add("draw_text_codepoints", F, "text_module.draw_text_codepoints({t}, {a0}, {a1}, {a2}, {a3}, {a4})",
+                ["codepoints", "vector2", "float", "float", "color"], allowed=X)
+            add("drawing with a font", F, FRAME + "text_module.draw_text_ex({t}, {a0}, (1, 2), {a1}, 1, "
+                "(0, 0, 0))\n    text_module.draw_text_codepoints({t}, {a2}, (0, 0), 10, 1, (9, 9, 9))\n    "
+                "window.end_drawing()", ["text", "float", "codepoints"], allowed=X)
+            add("measure_text_ex", F, "text_module.measure_text_ex({t}, {a0}, {a1}, {a2})",
+                ["text", "float", "float"], allowed=INT, threads=True)
+            add("measure_text_codepoints", F, "text_module.measure_text_codepoints({t}, {a0}, {a1}, {a2})",
+                ["codepoints", "float", "float"], allowed=INT)
+            add("draw_text_ex(any)", None, "text_module.draw_text_ex({a0}, 'x', (0, 0), 10, 1, (0, 0, 0))",
+                ["any"], allowed=X)
 
     if have["mouse"]:
         M = "mouse"
@@ -998,7 +1095,86 @@ def catalogue():
         add("music.props", U, "{t}.valid, {t}.looping, {t}.volume, {t}.pitch, {t}.pan, {t}.length, "
             "{t}.time_played, {t}.stream", threads=True)
         add("len(music)", U, "len({t}), bool({t})", allowed=("ValueError", "OverflowError"))
+        add("music.playing", U, "{t}.playing", allowed=("RuntimeError",), threads=True)
+        add("Music.load(playable)", None, "P.setdefault('music', []).append(Music.load(DATA + '/tone.ogg'))",
+            allowed=("RuntimeError",), effect=made(U, loaded), weight=3)
+        add("Music.load_from_memory", None,
+            "P.setdefault('music', []).append(Music.load_from_memory({a0}, open(DATA + '/tone.ogg', 'rb').read()[:{a1}]))",
+            ["any", "int"], allowed=("TypeError", "ValueError", "OverflowError", "RuntimeError"),
+            effect=made(U, loaded))
         generic(U, "Music")
+
+    if have["wave"]:
+        W = "wave"
+        add("Wave.load", None, "P.setdefault('wave', []).append(Wave.load({a0}))", ["file"],
+            allowed=("TypeError", "ValueError", "UnicodeEncodeError"), effect=made(W), weight=2)
+        add("Wave.load_from_memory", None,
+            "P.setdefault('wave', []).append(Wave.load_from_memory({a0}, open(DATA + '/tone.wav', 'rb').read()[:{a1}]))",
+            ["any", "int"], allowed=("TypeError", "ValueError", "OverflowError"), effect=made(W))
+        add("Wave.from_samples", None, "P.setdefault('wave', []).append(Wave.from_samples({a0}, {a1}, {a2}, {a3}))",
+            ["samples", "rate", "sample_size", "audio_channels"], allowed=INT + ("BufferError",), effect=made(W))
+        add("Wave.from_samples(playable)", None,
+            "P.setdefault('wave', []).append(Wave.from_samples(array.array('h', range(-512, 512)), 22050, 16, 2))",
+            effect=made(W), weight=2)
+        add("Wave()", None, "Wave({a0})", ["any"], allowed=("TypeError",))
+        add("wave.copy", W, "P['wave'].append({t}.copy())", effect=made(W))
+        add("wave.crop", W, "{t}.crop({a0}, {a1})", ["frames", "frames"], allowed=INT + ("BufferError",))
+        add("wave.format", W, "{t}.format({a0}, {a1}, {a2})", ["rate", "sample_size", "audio_channels"],
+            allowed=INT + ("BufferError",), weight=2)
+        add("wave.export", W, "{t}.export({a0})", ["save"],
+            allowed=("TypeError", "ValueError", "OSError", "UnicodeEncodeError"))
+        add("wave.export_as_code", W, "{t}.export_as_code(TMP + '/w.h' if {a0} else {a1})", ["any", "save"],
+            allowed=("TypeError", "ValueError", "OSError", "UnicodeEncodeError", "Boom"))
+        add("wave.load_samples", W, "len({t}.load_samples())")
+        add("wave.view", W, "VIEWS.append(memoryview({t})); del VIEWS[:-3]")
+        add("wave.view released", W, "VIEWS.clear()")
+        add("wave.view write", W, "m = memoryview({t}); m.nbytes and m.cast('B')[0:1].tobytes(); m.release()")
+        add("wave.unload", W, "{t}.unload()", allowed=("BufferError",), effect=set_state("unloaded"))
+        add("wave.props", W, "{t}.valid, {t}.frame_count, {t}.sample_rate, {t}.sample_size, {t}.channels",
+            threads=True)
+        generic(W, "Wave")
+        if have["sound"]:
+            loaded = lambda m: "loaded" if m.audio in ("open", "reopened") else "without-device"
+            add("Sound.load_from_wave", W, "P.setdefault('sound', []).append(Sound.load_from_wave({t}))",
+                allowed=("ValueError",), effect=made("sound", loaded), weight=2)
+            add("Sound.load_from_wave(any)", None, "Sound.load_from_wave({a0})", ["any"], allowed=("TypeError",))
+
+    if have["audio_stream"]:
+        R = "stream"
+        loaded = lambda m: "loaded" if m.audio in ("open", "reopened") else "without-device"
+        add("AudioStream.load", None, "P.setdefault('stream', []).append(AudioStream.load({a0}, {a1}, {a2}))",
+            ["rate", "sample_size", "audio_channels"], allowed=INT + ("RuntimeError",), effect=made(R, loaded))
+        add("AudioStream.load(playable)", None, "P.setdefault('stream', []).append(AudioStream.load(*{a0}))",
+            ["stream_format"], allowed=INT + ("RuntimeError",), effect=made(R, loaded), weight=3)
+        add("set_audio_stream_buffer_size_default", None, "set_audio_stream_buffer_size_default({a0})", ["int"],
+            allowed=INT)
+        add("stream.unload", R, "{t}.unload()", allowed=("ValueError",), effect=set_state("unloaded"), weight=2)
+        add("stream.update", R, "{t}.update({a0}, {a1})", ["samples", "frames"],
+            allowed=INT + ("BufferError",), weight=3)
+        for m in ("play", "pause", "resume", "stop"):
+            add(f"stream.{m}", R, f"{{t}}.{m}()", allowed=("ValueError",), threads=True, weight=2)
+        for m in ("volume", "pitch", "pan"):
+            add(f"stream.{m}=", R, f"{{t}}.{m} = {{a0}}", ["float"], allowed=NUM + ("ValueError",), threads=True)
+        add("stream.props", R, "{t}.valid, {t}.is_processed, {t}.playing, {t}.sample_rate, {t}.sample_size, "
+            "{t}.channels, {t}.volume, {t}.pitch, {t}.pan", allowed=("ValueError",), threads=True)
+        add("stream.set_callback", R, "{t}.set_callback({a0})", ["callback"], allowed=("TypeError", "ValueError"),
+            effect=set_state("with-callback"), weight=4)
+        add("stream.attach_processor", R, "{t}.attach_processor({a0})", ["callback"],
+            allowed=("TypeError", "ValueError", "RuntimeError"), weight=3)
+        add("stream.detach_processor", R, "{t}.detach_processor({a0})", ["callback"],
+            allowed=("TypeError", "ValueError"), weight=2)
+        add("stream play with callback", R, "{t}.set_callback({a0}); {t}.play(); time.sleep(0.002)",
+            ["callback"], allowed=("TypeError", "ValueError"), threads=True, weight=2)
+        add("audio.attach_mixed_processor", None, "_p = {a0}; audio.attach_mixed_processor(_p); MIXED.append(_p)",
+            ["callback"], allowed=("TypeError", "RuntimeError"))
+        add("audio.detach_mixed_processor", None, "audio.detach_mixed_processor({a0})", ["callback"],
+            allowed=("ValueError",))
+        if have["sound"]:
+            add("sound.stream as stream", "sound", "P.setdefault('stream', []).append({t}.stream or AudioStream())",
+                effect=made(R, "described"))
+        add("AudioStream()", None, "P.setdefault('stream', []).append(AudioStream({a0}))", ["any"],
+            effect=made(R, "empty"))
+        generic(R, "AudioStream")
     if have["mesh"] and have["material"] and have["model"] and have["model_animation"]:
         models(add, generic)
     return ops, have
@@ -1109,7 +1285,7 @@ def preamble(have):
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
                         ("music", "Music"), ("shapes", "draw_pixel"), ("render_texture", "RenderTexture"),
-                        ("textures", "texture_mode"), *VALUE_MODULES.items(),
+                        ("textures", "texture_mode"), ("font", "Font"), ("text", "draw_text"), *VALUE_MODULES.items(),
                         ("keyboard", "Keyboard, keyboard"), ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
                         ("gestures", "set_gestures_enabled"), ("mesh", "Mesh, get_ray_collision_mesh"),
                         ("material", "Material"), ("model_animation", "ModelAnimation"),
@@ -1132,6 +1308,11 @@ def preamble(have):
                   "class BadValidTexture(Texture):",
                   "    @property",
                   "    def valid(self): raise Boom('valid')"]
+    if have.get("font"):
+        lines += ["PIXEL = os.path.join(os.path.dirname(sys.modules['pelkin'].__file__), 'data', 'pixel.ttf')",
+                  "PIXEL_BYTES = open(PIXEL, 'rb').read()",
+                  "open(TMP + '/cut.ttf', 'wb').write(PIXEL_BYTES[:3000])",
+                  "open(TMP + '/junk.fnt', 'w').write('info\\ncommon lineHeight=10 base=8 scaleW=8 scaleH=8 pages=9\\n')"]
     if have.get("model"):
         lines.append("PKG = __import__('os').path.dirname(__import__('pelkin').__file__)")
     if have.get("audio"):
@@ -1140,6 +1321,33 @@ def preamble(have):
         lines.append("class SoundSub(Sound): pass")
     if have.get("music"):
         lines += ["class MusicSub(Music):", "    def play(self): raise Boom('play')"]
+    if have.get("wave"):
+        lines += ["from pelkin.wave.wave import Wave", "VIEWS = []"]
+    if have.get("audio_stream"):
+        # Callbacks in every state: quiet, writing, raising, slow, keeping their buffer,
+        # calling audio functions, dropping streams, collecting garbage.
+        lines += ["import time",
+                  "from pelkin.audio_stream.audio_stream import set_audio_stream_buffer_size_default",
+                  "sys.unraisablehook = lambda report: None",
+                  "MIXED, KEPT = [], []",
+                  "def cb_noop(buffer, frames): pass",
+                  "def cb_fill(buffer, frames):",
+                  "    for i in range(0, len(buffer), 61): buffer[i] = 1 if buffer.format != 'f' else NAN",
+                  "def cb_raise(buffer, frames): raise Boom('callback')",
+                  "def cb_slow(buffer, frames): time.sleep(0.03)",
+                  "def cb_keep(buffer, frames):",
+                  "    KEPT.append(buffer); del KEPT[:-4]",
+                  "    for b in KEPT: len(b) and b.tolist()[:1]",
+                  "def cb_audio(buffer, frames):",
+                  "    audio.master_volume = 0.5",
+                  "    for s in P.get('stream', [])[:2]: s.volume = 0.5",
+                  "def cb_unload(buffer, frames):",
+                  "    for s in P.get('stream', [])[:1]: s.unload()",
+                  "def cb_gc(buffer, frames): gc.collect()",
+                  "class CbObject:",
+                  "    def __call__(self, buffer, frames): self.kept = self",
+                  "    def __eq__(self, other): raise Boom('__eq__')",
+                  "    __hash__ = object.__hash__"]
     return "\n".join(lines) + "\n"
 
 
@@ -1207,6 +1415,13 @@ class Fuzzer:
         finally:
             self.window, self.audio = model.window, model.audio
             self.write("P.clear(); gc.collect()\n")
+            for processor in ns.get("MIXED", []):
+                try:
+                    ns["audio"].detach_mixed_processor(processor)
+                except Exception:
+                    pass
+            ns.get("MIXED", []).clear()
+            ns.get("VIEWS", []).clear()
             ns["P"].clear()
             if "texture_module" in ns:
                 ns["texture_module"].TextureFilter = ns["TextureFilter"]
@@ -1216,7 +1431,8 @@ class Fuzzer:
         # Each window costs the X server a little; a batch closes a few. They are kept for
         # moments when a texture would outlive its window.
         closing = self.window_closes < 3 and (
-            not self.have["texture"] or any(t["state"] == "loaded" for t in model.objects("texture")))
+            not self.have["texture"] or any(t["state"] in ("loaded", "default")
+                                            for pool in ("texture", "font") for t in model.objects(pool)))
         return [op for op in self.ops if (op.target is None or model.objects(op.target)) and
                 (closing or op.name not in ("window.close", "window.reopen")) and
                 not (self.never_open_audio and op.name in ("audio.init", "audio.reopen"))]

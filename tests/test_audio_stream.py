@@ -125,3 +125,172 @@ def test_importers_check_the_sibling(run_python, module, sibling, error):
         import pelkin.{module}.{module}
     """, check=False)
     assert error in result.stderr
+
+
+# ---- Playable streams: AudioStream.load and what an owned stream does.
+
+import array
+import math
+
+import numpy as np
+
+from pelkin.audio_stream.audio_stream import set_audio_stream_buffer_size_default
+from pelkin.sound.sound import Sound
+
+
+@pytest.fixture
+def stream(audio_device):
+    s = AudioStream.load(22050, 16, 2)
+    yield s
+    s.unload()
+
+
+@pytest.mark.parametrize("rate, size, channels", [(8000, 8, 1), (22050, 16, 2), (48000, 32, 2), (384000, 32, 1)])
+def test_load_makes_a_valid_stream(audio_device, rate, size, channels):
+    s = AudioStream.load(rate, size, channels)
+    assert (s.valid, s.sample_rate, s.sample_size, s.channels) == (True, rate, size, channels)
+    assert (s.volume, s.pitch, s.pan, s.playing, s.is_processed) == (1.0, 1.0, 0.0, False, True)
+    s.unload()
+    s.unload()
+    assert not s.valid and s.sample_rate == rate
+
+
+@pytest.mark.parametrize("rate, size, channels", [
+    (44100, 16, 0), (44100, 16, 3), (44100, 0, 2), (44100, 24, 2), (44100, 64, 2), (0, 16, 2), (-1, 16, 2),
+    (384001, 16, 2), (2**31 - 1, 32, 2),
+])
+def test_load_refuses_formats_raylib_cannot_play(audio_device, rate, size, channels):
+    with pytest.raises(ValueError):
+        AudioStream.load(rate, size, channels)
+
+
+def test_load_without_a_device_gives_a_stream_that_is_not_valid(run_python):
+    run_python("""
+        from pelkin.audio_stream.audio_stream import AudioStream
+        s = AudioStream.load(44100, 16, 2)
+        assert not s.valid and (s.sample_rate, s.channels) == (44100, 2)
+        s.play(); s.stop(); assert not s.playing and not s.is_processed
+        try:
+            s.update(bytes(16), 4)
+        except ValueError as e:
+            assert "not loaded" in str(e)
+        else:
+            raise AssertionError("update of a stream without buffer")
+    """)
+
+
+def test_update_fills_the_sub_buffers(audio_device):
+    s = AudioStream.load(44100, 32, 2)
+    s.update(np.zeros((512, 2), np.float32), 512)
+    s.update(bytes(512 * 8), 512)
+    assert not s.is_processed, "both sub-buffers hold data until played"
+    s.unload()
+
+
+@pytest.mark.parametrize("data, frames, error, message", [
+    (array.array("d", [0.0] * 64), 16, ValueError, "format 'd'"),
+    (array.array("f", [0.0] * 64), 16, ValueError, "format 'f'"),
+    (np.zeros(64, ">i2"), 16, ValueError, "format '>h'"),
+    (array.array("h", [0] * 64), 33, ValueError, "holds 128 bytes"),
+    (bytes(64), 17, ValueError, "holds 64 bytes"),
+    (bytes(64), -1, ValueError, "negative"),
+    (bytes(64), 2**31, OverflowError, None),
+    (memoryview(bytes(64))[::2], 4, BufferError, None),
+    ("text", 4, TypeError, None),
+    (None, 4, TypeError, None),
+])
+def test_update_checks_data_against_the_format(stream, data, frames, error, message):
+    with pytest.raises(error, match=message):
+        stream.update(data, frames)
+
+
+def test_update_takes_samples_of_the_stream_type(stream):
+    stream.update(array.array("h", [0] * 64), 32)
+    stream.update(np.zeros((16, 2), np.int16), 16)
+    stream.update(bytearray(128), 0)
+
+
+def test_play_pause_resume_stop(stream):
+    stream.play()
+    assert stream.playing
+    stream.pause()
+    assert not stream.playing
+    stream.resume()
+    assert stream.playing
+    stream.stop()
+    assert not stream.playing
+
+
+@pytest.mark.parametrize("name, value, stored", [("volume", 0.1, 0.10000000149011612), ("pitch", 2, 2.0),
+                                                 ("pan", -0.5, -0.5)])
+def test_settings_are_remembered(stream, name, value, stored):
+    setattr(stream, name, value)
+    assert getattr(stream, name) == stored
+
+
+@pytest.mark.parametrize("value, error", [(math.nan, ValueError), (math.inf, ValueError), ("x", TypeError)])
+def test_settings_refuse_what_is_not_a_finite_number(stream, value, error):
+    with pytest.raises(error):
+        stream.volume = value
+    assert stream.volume == 1.0
+    with pytest.raises(NotImplementedError):
+        del stream.pitch
+
+
+def test_a_stream_handed_out_by_a_sound_is_never_used(audio_device, data_dir):
+    sound = Sound.load(str(data_dir / "tone.wav"))
+    described = sound.stream
+    assert not described.valid and described.sample_size == 32
+    for action in (described.play, described.stop, described.unload, lambda: described.update(bytes(64), 8),
+                   lambda: described.set_callback(print), lambda: described.attach_processor(print),
+                   lambda: setattr(described, "volume", 0.5), lambda: described.playing):
+        with pytest.raises(ValueError, match="Sound or Music"):
+            action()
+    sound.unload()
+
+
+def test_an_unloaded_stream_plays_nothing_and_takes_no_data(stream):
+    stream.unload()
+    stream.play()
+    assert not stream.playing and not stream.is_processed
+    for action in (lambda: stream.update(bytes(64), 8), lambda: stream.set_callback(print),
+                   lambda: stream.attach_processor(print)):
+        with pytest.raises(ValueError, match="not loaded"):
+            action()
+
+
+@pytest.mark.parametrize("size, error", [(-1, ValueError), (2**20 + 1, ValueError), (2**31, OverflowError),
+                                         ("4096", TypeError)])
+def test_buffer_size_default_is_checked(size, error):
+    with pytest.raises(error):
+        set_audio_stream_buffer_size_default(size)
+
+
+def test_buffer_size_default_sizes_later_streams(audio_device):
+    set_audio_stream_buffer_size_default(64)
+    try:
+        s = AudioStream.load(44100, 16, 1)
+        s.update(bytes(128), 64)
+        s.update(bytes(128), 64)
+        assert not s.is_processed
+        s.unload()
+    finally:
+        set_audio_stream_buffer_size_default(0)
+
+
+def test_streams_released_while_the_device_is_closed(run_python):
+    run_python("""
+        from pelkin.audio.audio import audio
+        from pelkin.audio_stream.audio_stream import AudioStream
+        audio.init()
+        kept, dropped = AudioStream.load(44100, 16, 2), AudioStream.load(22050, 8, 1)
+        kept.set_callback(lambda buf, n: None)
+        dropped.attach_processor(lambda buf, n: None)
+        audio.close()
+        del dropped
+        kept.unload()
+        audio.init()
+        again = AudioStream.load(48000, 32, 2)
+        again.play()
+        audio.close()
+    """)

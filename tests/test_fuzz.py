@@ -48,9 +48,12 @@ def private_display(tmp_path):
         _stop(proc)
 
 
+# raylib's log lines carry bytes it was given or read (file names, file contents), which
+# need not be UTF-8.
 def run_child(args, env, timeout):
     return subprocess.run([sys.executable, str(HERE / "fuzz_program.py"), *args], env=env,
-                          stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=timeout)
+                          stdin=subprocess.DEVNULL, capture_output=True, text=True, errors="replace",
+                          timeout=timeout)
 
 
 def describe(returncode):
@@ -83,7 +86,7 @@ def crashes(script, env, tmp_path):
     path.write_text(script)
     try:
         result = subprocess.run([sys.executable, str(path)], env=env, stdin=subprocess.DEVNULL,
-                                capture_output=True, text=True, timeout=60)
+                                capture_output=True, text=True, errors="replace", timeout=60)
     except subprocess.TimeoutExpired:
         return False
     return result.returncode < 0 or "AddressSanitizer" in result.stderr or "runtime error:" in result.stderr
@@ -177,12 +180,13 @@ def test_hostile_programs_never_crash(tmp_path):
     # The generator has to reach the states that matter, or the run proves little: the
     # common ones in every run, the rarer ones in longer runs.
     wanted = {"window:reopened", "audio:reopened", "texture:loaded", "texture:empty", "sound:loaded",
-              "music:loaded", "vector3:loaded", "mouse:object"}
+              "music:loaded", "vector3:loaded", "mouse:object", "font:loaded"}
     if EXAMPLES >= 2000:
         wanted |= {"sound:alias-of-released", "texture:unloaded", "texture:of-closed-window", "sound:unloaded", "sound:alias",
                    "sound:of-closed-device", "music:unloaded", "music:empty", "music:of-closed-device",
                    "music:before-device", "sound:before-device", "render_texture:loaded",
-                   "render_texture:unloaded", "render_texture:of-closed-window", "texture:view"}
+                   "render_texture:unloaded", "render_texture:of-closed-window", "texture:view",
+                   "font:unloaded", "font:default", "font:empty"}
     wanted = {s for s in wanted if s.split(":")[0] in total["modules"] + ["window", "audio"]}
     if EXAMPLES >= 600:
         assert wanted <= set(states), f"states never reached: {sorted(wanted - set(states))}"

@@ -10,6 +10,7 @@ import copy
 import ctypes
 import gc
 import os
+import pathlib
 import pickle
 import tracemalloc
 
@@ -400,9 +401,32 @@ def input_operations():
 
 
 def audio_stream_operations(data_dir):
-    stream = Sound.load(str(data_dir / "tone.wav")).stream
-    return [lambda: (stream.sample_rate, stream.sample_size, stream.channels), lambda: repr(stream),
-            lambda: fails(pickle.dumps, stream), lambda: fails(setattr, stream, "channels", 1)]
+    from pelkin.audio_stream.audio_stream import AudioStream
+    described = Sound.load(str(data_dir / "tone.wav")).stream
+    stream = AudioStream.load(22050, 16, 2)
+    data = array.array("h", [0] * 512)
+    callback = lambda buffer, frames: None
+    return [lambda: (described.sample_rate, described.sample_size, described.channels), lambda: repr(described),
+            lambda: fails(pickle.dumps, described), lambda: fails(setattr, described, "channels", 1),
+            lambda: fails(described.play), lambda: fails(described.update, data, 8),
+            lambda: (stream.valid, stream.is_processed, stream.playing, stream.volume, stream.pitch, stream.pan),
+            lambda: stream.update(data, 0), lambda: fails(stream.update, data, 1000),
+            lambda: fails(stream.update, array.array("d", [0.0] * 8), 1), lambda: fails(setattr, stream, "pan", float("nan")),
+            lambda: (stream.set_callback(callback), stream.set_callback(None)),
+            lambda: (stream.attach_processor(callback), stream.detach_processor(callback)),
+            lambda: fails(stream.detach_processor, print), lambda: fails(stream.set_callback, 5)]
+
+
+def wave_operations(data_dir):
+    from pelkin.wave.wave import Wave
+    wave = Wave.load(data_dir / "tone.wav")
+    samples = array.array("h", [0, 1, 2, 3] * 16)
+    return [lambda: (wave.valid, wave.frame_count, wave.sample_rate, wave.sample_size, wave.channels),
+            lambda: memoryview(wave).release(), lambda: wave.copy(), lambda: Wave.from_samples(samples, 8000, 16, 2),
+            lambda: fails(wave.crop, 5, 2), lambda: fails(wave.format, 0, 16, 1), lambda: fails(Wave, "x"),
+            lambda: fails(Wave.from_samples, b"abc", 8000, 16, 1), lambda: Wave.load(data_dir / "missing.wav"),
+            lambda: fails(Wave.load, "a\0b"), lambda: fails(pickle.dumps, wave),
+            lambda: Wave.load_from_memory(".wav", b"RIFF")]
 
 
 # Measured on the development machine, bytes per 10,000 operations: 0 to 32 for the
@@ -422,7 +446,7 @@ def test_pure_operations_keep_no_python_objects(name, window, audio_device):
     assert SANITIZED or growth < PYTHON_LIMIT
 
 
-@pytest.mark.parametrize("name", ["sound", "music", "texture", "window", "audio_stream", "textures", "models"])
+@pytest.mark.parametrize("name", ["sound", "music", "texture", "window", "audio_stream", "wave", "textures", "models"])
 def test_resource_operations_keep_no_python_objects(name, window, audio_device, data_dir):
     operations = globals()[f"{name}_operations"](data_dir)
     growth = python_growth(operations, OPS)
@@ -514,7 +538,31 @@ def cycles(data_dir):
         material = rl.Material.default()
         material.set_texture(0, Texture.load(png))
 
+
+    def music_from_memory():
+        Music.load_from_memory(".ogg", ogg_bytes).unload()
+        Music.load_from_memory(".ogg", ogg_bytes)
+
+    def wave():
+        from pelkin.wave.wave import Wave
+        w = Wave.load(data_dir / "tone.wav")
+        w.format(44100, 32, 2)
+        w.copy().crop(0, 100)
+        Sound.load_from_wave(w).unload()
+        w.unload()
+
+    def stream_with_callbacks():
+        from pelkin.audio_stream.audio_stream import AudioStream
+        s = AudioStream.load(44100, 32, 2)
+        s.set_callback(lambda buffer, frames: None)
+        s.attach_processor(lambda buffer, frames: None)
+        s.play()
+        s.unload()
+        AudioStream.load(22050, 16, 1).attach_processor(print)
+
+    ogg_bytes = pathlib.Path(ogg).read_bytes()
     return {"models": models, "sound": sound, "sound_dropped": sound_dropped, "alias": alias, "music": music,
+            "music_from_memory": music_from_memory, "wave": wave, "stream_with_callbacks": stream_with_callbacks,
             "music_dropped": music_dropped, "music_of_every_format": music_of_every_format, "image": image,
             "texture": texture, "texture_from_image": texture_from_image, "render_texture": render_texture}
 
@@ -532,8 +580,8 @@ RESIDENT_LIMIT = 8 * 1024**2  # per CYCLES cycles, measured: below 1 MB
 
 
 @pytest.mark.parametrize("name", ["sound", "sound_dropped", "alias", "music", "music_dropped",
-                                  "music_of_every_format", "image", "texture", "texture_from_image",
-                                  "render_texture", "models"])
+                                  "music_of_every_format", "music_from_memory", "wave", "stream_with_callbacks",
+                                  "image", "texture", "texture_from_image", "render_texture", "models"])
 def test_load_and_unload_cycles_keep_no_raylib_resources(name, window, audio_device, data_dir):
     cycle = cycles(data_dir)[name]
     for _ in range(CYCLES // 4):  # raylib's and malloc's own pools settle first

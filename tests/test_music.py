@@ -695,3 +695,48 @@ def test_destruction_reports_errors_of_valid(run_python):
     """)
     assert "done" in result.stdout
     assert "RuntimeError: valid failed" in result.stderr
+
+
+# ---- Music from memory, and `playing`.
+
+@pytest.mark.parametrize("ext", [ext for ext, _ in FORMATS])
+def test_load_from_memory_plays_a_copy_of_the_file(audio_device, data_dir, ext):
+    data = bytearray((data_dir / f"tone.{ext}").read_bytes())
+    m = Music.load_from_memory(f".{ext}", data)
+    from_file = Music.load(str(data_dir / f"tone.{ext}"))
+    assert m.valid and m.length == from_file.length
+    data[:] = bytes(len(data))  # the music decodes its own copy
+    m.looping = True
+    m.play()
+    assert m.playing
+    seen = played_times(m)
+    assert len(seen) > 2 and all(0.0 <= t < 0.5 for t in seen)
+    m.pause()
+    assert not m.playing
+    m.unload()
+
+
+@pytest.mark.parametrize("file_type, data, error", [(".ogg", b"not an ogg file", None), (".png", None, None),
+                                                     (".xyz", b"", None), (".wav\0", b"", ValueError),
+                                                     (b".wav", b"", TypeError), (".wav", "text", TypeError)])
+def test_load_from_memory_of_what_is_no_music(audio_device, data_dir, file_type, data, error):
+    if data is None:
+        data = (data_dir / "tone.wav").read_bytes()
+    if error:
+        with pytest.raises(error):
+            Music.load_from_memory(file_type, data)
+    else:
+        assert not Music.load_from_memory(file_type, data).valid
+
+
+@pytest.mark.skipif("libasan" in os.environ.get("LD_PRELOAD", ""), reason="the sanitizer's allocator")
+def test_load_from_memory_frees_its_copy(audio_device, data_dir):
+    data = (data_dir / "tone.ogg").read_bytes()
+    for _ in range(20):
+        Music.load_from_memory(".ogg", data).unload()
+    before = heap_in_use()
+    for _ in range(100):
+        Music.load_from_memory(".ogg", data).unload()
+        del_me = Music.load_from_memory(".ogg", data)
+        del del_me
+    assert heap_in_use() - before < 100 * 100

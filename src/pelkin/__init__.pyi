@@ -187,8 +187,17 @@ from pelkin.textures.textures import (
     end_scissor_mode as end_scissor_mode,
     scissor_mode as scissor_mode,
 )
+from pelkin.wave.wave import (
+    Wave as Wave,
+)
+from pelkin.font.font import (
+    Font as Font,
+    FontAtlas as FontAtlas,
+    GlyphInfo as GlyphInfo,
+)
 from pelkin.audio_stream.audio_stream import (
     AudioStream as AudioStream,
+    set_audio_stream_buffer_size_default as set_audio_stream_buffer_size_default,
 )
 from pelkin.sound.sound import (
     Sound as Sound,
@@ -234,6 +243,18 @@ from pelkin.window.window import (
     set_config_flags as set_config_flags,
     set_trace_log_level as set_trace_log_level,
     open_url as open_url,
+)
+from pelkin.text.text import (
+    draw_fps as draw_fps,
+    draw_text as draw_text,
+    draw_text_ex as draw_text_ex,
+    draw_text_pro as draw_text_pro,
+    draw_text_codepoint as draw_text_codepoint,
+    draw_text_codepoints as draw_text_codepoints,
+    set_text_line_spacing as set_text_line_spacing,
+    measure_text as measure_text,
+    measure_text_ex as measure_text_ex,
+    measure_text_codepoints as measure_text_codepoints,
 )
 from pelkin.mouse.mouse import (
     Mouse as Mouse,
@@ -461,7 +482,12 @@ __all__ = [
     "end_mode_3d",
     "ModelAnimation",
     "RenderTexture",
+    "Wave",
+    "Font",
+    "FontAtlas",
+    "GlyphInfo",
     "AudioStream",
+    "set_audio_stream_buffer_size_default",
     "Sound",
     "Music",
     "Window",
@@ -516,6 +542,16 @@ __all__ = [
     "begin_scissor_mode",
     "end_scissor_mode",
     "scissor_mode",
+    "draw_fps",
+    "draw_text",
+    "draw_text_ex",
+    "draw_text_pro",
+    "draw_text_codepoint",
+    "draw_text_codepoints",
+    "set_text_line_spacing",
+    "measure_text",
+    "measure_text_ex",
+    "measure_text_codepoints",
     "Mouse",
     "mouse",
     "Keyboard",

@@ -24,6 +24,7 @@ MODULES = (
     "pelkin.touch.touch",
     "pelkin.gestures.gestures",
     "pelkin.audio.audio",
+    "pelkin.wave.wave",
     "pelkin.audio_stream.audio_stream",
     "pelkin.sound.sound",
     "pelkin.music.music",

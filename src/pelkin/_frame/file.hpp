@@ -52,3 +52,24 @@ auto load_file(const Path& file_name, Load&& load) -> std::optional<decltype(loa
 }
 
 }  // namespace pelkin
+
+namespace pelkin {
+
+// A file name given as str or os.PathLike, encoded for the file system; an embedded NUL is
+// refused (ValueError), as Python's own file functions refuse it.
+struct FilePath {
+    Ref bytes;
+    const char* c_str() const { return PyBytes_AS_STRING(bytes.get()); }
+};
+
+template <> struct Converter<FilePath> {
+    static constexpr bool always_named = true;
+    static bool convert(PyObject* o, FilePath& out) {
+        PyObject* encoded = nullptr;
+        if (!PyUnicode_FSConverter(o, &encoded)) return false;
+        out.bytes = steal(encoded);
+        return true;
+    }
+};
+
+}  // namespace pelkin

@@ -5,6 +5,7 @@
 #include "_frame/frame.hpp"
 #include <raylib.h>
 #include "audio/device.hpp"
+#include "audio_stream/audio_stream.hpp"
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -137,9 +138,43 @@ void aud_init(AudioObject*) {
     aud_flush();
 }
 
-void aud_close(AudioObject*) {
-    if (foreign) return;
+// Python callbacks of the mixer run on the bridge that the audio_stream module keeps; the
+// device's mixed processors go there too (imported on first use).
+const AudioStreamTable* aud_streams() {
+    if (AudioStreamObject::table == nullptr &&
+        !import_sibling<AudioStreamObject>("pelkin.audio_stream.audio_stream", "AudioStream"))
+        return nullptr;
+    return AudioStreamObject::table;
+}
+
+// Closing waits for the mixer to finish, which may be waiting for a Python callback: with
+// callbacks possible (the stream module loaded), the close is made inside an entry.
+Status aud_close(AudioObject*) {
+    if (foreign) return Status::ok;
+    Ref name = steal(PyUnicode_FromString("pelkin.audio_stream.audio_stream"));
+    Ref loaded = name ? steal(PyImport_GetModule(name.get())) : Ref();
+    if (!loaded) {
+        if (PyErr_Occurred()) return Status::error;
+        CloseAudioDevice();
+        return Status::ok;
+    }
+    const AudioStreamTable* streams = aud_streams();
+    if (streams == nullptr) return Status::error;
+    AudioLockEntry entry(streams);
+    if (!entry) return Status::error;
     CloseAudioDevice();
+    return Status::ok;
+}
+
+Status aud_attach_mixed_processor(AudioObject*, Object processor) {
+    if (!aud_may_use(nullptr)) return Status::error;
+    const AudioStreamTable* streams = aud_streams();
+    return streams ? streams->attach_mixed_processor(processor.obj) : Status::error;
+}
+
+Status aud_detach_mixed_processor(AudioObject*, Object processor) {
+    const AudioStreamTable* streams = aud_streams();
+    return streams ? streams->detach_mixed_processor(processor.obj) : Status::error;
 }
 
 bool aud_get_ready(AudioObject*) { return aud_is_ours(); }
@@ -165,6 +200,8 @@ PyGetSetDef aud_properties[] = {
 constexpr FunctionDef aud_methods[] = {
     method<aud_init>("init", "", "None"),
     method<aud_close>("close", "", "None"),
+    method<aud_attach_mixed_processor>("attach_mixed_processor", "processor", "None"),
+    method<aud_detach_mixed_processor>("detach_mixed_processor", "processor", "None"),
 };
 
 // No fields: the state is the empty tuple, plus the instance dictionary of subclasses.

@@ -1,3 +1,4 @@
+from collections.abc import Callable
 from typing import Any, SupportsFloat, SupportsIndex, SupportsInt, TypeAlias
 
 _Float: TypeAlias = SupportsFloat | SupportsIndex
@@ -5,6 +6,10 @@ _Float: TypeAlias = SupportsFloat | SupportsIndex
 class Audio:
     def init(self) -> None: ...
     def close(self) -> None: ...
+    def attach_mixed_processor(self, processor: Callable[[memoryview, int], object]) -> None:
+        """Has processor(buffer, frames) change the whole mix, float stereo frames, in place."""
+    def detach_mixed_processor(self, processor: Callable[[memoryview, int], object]) -> None:
+        """Removes a mixed processor (compared with ==); ValueError when it is not attached."""
     @property
     def ready(self) -> bool: ...
     @property

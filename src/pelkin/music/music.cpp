@@ -3,7 +3,10 @@
 // AudioStream object, replaceable from Python, that describes the stream.
 #include "audio_stream/audio_stream.hpp"
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace pelkin {
 namespace {
@@ -44,11 +47,21 @@ PyObject* round_builtin = nullptr;
 PyObject* mus_str_valid = nullptr;
 PyObject* mus_str_length = nullptr;
 
+// Music loaded from memory: raylib's decoders keep reading the file's bytes while the music
+// plays, so each such music owns a copy of them, found by its decoder and freed after it.
+std::unordered_map<const void*, void*> mus_files_in_memory;
+
 // raylib's UnloadMusicStream closes a WAV decoder but never frees the decoder's own
 // allocation (for the other formats the close frees it). 1 is raylib's MUSIC_AUDIO_WAV.
 void mus_unload_stream(Music music) {
+    void* file = nullptr;
+    if (auto found = mus_files_in_memory.find(music.ctxData); found != mus_files_in_memory.end()) {
+        file = found->second;
+        mus_files_in_memory.erase(found);
+    }
     UnloadMusicStream(music);
     if (music.ctxType == 1 && music.ctxData != nullptr) MemFree(music.ctxData);
+    MemFree(file);
 }
 
 void mus_release(const Music& music) { release_audio<Music, mus_unload_stream>(music.ctxData, music); }
@@ -123,6 +136,41 @@ PyObject* mus_c_load(PyObject* filename) {
     return mus_new(*record);
 }
 
+PyObject* mus_load_from_memory(Str file_type, Object data) {
+    if (file_type.obj == Py_None) return argument_type_error("str", file_type.obj), nullptr;
+    Py_ssize_t length;
+    const char* type_text = PyUnicode_AsUTF8AndSize(file_type.obj, &length);
+    if (type_text == nullptr) return nullptr;
+    if (static_cast<size_t>(length) != strlen(type_text)) {
+        PyErr_SetString(PyExc_ValueError, "embedded null character");
+        return nullptr;
+    }
+    BufferView view;
+    if (PyObject_GetBuffer(data.obj, view.get(), PyBUF_SIMPLE) != 0) return nullptr;
+    if (view.size() > INT_MAX) {
+        PyErr_SetString(PyExc_ValueError, "data is larger than raylib can read (2 GiB)");
+        return nullptr;
+    }
+    if (!audio_device->may_load()) return nullptr;
+    void* file = MemAlloc(static_cast<unsigned>(view.size() > 0 ? view.size() : 1));
+    if (file == nullptr) return PyErr_NoMemory();
+    memcpy(file, view.data(), view.size());
+    Music record = LoadMusicStreamFromMemory(type_text, static_cast<unsigned char*>(file), static_cast<int>(view.size()));
+    if (record.ctxData == nullptr) {
+        MemFree(file);
+    } else {
+        try {
+            mus_files_in_memory.emplace(record.ctxData, file);
+        } catch (...) {
+            mus_unload_stream(record);
+            MemFree(file);
+            return PyErr_NoMemory();
+        }
+    }
+    audio_device->adopt(record.ctxData);
+    return mus_new(record);
+}
+
 void mus_c_unload(MusicObject* self) {
     if (!IsMusicValid(self->raw)) return;
     mus_release(self->raw);
@@ -133,6 +181,8 @@ void mus_c_unload(MusicObject* self) {
 template <void (*Call)(Music)>
 Status mus_call(MusicObject* self) {
     if (!mus_ready_to_use(self)) return Status::error;
+    AudioLockEntry entry(AudioStreamObject::table);
+    if (!entry) return Status::error;
     Call(self->raw);
     return Status::ok;
 }
@@ -244,6 +294,13 @@ PyObject* mus_get_time_played(MusicObject* self) {
     if (!mus_ready_to_use(self)) return nullptr;
     return to_python(GetMusicTimePlayed(self->raw));
 }
+
+PyObject* mus_get_playing(MusicObject* self) {
+    if (!mus_ready_to_use(self)) return nullptr;
+    AudioLockEntry entry(AudioStreamObject::table);
+    if (!entry) return nullptr;
+    return to_python(IsMusicStreamPlaying(self->raw));
+}
 PyObject* mus_get_stream(MusicObject* self) { return Py_NewRef(self->stream); }
 
 int mus_set_stream(PyObject* obj, PyObject* value, void* closure) {
@@ -266,6 +323,7 @@ PyGetSetDef mus_properties[] = {
     property<mus_get_length>("length"),
     property<mus_get_time_played>("time_played"),
     {"stream", &detail::get<mus_get_stream>, mus_set_stream, nullptr, const_cast<char*>("stream")},
+    property<mus_get_playing>("playing"),
     {},
 };
 
@@ -278,6 +336,7 @@ constexpr FunctionDef mus_methods[] = {
     method<mus_seek>("seek", "position"),
     method<mus_unload>("unload"),
     static_method<mus_load>("load", "filename", "Music"),
+    static_method<mus_load_from_memory>("load_from_memory", "file_type, data", "Music"),
 };
 
 PySequenceMethods mus_as_sequence{};

@@ -1,3 +1,4 @@
+from collections.abc import Buffer
 from typing import NoReturn, SupportsFloat, SupportsIndex, TypeAlias
 
 from typing_extensions import disjoint_base
@@ -22,6 +23,9 @@ class Music:
     @staticmethod
     def load(filename: str) -> Music:
         """Opens a piece of music; loaded before `audio.init()`, it plays once the device is open."""
+    @staticmethod
+    def load_from_memory(file_type: str, data: Buffer) -> Music:
+        """Music decoded from a copy of a file held in memory; `file_type` is its extension, such as ".ogg"."""
     @property
     def valid(self) -> bool: ...
     @property
@@ -51,6 +55,9 @@ class Music:
     def stream(self, value: AudioStream | None) -> None: ...
     @stream.deleter
     def stream(self) -> None: ...
+    @property
+    def playing(self) -> bool:
+        """Whether the music is playing (not stopped, not paused)."""
     def __len__(self) -> int: ...
     def __reduce__(self) -> NoReturn: ...
     def __setstate__(self, __pyx_state: object) -> NoReturn: ...

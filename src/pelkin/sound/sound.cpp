@@ -3,6 +3,7 @@
 // (an alias: its playback buffer, and a share of the samples) and an AudioStream object
 // that describes the stream without owning it.
 #include "audio_stream/audio_stream.hpp"
+#include "wave/wave.hpp"
 #include <new>
 #include <unordered_map>
 
@@ -96,6 +97,23 @@ Sound snd_load_file(const char* file_name) {
         sound = LoadSoundFromWave(wave);
     UnloadWave(wave);
     return sound;
+}
+
+// The same bound for a Wave made in memory; a closed device has no format to convert to.
+PyObject* snd_new(Sound record, const OptArgs<int>* optional);
+
+PyObject* snd_load_from_wave(Inst<WaveObject> wave) {
+    const Wave& raw = wave.obj->_raw;
+    if (!audio_device->may_load()) return nullptr;
+    Sound sound{};
+    if (IsWaveValid(raw) && IsAudioDeviceReady() &&
+        raw.frameCount * device_rate / raw.sampleRate <= max_sound_frames) {
+        AudioLockEntry entry(AudioStreamObject::table);
+        if (!entry) return nullptr;
+        sound = LoadSoundFromWave(raw);
+        audio_device->adopt(sound.stream.buffer);
+    }
+    return snd_new(sound, nullptr);
 }
 
 // UpdateSound copies frames of the sound's own format.
@@ -192,13 +210,17 @@ PyObject* snd_update(SoundObject* self, Object data, int frame_count) {
                      needed);
         return nullptr;
     }
-    UpdateSound(raw, view.data(), frame_count);
+    AudioLockEntry entry(AudioStreamObject::table);
+    if (!entry) return nullptr;
+    UpdateSound(self->_raw, view.data(), frame_count);
     Py_RETURN_NONE;
 }
 
 template <void (*Call)(Sound)>
 Status snd_call(SoundObject* self) {
     if (!audio_device->may_use(snd_key(self))) return Status::error;
+    AudioLockEntry entry(AudioStreamObject::table);
+    if (!entry) return Status::error;
     Call(self->_raw);
     return Status::ok;
 }
@@ -211,6 +233,8 @@ unsigned snd_get_frame_count(SoundObject* self) { return self->_raw.frameCount; 
 PyObject* snd_get_stream(SoundObject* self) { return Py_NewRef(self->_stream); }
 PyObject* snd_get_playing(SoundObject* self) {
     if (!audio_device->may_use(snd_key(self))) return nullptr;
+    AudioLockEntry entry(AudioStreamObject::table);
+    if (!entry) return nullptr;
     return to_python(IsSoundPlaying(self->_raw));
 }
 
@@ -230,6 +254,7 @@ constexpr FunctionDef snd_methods[] = {
     method<snd_unload>("unload"),
     static_method<snd_load>("load", "file_name", "Sound"),
     static_method<snd_load_alias>("load_alias", "source", "Sound"),
+    static_method<snd_load_from_wave>("load_from_wave", "wave", "Sound"),
     method<snd_update>("update", "data, frame_count"),
     method<snd_call<PlaySound>>("play"),
     method<snd_call<StopSound>>("stop"),
@@ -247,7 +272,7 @@ bool snd_exec(PyObject*) {
         !install_pickle_refusal(sound_type, "Sound", "self._raw cannot be converted to a Python object for pickling"))
         return false;
     if (!import_sibling<AudioStreamObject>("pelkin.audio_stream.audio_stream", "AudioStream") ||
-        !import_audio_device())
+        !import_sibling<WaveObject, false>("pelkin.wave.wave", "Wave") || !import_audio_device())
         return false;
     return install_methods(sound_type, "Sound", snd_methods);
 }

@@ -4,6 +4,7 @@ from typing import NoReturn, SupportsFloat, SupportsIndex, SupportsInt, TypeAlia
 from typing_extensions import disjoint_base
 
 from pelkin.audio_stream.audio_stream import AudioStream
+from pelkin.wave.wave import Wave
 
 _Float: TypeAlias = SupportsFloat | SupportsIndex
 
@@ -19,6 +20,9 @@ class Sound:
         """
     @staticmethod
     def load_alias(source: Sound) -> Sound: ...
+    @staticmethod
+    def load_from_wave(wave: Wave) -> Sound:
+        """A Sound made from a copy of the Wave's samples; `valid` is False without an open device."""
     def update(self, data: Buffer, frame_count: SupportsInt) -> None:
         """Replaces the first `frame_count` frames of the samples and stops the sound.
 

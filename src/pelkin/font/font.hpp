@@ -1,0 +1,112 @@
+// Font: glyphs rasterised into an atlas texture on the graphics device, in raylib's Font
+// record. Shared by the module that defines the type and the modules that draw with it.
+#pragma once
+#include "_frame/frame.hpp"
+#include "window/window.hpp"
+#include <raylib.h>
+#include <vector>
+
+namespace pelkin {
+
+struct FontObject;
+
+struct FontTable {
+    void (*c_unload)(FontObject* self);
+};
+
+struct FontObject {
+    PyObject_HEAD
+    const FontTable* vtab;
+    Font _raw;
+    unsigned _context;  // the window session whose GL context holds the atlas; 0 for none
+    bool _owned;        // false for raylib's default font, which raylib releases itself
+    PyObject* _atlas;   // borrowed: the Texture handed out by `texture`, or null
+
+    static inline PyTypeObject* type = nullptr;
+    static inline const FontTable* table = nullptr;
+};
+
+// Importers check this size against the type they find.
+static_assert(sizeof(Font) == 48);
+static_assert(sizeof(FontObject) == sizeof(PyObject) + 8 + sizeof(Font) + 8 + 8);
+
+// Whether raylib may draw with the font now: a window is open, it is the one that made
+// the atlas, and the font still holds its glyphs.
+inline bool font_drawable(const FontObject* self) {
+    const Font& raw = self->_raw;
+    return raw.glyphs != nullptr && raw.recs != nullptr && raw.glyphCount > 0 && self->_context != 0 &&
+           self->_context == current_session();
+}
+
+// A run of codepoints as raylib takes them: a str (its characters) or a sequence of ints.
+struct Codepoints {
+    std::vector<int> values;
+    int count() const { return static_cast<int>(values.size()); }
+    const int* data() const { return values.empty() ? nullptr : values.data(); }
+};
+
+// raylib counts codepoints in int.
+inline constexpr Py_ssize_t max_codepoints = 1 << 24;
+
+[[gnu::cold]] inline bool too_many_codepoints(Py_ssize_t n) {
+    PyErr_Format(PyExc_ValueError, "at most %zd codepoints are taken, not %zd", max_codepoints, n);
+    return false;
+}
+
+template <> struct Converter<Codepoints> {
+    static constexpr bool always_named = true;
+    static bool convert(PyObject* o, Codepoints& out) {
+        if (PyUnicode_Check(o)) {
+            Py_ssize_t n = PyUnicode_GET_LENGTH(o);
+            if (n > max_codepoints) return too_many_codepoints(n);
+            out.values.resize(static_cast<size_t>(n));
+            int kind = PyUnicode_KIND(o);
+            const void* data = PyUnicode_DATA(o);
+            for (Py_ssize_t i = 0; i < n; ++i) out.values[i] = static_cast<int>(PyUnicode_READ(kind, data, i));
+            return true;
+        }
+        if (PyBytes_Check(o) || PyByteArray_Check(o) || !PySequence_Check(o)) {
+            argument_type_error("str or a sequence of ints", o);
+            return false;
+        }
+        Ref items = steal(PySequence_Fast(o, "must be a str or a sequence of ints"));
+        if (!items) return false;
+        Py_ssize_t n = PySequence_Fast_GET_SIZE(items.get());
+        if (n > max_codepoints) return too_many_codepoints(n);
+        out.values.resize(static_cast<size_t>(n));
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            // An item's __int__ may shrink the list or drop its last reference to the item.
+            if (i >= PySequence_Fast_GET_SIZE(items.get())) {
+                out.values.resize(static_cast<size_t>(i));
+                break;
+            }
+            Ref item = borrow(PySequence_Fast_GET_ITEM(items.get(), i));
+            if (!PyLong_Check(item.get())) return argument_type_error("int", item.get()), false;
+            if (!to_int(item.get(), out.values[i])) return false;
+        }
+        return true;
+    }
+};
+
+// The same as a trailing parameter that may be None or left out (`given` false): raylib's
+// default set of codepoints.
+struct OptionalCodepoints : Codepoints {
+    bool given = false;
+};
+
+template <> struct Converter<OptionalCodepoints> {
+    static constexpr bool always_named = true;
+    static bool convert(PyObject* o, OptionalCodepoints& out) {
+        out.given = o != nullptr && o != Py_None;
+        return !out.given || Converter<Codepoints>::convert(o, out);
+    }
+};
+
+namespace detail {
+template <> struct OptionalDefault<OptionalCodepoints> {
+    static constexpr bool is_optional = true;
+    static PyObject* make() { return Py_NewRef(Py_None); }
+};
+}  // namespace detail
+
+}  // namespace pelkin

@@ -1,0 +1,589 @@
+"""Text and fonts: the default font and TTF fonts drawn exactly as raylib draws them,
+measures equal to raylib's own, and a clean outcome for every state in which raylib
+would crash: no window, fonts of a closed window, released fonts, text raylib cannot
+take, absurd sizes and files or buffers that are no font."""
+import ctypes
+import os
+import pathlib
+import pickle
+import struct
+import zlib
+
+import pytest
+
+import pelkin as rl
+from pelkin.font.font import Font, FontAtlas, GlyphInfo
+
+PIXEL = pathlib.Path(rl.__file__).parent / "data" / "pixel.ttf"
+FONT_C = f'"{PIXEL}"'
+
+# An XNA-style image font: glyphs on a magenta key, 2 pixels apart, 10 pixels high.
+KEY = (255, 0, 255, 255)
+GLYPH_WIDTHS = (5, 6, 4)
+
+
+def write_png(path, width, height, pixel):
+    """A PNG of `pixel(x, y)` -> (r, g, b, a), written without any imaging library."""
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+                     + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def image_font_pixel(x, y):
+    left = 2
+    for i, w in enumerate(GLYPH_WIDTHS):
+        if 2 <= y < 12 and left <= x < left + w:
+            return (255, 255, 255, 255) if (x + y + i) % 3 else (0, 0, 0, 255)
+        left += w + 2
+    return KEY
+
+
+def bmfont_text(page="image_font.png", first_x=2, pages=1, end="\n"):
+    """A BMFont description of the image font's three glyphs, cut from `page`."""
+    return (f'info face="pelkin" size=10\ncommon lineHeight=10 base=8 scaleW=24 scaleH=16 pages={pages}\n'
+            f'page id=0 file="{page}"\nchars count=3\n'
+            f"char id=65 x={first_x} y=2 width=5 height=10 xoffset=0 yoffset=0 xadvance=6 page=0\n"
+            "char id=66 x=9 y=2 width=6 height=10 xoffset=1 yoffset=1 xadvance=8 page=0\n"
+            f"char id=67 x=17 y=2 width=4 height=10 xoffset=0 yoffset=2 xadvance=5 page=0{end}")
+
+
+@pytest.fixture(scope="module")
+def image_font(conformance):
+    path = conformance.workdir / "image_font.png"
+    write_png(path, 24, 16, image_font_pixel)
+    path.with_suffix(".fnt").write_text(bmfont_text())
+    return path
+
+
+# ---- the same pixels as raylib
+
+def test_default_font(conformance):
+    conformance.check(
+        c_draw="""
+            ClearBackground(RAYWHITE);
+            DrawText("Hello, pelkin! 10", 10, 10, 10, BLACK);
+            DrawText("Size 20 Wg", 10, 30, 20, (Color){200, 30, 40, 255});
+            DrawText("Size 35 alpha", 10, 60, 35, (Color){20, 90, 200, 160});
+            DrawText("below 10", 10, 110, 4, DARKGRAY);
+            SetTextLineSpacing(9);
+            DrawText("two\\nlines\\nhere", 200, 120, 20, (Color){0, 120, 0, 200});
+            SetTextLineSpacing(2);
+            DrawText("a\\nb", 150, 120, 10, MAROON);
+            DrawText("caf\\xc3\\xa9 \\xc3\\xbc", 10, 150, 20, BLUE);
+        """,
+        py_draw="""
+            window.clear(rl.RAYWHITE)
+            rl.draw_text("Hello, pelkin! 10", 10, 10, 10, rl.BLACK)
+            rl.draw_text("Size 20 Wg", 10, 30, 20, (200, 30, 40))
+            rl.draw_text("Size 35 alpha", 10, 60, 35, rl.Color(20, 90, 200, 160))
+            rl.draw_text("below 10", 10, 110, 4, rl.DARKGRAY)
+            rl.set_text_line_spacing(9)
+            rl.draw_text("two\\nlines\\nhere", 200, 120, 20, [0, 120, 0, 200])
+            rl.set_text_line_spacing(2)
+            rl.draw_text("a\\nb", 150, 120, 10, rl.MAROON)
+            rl.draw_text("café ü", 10, 150, 20, rl.BLUE)
+        """,
+    )
+
+
+def test_ttf_fonts_at_two_sizes(conformance):
+    conformance.check(
+        c_setup=f"""
+            Font small = LoadFontEx({FONT_C}, 16, NULL, 0);
+            int wanted[] = {{'a', 'b', 'c', 0xe9, 'H', 'i', ' ', '?'}};
+            Font big = LoadFontEx({FONT_C}, 40, wanted, 8);
+        """,
+        c_draw="""
+            ClearBackground(RAYWHITE);
+            DrawTextEx(small, "Spacing 3, \\xc3\\xa9 \\xc3\\xbc", (Vector2){8.5f, 10}, 16, 3, BLACK);
+            DrawTextEx(big, "Hi abc\\xc3\\xa9", (Vector2){10, 40}, 40, 1, (Color){180, 0, 0, 255});
+            DrawTextEx(big, "scaled xyz", (Vector2){10, 90}, 24.5f, 0, BLUE);
+            DrawTextPro(small, "rotated", (Vector2){200, 120}, (Vector2){20, 8}, 33.0f, 20, 2, (Color){0, 100, 0, 180});
+            DrawTextPro(big, "Hi", (Vector2){60, 200}, (Vector2){0, 0}, -90.0f, 30, 1, PURPLE);
+            DrawTextCodepoint(big, 0xe9, (Vector2){250, 10}, 40, MAROON);
+            DrawTextCodepoint(small, 'Q', (Vector2){290, 10}, 25.5f, DARKGREEN);
+            int run[] = {'c', 'a', 'b', '\\n', 'H', 0xe9};
+            DrawTextCodepoints(big, run, 6, (Vector2){150, 150}, 30, 2, (Color){128, 0, 128, 128});
+            DrawTextEx(small, "line one\\nline two", (Vector2){10, 180}, 16, 1, DARKGRAY);
+        """,
+        py_setup="""
+            small = rl.Font.load_ex(PIXEL, 16)
+            big = rl.Font.load_ex(str(PIXEL), 40, "abcéHi ?")
+        """.replace("PIXEL", repr(str(PIXEL))),
+        py_draw="""
+            window.clear(rl.RAYWHITE)
+            rl.draw_text_ex(small, "Spacing 3, é ü", (8.5, 10), 16, 3, rl.BLACK)
+            rl.draw_text_ex(big, "Hi abcé", rl.Vector2(10, 40), 40, 1, (180, 0, 0))
+            rl.draw_text_ex(big, "scaled xyz", (10, 90), 24.5, 0, rl.BLUE)
+            rl.draw_text_pro(small, "rotated", (200, 120), (20, 8), 33.0, 20, 2, (0, 100, 0, 180))
+            rl.draw_text_pro(big, "Hi", (60, 200), (0, 0), -90, 30, 1, rl.PURPLE)
+            rl.draw_text_codepoint(big, 0xe9, (250, 10), 40, rl.MAROON)
+            rl.draw_text_codepoint(small, ord("Q"), (290, 10), 25.5, rl.DARKGREEN)
+            rl.draw_text_codepoints(big, [ord("c"), ord("a"), ord("b"), 10, ord("H"), 0xe9], (150, 150), 30, 2,
+                                    (128, 0, 128, 128))
+            rl.draw_text_ex(small, "line one\\nline two", (10, 180), 16, 1, rl.DARKGRAY)
+        """,
+    )
+
+
+def test_font_load_memory_default_and_atlas(conformance):
+    conformance.check(
+        c_setup=f"""
+            Font f32 = LoadFont({FONT_C});
+            int size = 0;
+            unsigned char *data = LoadFileData({FONT_C}, &size);
+            Font mem = LoadFontFromMemory(".ttf", data, size, 24, NULL, 0);
+            UnloadFileData(data);
+            int latin[] = {{'L', 'a', 't', 'i', 'n', 0xe0, 0xe9, 0xf1, 0xdf}};
+            Font cps = LoadFontFromMemory(".TTF", LoadFileData({FONT_C}, &size), size, 18, latin, 9);
+        """,
+        c_draw="""
+            ClearBackground(RAYWHITE);
+            DrawTexture(f32.texture, 0, 120, WHITE);
+            DrawTextEx(f32, "LoadFont 32", (Vector2){5, 5}, 32, 2, BLACK);
+            DrawTextEx(mem, "memory 24", (Vector2){5, 50}, 24, 1, RED);
+            DrawTextEx(GetFontDefault(), "default ex", (Vector2){5, 90}, 20, 2, BLUE);
+            DrawTextCodepoints(cps, latin, 9, (Vector2){160, 50}, 18, 1, DARKBLUE);
+        """,
+        py_setup=f"""
+            f32 = rl.Font.load({str(PIXEL)!r})
+            data = open({str(PIXEL)!r}, "rb").read()
+            mem = rl.Font.load_from_memory(".ttf", data, 24)
+            cps = rl.Font.load_from_memory(".TTF", bytearray(data), 18, "Latinàéñß")
+            default = rl.Font.default()
+        """,
+        py_draw="""
+            window.clear(rl.RAYWHITE)
+            window.draw_texture(f32.texture, 0, 120)
+            rl.draw_text_ex(f32, "LoadFont 32", (5, 5), 32, 2, rl.BLACK)
+            rl.draw_text_ex(mem, "memory 24", (5, 50), 24, 1, rl.RED)
+            rl.draw_text_ex(default, "default ex", (5, 90), 20, 2, rl.BLUE)
+            rl.draw_text_codepoints(cps, "Latinàéñß", (160, 50), 18, 1, rl.DARKBLUE)
+        """,
+    )
+
+
+def test_image_fonts(conformance, image_font):
+    conformance.check(
+        c_setup=f"""
+            Image image = LoadImage("{image_font}");
+            Font keyed = LoadFontFromImage(image, MAGENTA, 'A');
+            UnloadImage(image);
+            Font loaded = LoadFont("{image_font}");
+            Font bm = LoadFont("{image_font.with_suffix('.fnt')}");
+        """,
+        c_draw="""
+            ClearBackground(DARKGRAY);
+            DrawTextEx(keyed, "ABCCBA", (Vector2){10, 10}, 20, 2, WHITE);
+            DrawTextEx(keyed, "CAB", (Vector2){10, 60}, 40, 0, (Color){255, 200, 0, 200});
+            DrawTextEx(loaded, "! \\"!", (Vector2){10, 150}, 30, 1, WHITE);
+            DrawTextEx(bm, "CABBA", (Vector2){150, 150}, 20, 1, (Color){0, 255, 128, 255});
+        """,
+        py_setup=f"""
+            keyed = rl.Font.load_from_image(rl.Image.load({str(image_font)!r}), rl.MAGENTA, ord("A"))
+            loaded = rl.Font.load(pathlib.Path({str(image_font)!r}))
+            bm = rl.Font.load({str(image_font.with_suffix('.fnt'))!r})
+            assert bm.valid and bm.glyph_count == 3
+        """,
+        py_draw="""
+            window.clear(rl.DARKGRAY)
+            rl.draw_text_ex(keyed, "ABCCBA", (10, 10), 20, 2, rl.WHITE)
+            rl.draw_text_ex(keyed, "CAB", (10, 60), 40, 0, (255, 200, 0, 200))
+            rl.draw_text_ex(loaded, '! "!', (10, 150), 30, 1, rl.WHITE)
+            rl.draw_text_ex(bm, "CABBA", (150, 150), 20, 1, (0, 255, 128))
+        """,
+    )
+
+
+# ---- measures and glyphs against raylib's own C results
+
+class _Texture(ctypes.Structure):
+    _fields_ = [("id", ctypes.c_uint), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("mipmaps", ctypes.c_int), ("format", ctypes.c_int)]
+
+
+class _Font(ctypes.Structure):
+    _fields_ = [("baseSize", ctypes.c_int), ("glyphCount", ctypes.c_int), ("glyphPadding", ctypes.c_int),
+                ("texture", _Texture), ("recs", ctypes.c_void_p), ("glyphs", ctypes.c_void_p)]
+
+
+@pytest.fixture(scope="module")
+def c_fonts(window):
+    from _raylib_c import Rectangle, Vector2, function
+    c = type("C", (), {})()
+    c.load_ex = function("LoadFontEx", _Font, ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+                         ctypes.c_int)
+    c.unload = function("UnloadFont", None, _Font)
+    c.default = function("GetFontDefault", _Font)
+    c.measure_text = function("MeasureText", ctypes.c_int, ctypes.c_char_p, ctypes.c_int)
+    c.measure_ex = function("MeasureTextEx", Vector2, _Font, ctypes.c_char_p, ctypes.c_float, ctypes.c_float)
+    c.measure_cps = function("MeasureTextCodepoints", Vector2, _Font, ctypes.POINTER(ctypes.c_int), ctypes.c_int,
+                             ctypes.c_float, ctypes.c_float)
+    c.glyph_index = function("GetGlyphIndex", ctypes.c_int, _Font, ctypes.c_int)
+    c.atlas_rec = function("GetGlyphAtlasRec", Rectangle, _Font, ctypes.c_int)
+    c.line_spacing = function("SetTextLineSpacing", None, ctypes.c_int)
+    c.fonts = {size: c.load_ex(str(PIXEL).encode(), size, None, 0) for size in (12, 33)}
+    yield c
+    for font in c.fonts.values():
+        c.unload(font)
+
+
+TEXTS = ["", "a", "Hello, pelkin!", "two\nlines, the second longer", "café ü ß", "tab\tand ?\x7f",
+         "\n\n", "中文 missing glyphs"]
+
+
+@pytest.mark.parametrize("text", TEXTS)
+@pytest.mark.parametrize("size", [1, 10, 17, 64])
+def test_measure_text_is_raylibs(c_fonts, text, size):
+    assert rl.measure_text(text, size) == c_fonts.measure_text(text.encode(), size)
+
+
+@pytest.mark.parametrize("text", TEXTS)
+@pytest.mark.parametrize("base, size, spacing", [(12, 12, 0), (12, 30.5, 2), (33, 20, -1.5), (33, 33, 4)])
+def test_measure_text_ex_is_raylibs(c_fonts, text, base, size, spacing):
+    font = Font.load_ex(PIXEL, base)
+    assert font.valid and font.base_size == base
+    c_font = c_fonts.fonts[base]
+    expected = c_fonts.measure_ex(c_font, text.encode(), size, spacing)
+    assert rl.measure_text_ex(font, text, size, spacing) == rl.Vector2(expected.x, expected.y)
+    codepoints = [ord(ch) for ch in text]
+    array = (ctypes.c_int * max(1, len(codepoints)))(*codepoints)
+    expected = c_fonts.measure_cps(c_font, array, len(codepoints), size, spacing)
+    assert rl.measure_text_codepoints(font, codepoints, size, spacing) == rl.Vector2(expected.x, expected.y)
+    assert rl.measure_text_codepoints(font, text, size, spacing) == rl.Vector2(expected.x, expected.y)
+
+
+def test_line_spacing_counts_in_measures(c_fonts):
+    font = Font.load_ex(PIXEL, 12)
+    try:
+        rl.set_text_line_spacing(15)
+        expected = c_fonts.measure_ex(c_fonts.fonts[12], b"a\nb\nc", 12, 1)
+        assert rl.measure_text_ex(font, "a\nb\nc", 12, 1) == rl.Vector2(expected.x, expected.y) == rl.Vector2(expected.x, 12 + 2 * 27)
+    finally:
+        rl.set_text_line_spacing(2)
+
+
+@pytest.mark.parametrize("codepoint", [ord("A"), ord("?"), 0xe9, 0x4e2d, -1, 0])
+def test_glyph_lookups_are_raylibs(c_fonts, codepoint):
+    font = Font.load_ex(PIXEL, 33)
+    c_font = c_fonts.fonts[33]
+    assert font.get_glyph_index(codepoint) == c_fonts.glyph_index(c_font, codepoint)
+    rec = c_fonts.atlas_rec(c_font, codepoint)
+    assert font.get_glyph_atlas_rec(codepoint) == rl.Rectangle(rec.x, rec.y, rec.width, rec.height)
+    info = font.get_glyph_info(codepoint)
+    assert isinstance(info, GlyphInfo)
+    assert info.value == (codepoint if codepoint in (ord("A"), ord("?")) else ord("?"))
+    assert info.image.valid and info.image.height > 0
+    assert info == tuple(info) and info[:4] == (info.value, info.offset_x, info.offset_y, info.advance_x)
+
+
+def test_default_font_and_properties(window):
+    default = Font.default()
+    assert default.valid and default.base_size == 10 and default.glyph_count == 224
+    assert default.get_glyph_info(ord("A")).value == ord("A")
+    font = Font.load_ex(PIXEL, 20, [ord("a"), ord("b")])
+    assert (font.valid, font.base_size, font.glyph_count, font.glyph_padding) == (True, 20, 2, 4)
+    loaded = Font.load(PIXEL)
+    assert (loaded.base_size, loaded.glyph_count) == (32, 95)
+    assert loaded.texture.filter == rl.TextureFilter.Point
+
+
+def test_atlas_is_the_fonts_texture(window):
+    font = Font.load_ex(PIXEL, 20)
+    atlas = font.texture
+    assert atlas is font.texture and atlas.font is font
+    assert isinstance(atlas, rl.Texture) and isinstance(atlas, FontAtlas)
+    assert atlas.valid and atlas.id > 0 and atlas.width >= 64
+    with pytest.raises(TypeError, match="released with its font"):
+        atlas.unload()
+    with pytest.raises(TypeError):
+        FontAtlas()
+    del font
+    assert atlas.valid  # the view keeps its font alive
+    atlas.font.unload()
+    assert not atlas.valid and atlas.id == 0
+
+
+@pytest.mark.parametrize("codepoints, count", [
+    (None, 95), ("abc", 3), ([97, 98, 99, 97], 4), ((0xe9,), 1), (range(32, 127), 95), ("a\u4e2d", 1),
+])
+def test_codepoint_sets(window, codepoints, count):
+    assert Font.load_ex(PIXEL, 16, codepoints).glyph_count == count
+
+
+def test_export_as_code(window, tmp_path):
+    target = tmp_path / "small_font.h"
+    Font.load_ex(PIXEL, 12, "abc").export_as_code(target)
+    source = target.read_text()
+    assert "fontRecs_SmallFont" in source and "fontGlyphs_SmallFont" in source
+    with pytest.raises(ValueError, match="holds no glyphs"):
+        Font().export_as_code(tmp_path / "empty.h")
+    with pytest.raises(OSError):
+        Font.default().export_as_code(tmp_path)
+
+
+def test_construction_and_pickling():
+    with pytest.raises(TypeError, match=r"Font\(\) takes no arguments: use Font.load\(file_name\)"):
+        Font("a.ttf")
+    empty = Font()
+    assert not empty.valid and empty.glyph_count == 0
+    with pytest.raises(TypeError, match="cannot be pickled"):
+        pickle.dumps(empty)
+    with pytest.raises(TypeError):
+        class Sub(Font):
+            pass
+
+
+# ---- bad input
+
+@pytest.mark.parametrize("call", [
+    lambda t: rl.draw_text(t, 0, 0, 10, rl.BLACK),
+    lambda t: rl.draw_text_ex(Font.default(), t, (0, 0), 10, 1, rl.BLACK),
+    lambda t: rl.draw_text_pro(Font.default(), t, (0, 0), (0, 0), 0, 10, 1, rl.BLACK),
+    lambda t: rl.measure_text(t, 10),
+    lambda t: rl.measure_text_ex(Font.default(), t, 10, 1),
+], ids=["draw_text", "draw_text_ex", "draw_text_pro", "measure_text", "measure_text_ex"])
+@pytest.mark.parametrize("text, error", [
+    ("before\0after", "embedded null character"),
+    ("lone \ud800 surrogate", "surrogates not allowed"),
+    ("\udfff", "surrogates not allowed"),
+])
+def test_text_raylib_cannot_take(window, call, text, error):
+    with pytest.raises(ValueError, match=error):
+        call(text)
+
+
+@pytest.mark.parametrize("args, error", [
+    ((0,), "font_size must be between 1 and 1024, not 0"),
+    ((-5,), "font_size must be between 1 and 1024"),
+    ((1025,), "font_size must be between 1 and 1024"),
+    ((2**31,), "OverflowError"),
+    ((900,), "an atlas of 95 glyphs at font_size 900 would be too large"),
+    ((64, list(range(32, 32 + 20000))), "an atlas of 20000 glyphs"),
+    ((8, "a" * (2**24 + 1)), "at most 16777216 codepoints"),
+    ((8, [1.5]), "must be int, not float"),
+    ((8, b"abc"), "must be str or a sequence of ints, not bytes"),
+    ((8, [2**40]), "OverflowError"),
+])
+def test_font_sizes_and_codepoints_are_bounded(window, args, error):
+    with pytest.raises((ValueError, TypeError, OverflowError)) as raised:
+        Font.load_ex(PIXEL, *args)
+    assert error in f"{raised.type.__name__}: {raised.value}"
+    with pytest.raises((ValueError, TypeError, OverflowError)):
+        Font.load_from_memory(".ttf", PIXEL.read_bytes(), *args)
+
+
+class _frame:
+    def __enter__(self):
+        rl.window.begin_drawing()
+
+    def __exit__(self, *exc):
+        rl.window.end_drawing()
+
+
+def test_codepoint_runs_of_any_length(window):
+    font = Font.load_ex(PIXEL, 10, range(32, 32 + 30000))
+    assert font.valid and font.glyph_count == 224
+    assert not Font.load_ex(PIXEL, 10, []).valid
+    assert rl.measure_text_codepoints(font, [], 10, 1) == rl.Vector2(0, 0)
+    with _frame():
+        rl.draw_text_codepoints(font, [], (0, 0), 10, 1, rl.BLACK)
+        rl.draw_text_codepoints(font, "x" * 200000, (0, 0), 10, 1, rl.BLACK)
+        rl.draw_text_ex(font, "y" * 200000, (0, 0), 10, 1, rl.BLACK)
+        rl.draw_text_codepoint(font, -7, (0, 0), 10, rl.BLACK)
+        rl.draw_text_ex(font, "huge", (0, 0), 1e30, 1e30, rl.BLACK)
+        rl.draw_text_pro(font, "nan", (0, 0), (0, 0), float("nan"), float("nan"), 0, rl.BLACK)
+
+
+@pytest.mark.parametrize("load", [
+    "Font.load(DIR / 'missing.ttf')",
+    "Font.load(DIR)",
+    "Font.load(FIFO)",
+    "Font.load(DIR / 'junk.ttf')",
+    "Font.load(DIR / 'junk.otf')",
+    "Font.load(DIR / 'junk.fnt')",
+    "Font.load(DIR / 'outside.fnt')",
+    "Font.load(DIR / 'no_pages.fnt')",
+    "Font.load(DIR / 'no_newline.fnt')",
+    "Font.load(DIR / 'missing_page.fnt')",
+    "Font.load(DIR / 'fifo_page.fnt')",
+    "Font.load(DIR / 'junk.png')",
+    "Font.load(DIR / 'all_key.png')",
+    "Font.load(DIR / 'many_glyphs.png')",
+    "Font.load(DIR / 'key_to_the_end.png')",
+    "Font.load_ex(DIR / 'junk.ttf', 20)",
+    "Font.load_ex(DIR / 'cut.ttf', 20)",
+    "Font.load_ex(DIR / 'junk.png', 20)",
+    "Font.load_ex(PIXEL, 20, [0x4e2d, 0x4e2e])",
+    "Font.load_from_memory('.ttf', JUNK, 20)",
+    "Font.load_from_memory('.otf', JUNK, 20, 'abc')",
+    "Font.load_from_memory('.ttf', PIXEL.read_bytes()[:3000], 20)",
+    "Font.load_from_memory('.ttf', b'', 20)",
+    "Font.load_from_memory('.bdf', JUNK, 20)",
+    "Font.load_from_memory('.png', PIXEL.read_bytes(), 20)",
+    "Font.load_from_memory('ttf', PIXEL.read_bytes(), 20)",
+    "Font.load_from_image(Image(), rl.MAGENTA, 32)",
+    "Font.load_from_image(Image.load(str(DIR / 'all_key.png')), rl.MAGENTA, 32)",
+    "Font.load_from_image(Image.load(str(DIR / 'many_glyphs.png')), rl.MAGENTA, 32)",
+    "Font.load_from_image(Image.load(str(DIR / 'key_to_the_end.png')), rl.MAGENTA, 32)",
+    "Font.load_from_image(Image.gen_color(1, 1, rl.RED), rl.RED, 32)",
+])
+def test_files_and_buffers_that_are_no_font(run_python, tmp_path, load):
+    junk = os.urandom(4096)
+    for name in ("junk.ttf", "junk.otf", "junk.fnt", "junk.png"):
+        (tmp_path / name).write_bytes(junk)
+    (tmp_path / "cut.ttf").write_bytes(PIXEL.read_bytes()[:2000])
+    os.mkfifo(tmp_path / "fifo.ttf")
+    write_png(tmp_path / "all_key.png", 8, 8, lambda x, y: KEY)
+    # 300 one-pixel glyphs, more than raylib's arrays hold.
+    write_png(tmp_path / "many_glyphs.png", 603, 4, lambda x, y: KEY if y != 1 or x % 2 == 0 else (0, 0, 0, 255))
+    # Key colour on every row but the last: raylib's scan runs off the end of the pixels.
+    write_png(tmp_path / "key_to_the_end.png", 6, 6, lambda x, y: KEY if y < 5 else (9, 9, 9, 255))
+    write_png(tmp_path / "page.png", 24, 16, image_font_pixel)
+    for name, text in [("outside", bmfont_text("page.png", first_x=20)), ("no_pages", bmfont_text("page.png", pages=0)),
+                       ("no_newline", bmfont_text("page.png", end="")), ("missing_page", bmfont_text("none.png")),
+                       ("fifo_page", bmfont_text("fifo.ttf"))]:
+        (tmp_path / f"{name}.fnt").write_text(text)
+    out = run_python(f"""
+        import os, pathlib
+        import pelkin as rl
+        from pelkin.font.font import Font
+        from pelkin.image.image import Image
+        DIR = pathlib.Path({str(tmp_path)!r})
+        FIFO = DIR / 'fifo.ttf'
+        PIXEL = pathlib.Path({str(PIXEL)!r})
+        JUNK = DIR.joinpath('junk.ttf').read_bytes()
+        rl.window.init(64, 64, "no font")
+        font = {load}
+        rl.window.begin_drawing()
+        rl.draw_text_ex(font, "drawn with nothing", (0, 0), 20, 1, rl.BLACK)
+        rl.window.end_drawing()
+        print("result:", font.valid, rl.measure_text_ex(font, "abc", 20, 1))
+        font.unload()
+        rl.window.close()
+    """, timeout=60)
+    assert "result: False Vector2(0.0, 0.0)" in out.stdout.splitlines()
+
+
+# ---- window states
+
+def test_without_a_window(run_python):
+    out = run_python(f"""
+        import pelkin as rl
+        from pelkin.font.font import Font
+        from pelkin.image.image import Image
+        for call in [lambda: rl.draw_text("x", 0, 0, 10, rl.BLACK), lambda: rl.draw_fps(0, 0),
+                     lambda: rl.draw_text_ex(Font(), "x", (0, 0), 10, 1, rl.BLACK),
+                     lambda: rl.draw_text_pro(Font(), "x", (0, 0), (0, 0), 0, 10, 1, rl.BLACK),
+                     lambda: rl.draw_text_codepoint(Font(), 65, (0, 0), 10, rl.BLACK),
+                     lambda: rl.draw_text_codepoints(Font(), "x", (0, 0), 10, 1, rl.BLACK),
+                     lambda: Font.load({str(PIXEL)!r}), lambda: Font.load_ex({str(PIXEL)!r}, 10),
+                     lambda: Font.load_from_memory(".ttf", b"x", 10), lambda: Font.default(),
+                     lambda: Font.load_from_image(Image.gen_color(4, 4, rl.RED), rl.RED, 32)]:
+            try:
+                call()
+            except RuntimeError as e:
+                assert str(e) == "no window is open", e
+            else:
+                raise AssertionError("no RuntimeError")
+        rl.set_text_line_spacing(4)
+        print(rl.measure_text("abc", 10), rl.measure_text_ex(Font(), "abc", 10, 1))
+        try:
+            Font().get_glyph_info(65)
+        except ValueError as e:
+            print(e)
+    """)
+    assert out.stdout.splitlines() == [
+        "0 Vector2(0.0, 0.0)", "the font holds no glyphs (not loaded, released, or of a closed window)"]
+
+
+def test_fonts_of_a_closed_window(run_python):
+    # A font of an earlier window is never released into a later one, whose GL names
+    # restart: a texture of the new window may carry the old atlas's name.
+    out = run_python(f"""
+        import ctypes
+        import pelkin as rl
+        from pelkin.font.font import Font
+        from pelkin.image.image import Image
+        gl = ctypes.CDLL("libGL.so.1")
+        gl.glIsTexture.restype = ctypes.c_ubyte
+        rl.window.init(64, 64, "first")
+        font = Font.load_ex({str(PIXEL)!r}, 20)
+        default = Font.default()
+        atlas = font.texture
+        old_id = atlas.id
+        measured = rl.measure_text_ex(font, "ab", 20, 0)
+        rl.window.close()
+        assert rl.measure_text("after the window", 10) == 0
+        print(font.valid, default.valid, atlas.valid, font.glyph_count)
+        print(font.get_glyph_index(ord("b")), rl.measure_text_ex(font, "ab", 20, 0) == measured)
+        try:
+            default.get_glyph_index(65)
+        except ValueError as e:
+            print("default:", e)
+        rl.window.init(64, 64, "second")
+        print(font.valid, default.valid, atlas.valid, rl.measure_text_ex(default, "ab", 10, 1))
+        textures = [rl.Texture.load_from_image(Image.gen_color(4, 4, rl.RED)) for _ in range(3)]
+        assert any(t.id == old_id for t in textures)
+        rl.window.begin_drawing()
+        rl.window.clear(rl.WHITE)
+        rl.draw_text_ex(font, "stale", (0, 0), 20, 1, rl.BLACK)
+        rl.draw_text_pro(default, "stale", (0, 0), (0, 0), 0, 20, 1, rl.BLACK)
+        rl.window.draw_texture(atlas, 0, 0)
+        rl.window.end_drawing()
+        print(Image.from_screen().get_pixel(3, 3))
+        font.unload()
+        del default, atlas
+        print(all(gl.glIsTexture(t.id) and t.valid for t in textures))
+        fresh = Font.load_ex({str(PIXEL)!r}, 20)
+        fresh_id = fresh.texture.id
+        print(fresh.valid, bool(gl.glIsTexture(fresh_id)))
+        fresh.unload()
+        fresh.unload()
+        print(fresh.valid, bool(gl.glIsTexture(fresh_id)), fresh.texture.id)
+        rl.window.close()
+    """)
+    assert out.stdout.splitlines() == [
+        "False False False 95",
+        "66 True",
+        "default: the font holds no glyphs (not loaded, released, or of a closed window)",
+        "False False False Vector2(0.0, 0.0)",
+        "Color(255, 255, 255, 255)",
+        "True",
+        "True True",
+        "False False 0",
+    ]
+
+
+def test_a_released_font(run_python):
+    out = run_python(f"""
+        import pelkin as rl
+        from pelkin.font.font import Font
+        rl.window.init(64, 64, "released")
+        font = Font.load_ex({str(PIXEL)!r}, 20)
+        default = Font.default()
+        default.unload()
+        print(Font.default().valid, rl.measure_text("abc", 10) > 0)
+        font.unload()
+        font.unload()
+        print(font.valid, font.glyph_count, font.texture.valid)
+        rl.window.begin_drawing()
+        rl.draw_text_ex(font, "x", (0, 0), 20, 1, rl.BLACK)
+        rl.draw_text_codepoints(default, "x", (0, 0), 20, 1, rl.BLACK)
+        rl.draw_text("still drawn with raylib's font", 0, 0, 10, rl.BLACK)
+        rl.window.end_drawing()
+        for lookup in (font.get_glyph_index, font.get_glyph_info, font.get_glyph_atlas_rec):
+            try:
+                lookup(65)
+            except ValueError:
+                pass
+            else:
+                raise AssertionError(lookup)
+        rl.window.close()
+        print("ok")
+    """)
+    assert out.stdout.splitlines() == ["True True", "False 0 False", "ok"]
