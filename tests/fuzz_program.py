@@ -1229,8 +1229,9 @@ def models(add, generic):
     add("model.props", D, "{t}.valid, {t}.bounding_box, {t}.meshes, {t}.materials, {t}.mesh_material, "
         "{t}.bone_count, {t}.transform")
     add("model.transform=", D, "{t}.transform = {a0}", ["any"], allowed=E)
-    add("model.meshes view", D, "P.setdefault('mesh', []).extend({t}.meshes)", effect=made(M, "view"))
-    add("model.materials view", D, "P.setdefault('material', []).extend({t}.materials)",
+    add("model.meshes view", D, "P.setdefault('mesh', []).append({t}.meshes[0])", allowed=("IndexError",),
+        effect=made(M, "view"))
+    add("model.materials view", D, "P.setdefault('material', []).append({t}.materials[-1])", allowed=("IndexError",),
         effect=made("material", "view"))
     add("model.set_mesh_material", D, "{t}.set_mesh_material({a0}, {a1})", ["int", "int"], allowed=E)
     add("model.draw", D, "{t}.draw({a0}, {a1}, {a2})", ["any", "float", "color"], allowed=E, weight=2)

@@ -102,7 +102,9 @@ def animations_readable(path):
 def obj_readable(path):
     """False when raylib's OBJ loader would index its vertex arrays out of range: a face
     naming a position, texture coordinate or normal the file does not have, or a vertex
-    of more than three indices. raylib takes tinyobj's indices as they are."""
+    of more than three indices, or a face that names one position twice (tinyobj's
+    triangulation then gives fewer triangles than raylib counted). raylib takes tinyobj's
+    indices as they are."""
     counts = {"v": 0, "vt": 0, "vn": 0}
     faces = []
     try:
@@ -113,6 +115,13 @@ def obj_readable(path):
                     continue
                 key = words[0].decode("latin-1")
                 if key in counts:
+                    # tinyobj skips a line without its numbers; counted, it would pass a face.
+                    try:
+                        [float(word) for word in words[1:3 if key == "vt" else 4]]
+                    except ValueError:
+                        return False
+                    if len(words) < (3 if key == "vt" else 4):
+                        return False
                     counts[key] += 1
                 elif key == "f":
                     faces.append((words[1:], counts["v"], counts["vt"], counts["vn"]))
@@ -120,6 +129,9 @@ def obj_readable(path):
         return False
     for refs, v, vt, vn in faces:
         if len(refs) < 3:
+            return False
+        positions = [ref.split(b"/")[0] for ref in refs]
+        if len(set(positions)) != len(positions):
             return False
         for ref in refs:
             parts = ref.split(b"/")
