@@ -213,7 +213,7 @@ FILES = ["DATA + '/tone.wav'", "DATA + '/tone.ogg'", "DATA + '/tone.mp3'", "DATA
          "''", "'\\udc80.wav'", "DATA + '/tone.wav\\x00junk'", "StrSub(DATA + '/tone.wav')",
          "'\\u00e9' * 5000", "None", "b'tone.wav'", "DATA + '/README.md'", "TMP + '/fifo'", "TMP + '/huge.png'",
          "'/dev/zero'"]
-SAVE_NAMES = ["TMP + '/s.png'", "TMP + '/s.bmp'", "TMP + '/s.unknown'", "'/nonexistent/dir/s.png'",
+SAVE_NAMES = ["TMP + '/' + 'n' * 250 + '.h'", "TMP + '/s.' + 'x' * 5000", "TMP + '/s.png'", "TMP + '/s.bmp'", "TMP + '/s.unknown'", "'/nonexistent/dir/s.png'",
               "'\\udc80.png'", "'s\\x00.png'", "None", "StrSub('s.png')", "''", "TMP + '/fifo'"]
 BUFFERS = ["bytes(0)", "bytes(1)", "bytes(64)", "bytes(200000)", "bytearray(4096)", "NONCONTIG",
            "array.array('h', [0] * 1000)", "memoryview(bytes(4000))", "memoryview(bytes(64)).cast('B', (8, 8))",
@@ -259,6 +259,11 @@ RECTANGLES = ["(0, 0, 10, 10)", "[1, 2, 3, 4]", "(NAN, 0, -5, 1e39)", "(1, 2, 3)
               "(1, 2, 3, RaisingFloat())", "(P.get('rectangle') or [(0, 0, 1, 1)])[-1]", "BadItems((1, 2, 3, 4))",
               "None", "RaisingLen((1, 2, 3, 4))"]
 VECTOR4S = ["(0.5, 0.5, 0.5, 1.0)", "(NAN, INF, -1, 2)", "[1, 2, 3]", "None", "(RaisingFloat(), 0, 0, 0)"]
+IMAGE_TEXTS = ["'.png'", "'.gif'", "'.qoi'", "'.dds'", "''", "'hello'", "'a\\nb'", "'a\\x00b'", "'\\udc80'", "'\\u00e9t\\u00e9'",
+         "'x' * 300", "None", "StrSub('.png')", "5"]
+KERNELS = ["[1]", "[0, -1, 0, -1, 5, -1, 0, -1, 0]", "[0.25] * 4", "[1] * 400", "[]", "[1, 2]", "[NAN] * 9",
+           "[INF, 0, 0, 1]", "'abcd'", "[RaisingFloat()]", "None", "range(9)", "array.array('f', [1.0] * 16)"]
+PALETTES = ["1", "16", "256", "0", "-1", "2**31", "RaisingInt()"]
 # Arrays of points: sequences of every length and kind, buffers of every format.
 POINTS = ["[]", "[(1, 2)]", "[(0, 0), (10, 5), (3, 8), (20, 20)]", "[(NAN, INF)] * 5", "[(1, 2)] * 5000",
           "array.array('f', [1, 2, 3, 4, 5, 6])", "array.array('f', [1, 2, 3])", "array.array('d', [1, 2])",
@@ -274,7 +279,7 @@ FONT_FILES = ["PIXEL", "DATA + '/red_blue_16x8.png'", "DATA + '/tone.wav'", "TMP
 FONT_SIZES = ["1", "10", "20", "64", "1024", "1025", "0", "-1", "2**31", "900", "RaisingInt()", "12.5"]
 CODEPOINTS = ["None", "'abc'", "'\u00e9\u4e2d'", "[65, 66]", "[]", "range(32, 127)", "[2**40]", "[1.5]", "b'x'",
               "'\\udc80'", "[-1, 0]", "'a' * 100000", "[RaisingInt()]", "ListSub([65])", "5"]
-VALUES = {"points": POINTS, "text": TEXTS, "font_file": FONT_FILES, "font_size": FONT_SIZES, "codepoints": CODEPOINTS,
+VALUES = {"image_text": IMAGE_TEXTS, "kernel": KERNELS, "palette": PALETTES, "points": POINTS, "text": TEXTS, "font_file": FONT_FILES, "font_size": FONT_SIZES, "codepoints": CODEPOINTS,
           "channel": CHANNELS, "vector2": VECTOR2S, "rectangle": RECTANGLES, "vector4": VECTOR4S, "int": INTS, "float": FLOATS, "any": HOSTILE, "file": FILES, "save": SAVE_NAMES,
           "buffer": BUFFERS, "color": COLORS, "side": WINDOW_SIDES, "image_side": IMAGE_SIDES,
           "frames": FRAME_COUNTS, "seek": SEEK, "flags": FLAGS, "monitor": MONITORS, "seconds": SECONDS,
@@ -804,6 +809,77 @@ def catalogue():
         add("image.unload", "image", "{t}.unload()", effect=set_state("unloaded"))
         add("image.props", "image", "{t}.valid, {t}.width, {t}.height, {t}.mipmaps, {t}.format")
         generic("image", "Image")
+        I = "image"
+        IMG = INT + ("BufferError", "RuntimeError", "UnicodeEncodeError", "MemoryError")
+        keep = "P.setdefault('image', []).append({call})"
+        for name, kinds in (("gen_gradient_linear", ["image_side", "image_side", "int", "color", "color"]),
+                            ("gen_gradient_radial", ["image_side", "image_side", "float", "color", "color"]),
+                            ("gen_gradient_square", ["image_side", "image_side", "float", "color", "color"]),
+                            ("gen_checked", ["image_side", "image_side", "int", "int", "color", "color"]),
+                            ("gen_white_noise", ["image_side", "image_side", "float"]),
+                            ("gen_perlin_noise", ["image_side", "image_side", "int", "int", "float"]),
+                            ("gen_cellular", ["image_side", "image_side", "int"]),
+                            ("gen_text", ["image_side", "image_side", "image_text"]),
+                            ("text", ["image_text", "int", "color"]),
+                            ("load_raw", ["file", "image_side", "image_side", "int", "int"]),
+                            ("load_from_memory", ["image_text", "buffer"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"Image.{name}", None, keep.format(call=f"Image.{name}({args})"), kinds,
+                allowed=IMG + FILE, effect=made(I), weight=0.2)
+        for name in ("load_anim", "load_anim_from_memory"):
+            kinds = ["file"] if name == "load_anim" else ["image_text", "buffer"]
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"Image.{name}", None, keep.format(call=f"Image.{name}({args})[0]"), kinds,
+                allowed=IMG + FILE, effect=made(I), weight=0.2)
+        add("Image.load_from_memory(own)", I, keep.format(call="Image.load_from_memory('.png', {t}.export_to_memory('.png'))"),
+            allowed=IMG, effect=made(I))
+        if have["texture"]:
+            add("Image.load_from_texture", "texture", keep.format(call="Image.load_from_texture({t})"),
+                allowed=IMG, effect=made(I))
+        for name, kinds in (("copy", []), ("from_image", ["rectangle"]), ("from_channel", ["int"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            add(f"image.{name}", I, keep.format(call=f"{{t}}.{name}({args})"), kinds, allowed=IMG, effect=made(I))
+        for name, kinds in (("convert", ["int"]), ("to_pot", ["color"]), ("crop", ["rectangle"]),
+                            ("alpha_crop", ["float"]), ("alpha_clear", ["color", "float"]),
+                            ("alpha_mask", ["obj:image"]), ("alpha_premultiply", []), ("blur_gaussian", ["int"]),
+                            ("kernel_convolution", ["kernel"]), ("resize", ["image_side", "image_side"]),
+                            ("resize_nn", ["image_side", "image_side"]),
+                            ("resize_canvas", ["image_side", "image_side", "int", "int", "color"]),
+                            ("gen_mipmaps", []), ("dither", ["int", "int", "int", "int"]), ("flip_vertical", []),
+                            ("flip_horizontal", []), ("rotate", ["int"]), ("rotate_cw", []), ("rotate_ccw", []),
+                            ("color_tint", ["color"]), ("color_invert", []), ("color_grayscale", []),
+                            ("color_contrast", ["float"]), ("color_brightness", ["int"]),
+                            ("color_replace", ["color", "color"]), ("get_color", ["int", "int"]),
+                            ("load_colors", []), ("load_palette", ["palette"]), ("get_alpha_border", ["float"]),
+                            ("export", ["save"]), ("export_to_memory", ["image_text"]), ("export_as_code", ["save"]),
+                            ("clear_background", ["color"]), ("draw_pixel", ["int", "int", "color"]),
+                            ("draw_pixel_v", ["vector2", "color"]), ("draw_line", ["int", "int", "int", "int", "color"]),
+                            ("draw_line_v", ["vector2", "vector2", "color"]),
+                            ("draw_line_ex", ["vector2", "vector2", "int", "color"]),
+                            ("draw_circle", ["int", "int", "int", "color"]), ("draw_circle_v", ["vector2", "int", "color"]),
+                            ("draw_circle_lines", ["int", "int", "int", "color"]),
+                            ("draw_circle_lines_v", ["vector2", "int", "color"]),
+                            ("draw_rectangle", ["int", "int", "int", "int", "color"]),
+                            ("draw_rectangle_v", ["vector2", "vector2", "color"]),
+                            ("draw_rectangle_rec", ["rectangle", "color"]),
+                            ("draw_rectangle_lines", ["rectangle", "int", "color"]),
+                            ("draw_triangle", ["vector2", "vector2", "vector2", "color"]),
+                            ("draw_triangle_ex", ["vector2", "vector2", "vector2", "color", "color", "color"]),
+                            ("draw_triangle_lines", ["vector2", "vector2", "vector2", "color"]),
+                            ("draw_triangle_fan", ["points", "color"]), ("draw_triangle_strip", ["points", "color"]),
+                            ("draw", ["obj:image", "rectangle", "rectangle", "color"]),
+                            ("draw_text", ["image_text", "int", "int", "int", "color"])):
+            args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            # Many small operations: together they get about as many draws as a module's.
+            add(f"image.{name}", I, f"{{t}}.{name}({args})", kinds,
+                allowed=IMG + FILE + ("OSError", "IndexError"), threads=name.startswith("draw"), weight=0.15)
+        # Buffer views of the pixels: edits that replace the pixels must wait for them.
+        add("memoryview(image)", I, "P.setdefault('view', []).append(memoryview({t}))", allowed=("BufferError",),
+            effect=made("view"))
+        add("view use", "view", "v = {t}; v.tobytes()[:8], v.shape, v.format; v.cast('B')[0] if v.nbytes else 0",
+            allowed=("ValueError",))
+        add("view.release", "view", "{t}.release()", effect=set_state("released"))
+        add("view.drop", "view", "del P['view'][{i}]", effect=forget("view"), weight=2)
 
     if have["texture"]:
         T = "texture"
@@ -823,7 +899,7 @@ def catalogue():
             effect=made(T, "empty"))
         add("BadValidTexture()", None, "P.setdefault('texture', []).append(BadValidTexture())",
             effect=made(T, "empty"))
-        add("texture.unload", T, "{t}.unload()", effect=set_state("unloaded"), weight=2)
+        add("texture.unload", T, "{t}.unload()", allowed=("TypeError",), effect=set_state("unloaded"), weight=2)
         for m in ("filter", "wrap"):
             add(f"texture.{m}=", T, f"{{t}}.{m} = {{a0}}", ["int"], allowed=INT)
             add(f"del texture.{m}", T, f"del {{t}}.{m}", allowed=("NotImplementedError",))

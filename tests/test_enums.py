@@ -42,7 +42,7 @@ def header_enums():
             members[member] = value
         prefix = os.path.commonprefix(list(members))
         prefix = prefix[:prefix.rfind("_") + 1]
-        enums[name] = {m[len(prefix):].replace("_", ""): v for m, v in members.items()}
+        enums[name] = {m[len(prefix):].replace("_", "").upper(): v for m, v in members.items()}
     return enums
 
 

@@ -6,8 +6,10 @@ directory, so nothing in the source tree stands in for what was installed.
 """
 import ast
 import importlib
+import inspect
 import os
 import pathlib
+import pydoc
 import re
 import subprocess
 import sys
@@ -17,8 +19,9 @@ import pytest
 
 import pelkin
 
+from gallery import CASES, run_case
+
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-EXAMPLES = sorted((ROOT / "examples").glob("*.py"))
 PACKAGE = pathlib.Path(pelkin.__file__).resolve().parent
 
 # Every module that ships a stub, in import order.
@@ -129,9 +132,70 @@ def test_stub_properties_are_read_only_or_writable_as_at_run_time(module_name):
         assert declared == actual, f"{class_name}: stub {declared} vs run time {actual}"
 
 
+def undocumented_stub_names(stub):
+    """The public classes and functions of a stub without a docstring. A property's setter
+    and deleter share its getter's docstring, overloads share the first one's."""
+    missing, documented = [], set()
+
+    def walk(body, prefix):
+        for node in body:
+            if not isinstance(node, (ast.ClassDef, ast.FunctionDef)):
+                continue
+            name = prefix + node.name
+            if isinstance(node, ast.ClassDef) and not node.name.startswith("_"):
+                walk(node.body, name + ".")
+            accessor = any(isinstance(d, ast.Attribute) and d.attr in ("setter", "deleter")
+                           for d in node.decorator_list)
+            if node.name.startswith("_") and node.name != "__init__" or accessor:
+                continue
+            if ast.get_docstring(node) is not None:
+                documented.add(name)
+            missing.append(name)
+
+    walk(ast.parse(stub.read_text()).body, "")
+    return sorted(set(missing) - documented)
+
+
+def test_every_public_name_of_the_stubs_has_a_docstring():
+    stubs = [stub for stub in PACKAGE.rglob("*.pyi")
+             if not any(part.startswith("_") for part in stub.relative_to(PACKAGE).parent.parts)]
+    assert len(stubs) >= len(MODULES) - 1
+    undocumented = {str(stub.relative_to(PACKAGE)): names for stub in stubs if (names := undocumented_stub_names(stub))}
+    assert not undocumented
+
+
+# The types whose objects carry no docstrings, and the rest.
+DOCSTRING_FREE_TYPES = {"Vector3", "Mouse", "Audio", "Sound", "Music", "Texture"}
+
+
+@pytest.mark.parametrize("name", [name for name in pelkin.__all__ if isinstance(getattr(pelkin, name), type)
+                                  and not issubclass(getattr(pelkin, name), int)])
+def test_every_type_shows_its_constructor_parameters(name):
+    cls = getattr(pelkin, name)
+    signature = inspect.signature(cls)
+    assert "args" not in signature.parameters and "kwargs" not in signature.parameters
+    # help() shows the signature under the class line (wrapped when long), not an empty "()".
+    head = pydoc.render_doc(cls, renderer=pydoc.plaintext).partition("Methods")[0]
+    assert all(f"{parameter}=" in head or f"{parameter}," in head or f"{parameter})" in head
+               for parameter in signature.parameters)
+    assert "*args" not in head
+    if cls.__name__ in DOCSTRING_FREE_TYPES:
+        assert cls.__doc__ is None and vars(cls)["__doc__"] is None
+    else:
+        assert cls.__doc__ and "\n" not in cls.__doc__.strip()
+
+
+def test_vector3_signature_names_its_positional_parameters():
+    from pelkin.vector3.vector3 import Vector3
+
+    assert str(inspect.signature(Vector3)) == "(x=0.0, y=0.0, z=0.0, /)"
+    assert Vector3().__doc__ is None
+
+
 def test_examples_pass_strict_mypy(tmp_path):
+    # The gallery as installed, with its driver and block font.
     result = run([sys.executable, "-m", "mypy", "--strict", "--cache-dir", str(tmp_path / "cache"),
-                  *map(str, EXAMPLES)], cwd=tmp_path)
+                  "-p", "pelkin.examples"], cwd=tmp_path)
     assert result.returncode == 0, explain(result)
 
 
@@ -152,16 +216,6 @@ def test_strict_mypy_catches_misuse(tmp_path):
                   str(misuse)], cwd=tmp_path)
     flagged = {int(line.split(":")[1]) for line in result.stdout.splitlines() if ": error:" in line}
     assert flagged == {4, 5, 6, 7, 8, 9}, explain(result)
-
-
-# Examples.
-
-@pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.stem)
-def test_example_runs_headless(example, tmp_path):
-    env = dict(os.environ, PELKIN_EXAMPLE_FRAMES="10", PYTHONFAULTHANDLER="1")
-    result = run([sys.executable, str(example)], cwd=tmp_path, env=env, timeout=60)
-    assert result.returncode == 0, explain(result)
-    assert "could not load" not in result.stdout, explain(result)
 
 
 # python -m pelkin.
@@ -233,14 +287,38 @@ print("wheel works")
 """
 
 
-def test_wheel_installs_and_works_in_a_clean_venv(tmp_path):
-    wheels = tmp_path / "wheels"
+WHEEL_TOOLS = ROOT / ".venv-wheel" / "bin"
+
+
+def repaired_wheel(tmp_path):
+    """`pip wheel .`, then auditwheel's repair for the manylinux tag it finds (as `make wheel`
+    does): the wheel carries libraylib and the libraries the policy keeps from the system."""
+    if not (WHEEL_TOOLS / "auditwheel").exists():
+        pytest.skip("auditwheel is not installed: `make test` installs it into .venv-wheel")
+    raw, repaired = tmp_path / "raw", tmp_path / "wheelhouse"
     result = run([sys.executable, "-m", "pip", "wheel", "-q", "--no-build-isolation", "--no-deps",
-                  "-w", str(wheels), str(ROOT)], cwd=tmp_path, timeout=540)
+                  "-w", str(raw), str(ROOT)], cwd=tmp_path, timeout=540)
     assert result.returncode == 0, explain(result)
-    wheel, = wheels.glob("pelkin-*.whl")
+    tools_env = dict(os.environ, PATH=f"{WHEEL_TOOLS}{os.pathsep}{os.environ['PATH']}")
+    result = run([str(WHEEL_TOOLS / "auditwheel"), "repair", "-w", str(repaired), *map(str, raw.glob("*.whl"))],
+                 cwd=tmp_path, env=tools_env)
+    assert result.returncode == 0, explain(result)
+    wheel, = repaired.glob("pelkin-*.whl")
+    result = run([str(WHEEL_TOOLS / "auditwheel"), "show", str(wheel)], cwd=tmp_path, env=tools_env)
+    assert result.returncode == 0, explain(result)
+    tag = re.search(r'consistent with\s+the\s+following\s+platform\s+tag:\s+"(manylinux_\d+_\d+_x86_64)"',
+                    result.stdout)
+    assert tag and wheel.name.endswith(f"-{tag.group(1)}.whl"), explain(result)
+    return wheel
+
+
+def test_wheel_installs_and_works_in_a_clean_venv(tmp_path):
+    wheel = repaired_wheel(tmp_path)
     names = set(zipfile.ZipFile(wheel).namelist())
-    assert {"pelkin/py.typed", "pelkin/_lib/libraylib.so.600"} <= names
+    assert {"pelkin/py.typed", "pelkin/_lib/libraylib.so.600", "pelkin/examples/__main__.py",
+            "pelkin/examples/assets/eat.wav"} <= names
+    # What the manylinux policy does not take from the system travels in the wheel.
+    assert any(n.startswith("pelkin.libs/libOpenGL") for n in names), sorted(names)
     for module in MODULES:
         base = module.replace(".", "/")
         assert base + ".pyi" in names
@@ -263,13 +341,16 @@ def test_wheel_installs_and_works_in_a_clean_venv(tmp_path):
     result = run([str(python), "-m", "pelkin"], cwd=tmp_path, env=env, timeout=60)
     assert result.returncode == 0, explain(result)
     assert "_lib/libraylib.so.600" in result.stdout and str(venv) in result.stdout, explain(result)
+    # Two programs of the gallery, from the installed package.
+    for case in (case for case in CASES if case.id in ("snake-turns", "shapes_tour")):
+        case.check(run_case(case, python, tmp_path, env, prefix="wheel-"))
 
 
-# The README's tour.
+# The README's tour and the guide's samples.
 
 def readme_samples():
-    text = (ROOT / "README.md").read_text()
-    return re.findall(r"^```python\n(.*?)^```", text, flags=re.S | re.M)
+    return [code for page in ("README.md", "docs/guide.md")
+            for code in re.findall(r"^```python\n(.*?)^```", (ROOT / page).read_text(), flags=re.S | re.M)]
 
 
 @pytest.mark.parametrize("code", readme_samples(), ids=lambda code: code.splitlines()[0])

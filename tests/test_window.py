@@ -642,3 +642,21 @@ def test_high_dpi_flag_after_the_first_window_is_dropped_with_a_warning(run_pyth
             pass
         window.close()
     """)
+
+
+def test_screen_reads_follow_a_window_that_changed_size(run_python, tmp_path):
+    # After a borderless toggle raylib still reports the old size for a frame while the X
+    # window already has the new one; reading the screen at raylib's size crashed Mesa.
+    run_python(f"""
+        import pelkin as rl
+        from pelkin.image.image import Image
+        rl.window.init(64, 48, "t")
+        for i in range(6):
+            with rl.drawing():
+                rl.clear_background(rl.RED)
+            rl.window.toggle_borderless_windowed()
+            shot = Image.from_screen()
+            assert shot.valid and shot.width <= rl.window.render_width
+            rl.take_screenshot({str(tmp_path / "s.png")!r})
+        rl.window.close()
+    """)

@@ -157,9 +157,11 @@ from pelkin.enums import (
     GamepadAxis as GamepadAxis,
     MaterialMapIndex as MaterialMapIndex,
     Gesture as Gesture,
+    PixelFormat as PixelFormat,
 )
 from pelkin.image.image import (
     Image as Image,
+    get_pixel_data_size as get_pixel_data_size,
 )
 from pelkin.texture.texture import (
     Texture as Texture,
@@ -243,6 +245,8 @@ from pelkin.window.window import (
     set_config_flags as set_config_flags,
     set_trace_log_level as set_trace_log_level,
     open_url as open_url,
+    is_file_dropped as is_file_dropped,
+    load_dropped_files as load_dropped_files,
 )
 from pelkin.text.text import (
     draw_fps as draw_fps,
@@ -468,7 +472,9 @@ __all__ = [
     "GamepadAxis",
     "Gesture",
     "MaterialMapIndex",
+    "PixelFormat",
     "Image",
+    "get_pixel_data_size",
     "Texture",
     "Mesh",
     "get_ray_collision_mesh",
@@ -527,6 +533,8 @@ __all__ = [
     "set_config_flags",
     "set_trace_log_level",
     "open_url",
+    "is_file_dropped",
+    "load_dropped_files",
     "draw_texture",
     "draw_texture_v",
     "draw_texture_ex",

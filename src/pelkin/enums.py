@@ -3,7 +3,7 @@
 from enum import IntEnum, IntFlag
 
 __all__ = ["TextureFilter", "TextureWrap", "MouseButton", "MouseCursor", "ConfigFlags", "TraceLogLevel", "Key",
-           "GamepadButton", "GamepadAxis", "Gesture", "BlendMode", "NPatchLayout", "CubemapLayout",
+           "GamepadButton", "GamepadAxis", "Gesture", "BlendMode", "NPatchLayout", "CubemapLayout", "PixelFormat",
            "MaterialMapIndex"]
 
 
@@ -267,6 +267,7 @@ class Gesture(IntEnum):
 
 
 class MaterialMapIndex(IntEnum):
+    """The maps of a material (Diffuse and Specular are raylib's other names of Albedo and Metalness)."""
     Albedo = 0
     Metalness = 1
     Normal = 2
@@ -280,3 +281,31 @@ class MaterialMapIndex(IntEnum):
     Brdf = 10
     Diffuse = 0
     Specular = 1
+
+
+class PixelFormat(IntEnum):
+    """Pixel formats of images and textures: uncompressed layouts, then compressed ones."""
+    UncompressedGrayscale = 1
+    UncompressedGrayAlpha = 2
+    UncompressedR5G6B5 = 3
+    UncompressedR8G8B8 = 4
+    UncompressedR5G5B5A1 = 5
+    UncompressedR4G4B4A4 = 6
+    UncompressedR8G8B8A8 = 7
+    UncompressedR32 = 8
+    UncompressedR32G32B32 = 9
+    UncompressedR32G32B32A32 = 10
+    UncompressedR16 = 11
+    UncompressedR16G16B16 = 12
+    UncompressedR16G16B16A16 = 13
+    CompressedDxt1Rgb = 14
+    CompressedDxt1Rgba = 15
+    CompressedDxt3Rgba = 16
+    CompressedDxt5Rgba = 17
+    CompressedEtc1Rgb = 18
+    CompressedEtc2Rgb = 19
+    CompressedEtc2EacRgba = 20
+    CompressedPvrtRgb = 21
+    CompressedPvrtRgba = 22
+    CompressedAstc4x4Rgba = 23
+    CompressedAstc8x8Rgba = 24

@@ -31,6 +31,7 @@ struct ProcessState {
     int gate_depth;
     std::atomic<pid_t> pid;                   // this process; updated in a forked child
     std::atomic<pid_t> window_pid;            // the process whose window is open, 0 for none
+    std::atomic<int> frame_width, frame_height;  // the window's render size as its last frame began
 };
 
 // This module's view of the shared record (set at module initialisation).

@@ -204,6 +204,14 @@ bool ready_and_bind_type(PyTypeObject& type, const char* class_name, const void*
     return bind(class_name, reinterpret_cast<PyObject*>(&type));
 }
 
+bool ready_and_bind_type(PyTypeObject& type, const char* class_name, const void* table,
+                         const char* signature_doc) {
+    if (!ready_and_bind_type(type, class_name, table)) return false;
+    type.tp_doc = signature_doc;
+    PyType_Modified(&type);
+    return true;
+}
+
 PyTypeObject* import_type(const char* module_name, const char* type_name, Py_ssize_t expected_size,
                           const void** table) {
     Ref module = steal(PyImport_ImportModule(module_name));

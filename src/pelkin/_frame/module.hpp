@@ -60,6 +60,14 @@ void init_static_type(PyTypeObject& type, const char* name, Py_ssize_t basicsize
 // class name.
 bool ready_and_bind_type(PyTypeObject& type, const char* class_name, const void* table);
 
+// The same for a type that carries no docstrings but shows its constructor's signature to
+// inspect and help(): `signature_doc` is a tp_doc of the signature line alone
+// ("Name(a, b)\n--\n\n"), set after PyType_Ready so that the type's dictionary keeps
+// __doc__ None (what instances read); the type's own __doc__ getter parses tp_doc, finds
+// an empty docstring and reports None too.
+bool ready_and_bind_type(PyTypeObject& type, const char* class_name, const void* table,
+                         const char* signature_doc);
+
 // Imports a sibling type with the size check; when `table` is not null the sibling's
 // native operations table is fetched into it. The type is kept for the process.
 PyTypeObject* import_type(const char* module_name, const char* type_name, Py_ssize_t expected_size,

@@ -221,7 +221,7 @@ const PickleForm aud_pickle = {
 bool aud_exec(PyObject*) {
     define_type<AudioObject>(audio_type, "pelkin.audio.audio.Audio", Py_TPFLAGS_BASETYPE);
     audio_type.tp_getset = aud_properties;
-    if (!ready_and_bind_type(audio_type, "Audio", nullptr) || !install_pickle_form(aud_pickle) ||
+    if (!ready_and_bind_type(audio_type, "Audio", nullptr, "Audio()\n--\n\n") || !install_pickle_form(aud_pickle) ||
         !install_methods(audio_type, "Audio", aud_methods))
         return false;
     Ref audio = steal(PyObject_CallNoArgs(reinterpret_cast<PyObject*>(&audio_type)));

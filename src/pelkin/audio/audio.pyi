@@ -4,16 +4,21 @@ from typing import Any, SupportsFloat, SupportsIndex, SupportsInt, TypeAlias
 _Float: TypeAlias = SupportsFloat | SupportsIndex
 
 class Audio:
-    def init(self) -> None: ...
-    def close(self) -> None: ...
+    """raylib's audio device; the one used is `audio`."""
+    def init(self) -> None:
+        """Opens the audio device (InitAudioDevice)."""
+    def close(self) -> None:
+        """Closes the audio device (CloseAudioDevice)."""
     def attach_mixed_processor(self, processor: Callable[[memoryview, int], object]) -> None:
         """Has processor(buffer, frames) change the whole mix, float stereo frames, in place."""
     def detach_mixed_processor(self, processor: Callable[[memoryview, int], object]) -> None:
         """Removes a mixed processor (compared with ==); ValueError when it is not attached."""
     @property
-    def ready(self) -> bool: ...
+    def ready(self) -> bool:
+        """True while the device is open (IsAudioDeviceReady)."""
     @property
-    def master_volume(self) -> float: ...
+    def master_volume(self) -> float:
+        """The volume every sound and stream is mixed at, 0.0 to 1.0 (Get/SetMasterVolume)."""
     @master_volume.setter
     def master_volume(self, value: _Float) -> None: ...
     def __reduce__(self) -> tuple[Any, ...]: ...

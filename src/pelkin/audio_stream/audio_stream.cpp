@@ -436,7 +436,7 @@ bool as_exec(PyObject* module) {
     audio_stream_type.tp_traverse = as_traverse;
     audio_stream_type.tp_clear = as_clear;
     audio_stream_type.tp_getset = as_properties;
-    audio_stream_type.tp_doc = "A raw audio stream fed by update() or by a Python callback, with Python processors.";
+    audio_stream_type.tp_doc = "AudioStream()\n--\n\nA raw audio stream fed by update() or by a Python callback, with Python processors.";
     return ready_and_bind_type(audio_stream_type, "AudioStream", &audio_stream_table) &&
            install_pickle_refusal(audio_stream_type, "AudioStream",
                                   "self._raw cannot be converted to a Python object for pickling") &&

@@ -535,7 +535,7 @@ bool fnt_exec(PyObject*) {
     define_type<FontObject, fnt_dealloc_release>(font_type, "pelkin.font.font.Font", 0);
     font_type.tp_new = fnt_tp_new;
     font_type.tp_getset = fnt_properties;
-    font_type.tp_doc = "A font: glyphs in an atlas texture. Made by Font.load and the other loaders.";
+    font_type.tp_doc = "Font()\n--\n\nA font: glyphs in an atlas texture. Made by Font.load and the other loaders.";
     if (!ready_and_bind_type(font_type, "Font", &font_table) ||
         !install_pickle_refusal(font_type, "Font", "Font objects cannot be pickled") ||
         !install_methods(font_type, "Font", fnt_methods))

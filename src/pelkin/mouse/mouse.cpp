@@ -310,7 +310,7 @@ bool mou_exec(PyObject*) {
     define_type<MouseObject>(mouse_type, "pelkin.mouse.mouse.Mouse", Py_TPFLAGS_BASETYPE);
     mouse_type.tp_init = mou_init;
     mouse_type.tp_getset = mou_properties;
-    if (!ready_and_bind_type(mouse_type, "Mouse", &mouse_table) || !install_pickle_form(mou_pickle) ||
+    if (!ready_and_bind_type(mouse_type, "Mouse", &mouse_table, "Mouse()\n--\n\n") || !install_pickle_form(mou_pickle) ||
         !import_sibling<Vector2Object>("pelkin.vector2.vector2", "Vector2") ||
         !install_methods(mouse_type, "Mouse", mou_methods))
         return false;

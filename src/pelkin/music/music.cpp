@@ -363,7 +363,7 @@ bool mus_exec(PyObject*) {
     mus_as_mapping.mp_length = mus_len;
     music_type.tp_as_sequence = &mus_as_sequence;
     music_type.tp_as_mapping = &mus_as_mapping;
-    if (!ready_and_bind_type(music_type, "Music", &music_table) ||
+    if (!ready_and_bind_type(music_type, "Music", &music_table, "Music()\n--\n\n") ||
         !install_pickle_refusal(music_type, "Music", "self.raw cannot be converted to a Python object for pickling"))
         return false;
     if (!import_sibling<AudioStreamObject>("pelkin.audio_stream.audio_stream", "AudioStream") ||

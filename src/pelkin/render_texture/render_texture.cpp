@@ -104,7 +104,7 @@ bool rt_exec(PyObject*) {
                                                          "pelkin.render_texture.render_texture.RenderTexture", 0);
     render_texture_type.tp_new = rt_tp_new;
     render_texture_type.tp_getset = rt_properties;
-    render_texture_type.tp_doc = "A framebuffer to draw into: RenderTexture.load(width, height).";
+    render_texture_type.tp_doc = "RenderTexture()\n--\n\nA framebuffer to draw into: RenderTexture.load(width, height).";
     return ready_and_bind_type(render_texture_type, "RenderTexture", &render_texture_table) &&
            install_pickle_refusal(render_texture_type, "RenderTexture", "a RenderTexture cannot be pickled") &&
            import_sibling<TextureObject>("pelkin.texture.texture", "Texture") &&

@@ -5,7 +5,8 @@ from pelkin.texture.texture import Texture
 @final
 class RenderTexture:
     """A framebuffer to draw into: RenderTexture.load(width, height)."""
-    def __init__(self) -> None: ...
+    def __init__(self) -> None:
+        """Takes no arguments: RenderTexture.load makes a render texture."""
     def unload(self) -> None:
         """Releases the framebuffer and its textures (UnloadRenderTexture)."""
     @staticmethod

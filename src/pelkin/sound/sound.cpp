@@ -268,7 +268,7 @@ bool snd_exec(PyObject*) {
     SoundObject::table = &sound_table;
     define_type<SoundObject, snd_c_unload>(sound_type, "pelkin.sound.sound.Sound", Py_TPFLAGS_BASETYPE);
     sound_type.tp_getset = snd_properties;
-    if (!ready_and_bind_type(sound_type, "Sound", &sound_table) ||
+    if (!ready_and_bind_type(sound_type, "Sound", &sound_table, "Sound()\n--\n\n") ||
         !install_pickle_refusal(sound_type, "Sound", "self._raw cannot be converted to a Python object for pickling"))
         return false;
     if (!import_sibling<AudioStreamObject>("pelkin.audio_stream.audio_stream", "AudioStream") ||

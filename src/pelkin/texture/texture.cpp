@@ -342,7 +342,7 @@ bool tex_exec(PyObject*) {
     define_type<TextureObject, tex_dealloc_release>(texture_type, "pelkin.texture.texture.Texture",
                                                     Py_TPFLAGS_BASETYPE);
     texture_type.tp_getset = tex_properties;
-    if (!ready_and_bind_type(texture_type, "Texture", &texture_table) ||
+    if (!ready_and_bind_type(texture_type, "Texture", &texture_table, "Texture()\n--\n\n") ||
         !install_pickle_refusal(texture_type, "Texture",
                                 "Texture objects cannot be pickled: pickling of record members such as "
                                 "self._raw must be requested explicitly"))

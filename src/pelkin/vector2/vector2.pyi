@@ -12,7 +12,8 @@ class Vector2:
     """A 2D vector of single-precision floats."""
 
     @overload
-    def __init__(self, x: _Float = 0.0, y: _Float = 0.0) -> None: ...
+    def __init__(self, x: _Float = 0.0, y: _Float = 0.0) -> None:
+        """Vector2(x=0.0, y=0.0), or Vector2(v) from a vector or a sequence of two numbers."""
     @overload
     def __init__(self, x: _Vector2Like) -> None: ...
     @property

@@ -446,7 +446,7 @@ bool v3_exec(PyObject*) {
     vector3_type.tp_as_mapping = &v3_mapping;
     vector3_type.tp_iter = RecordIterator<V3>::iter;
     vector3_type.tp_getset = v3_properties.data();
-    return ready_and_bind_type(vector3_type, "Vector3", &vector3_table) &&
+    return ready_and_bind_type(vector3_type, "Vector3", &vector3_table, "Vector3(x=0.0, y=0.0, z=0.0, /)\n--\n\n") &&
            install_pickle_refusal(vector3_type, "Vector3",
                                   "Vector3 objects cannot be pickled: pickling of record members such as self.data "
                                   "must be requested explicitly") &&

@@ -321,7 +321,7 @@ bool wav_exec(PyObject*) {
     wave_type.tp_new = wav_tp_new;
     wave_type.tp_getset = wav_properties;
     wave_type.tp_as_buffer = &wav_as_buffer;
-    wave_type.tp_doc = "Audio samples in memory: load, convert, crop and export them, or view them as a buffer.";
+    wave_type.tp_doc = "Wave()\n--\n\nAudio samples in memory: load, convert, crop and export them, or view them as a buffer.";
     return ready_and_bind_type(wave_type, "Wave", &wave_table) &&
            install_pickle_refusal(wave_type, "Wave", "self._raw cannot be converted to a Python object for pickling") &&
            install_methods(wave_type, "Wave", wav_methods);

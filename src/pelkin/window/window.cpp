@@ -285,6 +285,7 @@ PyObject* win_init(WindowObject*, int width, int height, Str title) {
     if (IsWindowReady()) {
         gl_context = ++sessions_opened;
         window_opened_here();
+        note_frame_size();
         // InitWindow resets these two; the remembered choices carry over.
         SetExitKey(exit_key);
         SetTargetFPS(target_fps);
@@ -300,6 +301,7 @@ void win_close(WindowObject*) {
 
 PyObject* win_begin_drawing() {
     if (!IsWindowReady()) return no_window();
+    note_frame_size();
     BeginDrawing();
     Py_RETURN_NONE;
 }
@@ -339,7 +341,7 @@ PyObject* win_draw_texture(WindowObject*, Object texture, int x, int y,
 // export instead, so the caller's path is used as given. A FIFO or a device is refused:
 // opening it to write may block, or write elsewhere.
 PyObject* save_screenshot(PyObject* file_name, const char* encoded) {
-    Image shot = LoadImageFromScreen();
+    Image shot = load_image_from_screen();
     bool ok = writable_by_raylib(encoded) && ExportImage(shot, encoded);
     UnloadImage(shot);
     if (!ok) {
@@ -461,6 +463,20 @@ PyObject* rl_wait_time(double seconds) {
 
 void rl_swap_screen_buffer() { without_interpreter_lock(SwapScreenBuffer); }
 void rl_poll_input_events() { without_interpreter_lock(PollInputEvents); }
+
+bool rl_is_file_dropped() { return IsFileDropped(); }
+
+// The names are copied out and raylib's list is released at once (UnloadDroppedFiles).
+PyObject* rl_load_dropped_files() {
+    FilePathList files = LoadDroppedFiles();
+    Ref names = steal(PyList_New(0));
+    for (unsigned i = 0; names && i < files.count; ++i) {
+        Ref name = steal(PyUnicode_DecodeFSDefault(files.paths[i]));
+        if (!name || PyList_Append(names.get(), name.get()) < 0) names = Ref();
+    }
+    UnloadDroppedFiles(files);
+    return names.release();
+}
 
 PyObject* rl_take_screenshot(Object file_name) {
     Ref encoded = encode_path(file_name.obj);
@@ -694,6 +710,9 @@ constexpr FunctionDef win_functions[] = {
     function<gated<rl_ask<IsCursorOnScreen>>>("is_cursor_on_screen", "",
                                               "Whether the cursor is over the window (IsCursorOnScreen)."),
     // Misc
+    function<on_window<rl_is_file_dropped>>("is_file_dropped", "", "Whether files were dropped on the window (IsFileDropped)."),
+    function<on_window<rl_load_dropped_files>>("load_dropped_files", "",
+                                               "The paths of the files dropped on the window, as a list (LoadDroppedFiles)."),
     function<on_window<rl_take_screenshot>>("take_screenshot", "file_name",
                                             "Saves the screen to an image file (TakeScreenshot)."),
     function<gated<rl_set_config_flags>>("set_config_flags", "flags",
@@ -709,6 +728,7 @@ bool win_exec(PyObject*) {
     define_type<WindowObject>(window_type, "pelkin.window.window.Window", 0);
     window_type.tp_new = win_new;
     window_type.tp_getset = win_properties;
+    window_type.tp_doc = "Window()\n--\n\nraylib's one window; its one instance is `window`.";
     if (!ready_and_bind_type(window_type, "Window", nullptr) ||
         !install_pickle_refusal(window_type, "Window", "a Window cannot be pickled") ||
         !install_methods(window_type, "Window", win_methods))

@@ -6,6 +6,8 @@
 #include "_frame/frame.hpp"
 #include <raylib.h>
 #include <dlfcn.h>
+#include <rlgl.h>
+#include <algorithm>
 
 namespace pelkin {
 
@@ -73,6 +75,28 @@ inline int max_texture_side() {
     }
     dlclose(gl);
     return known;
+}
+
+// The GL drawable takes a new window size only as a frame begins, while raylib reports it
+// as soon as the X server answers (a borderless or fullscreen toggle), and Mesa's software
+// renderer crashes reading past its drawable. Screen reads therefore stay within the size
+// the window had when its last frame began. Needs the graphics lock and an open window.
+inline void note_frame_size() {
+    process_state->frame_width.store(GetRenderWidth(), std::memory_order_relaxed);
+    process_state->frame_height.store(GetRenderHeight(), std::memory_order_relaxed);
+}
+
+inline Image load_image_from_screen() {
+    int width = std::min(GetRenderWidth(), process_state->frame_width.load(std::memory_order_relaxed));
+    int height = std::min(GetRenderHeight(), process_state->frame_height.load(std::memory_order_relaxed));
+    Image image{};
+    if (width <= 0 || height <= 0) return image;
+    image.width = width;
+    image.height = height;
+    image.mipmaps = 1;
+    image.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
+    image.data = rlReadScreenPixels(width, height);
+    return image;
 }
 
 // RuntimeError "no window is open", for the calls that need one.

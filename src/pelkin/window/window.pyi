@@ -13,15 +13,22 @@ _Float: TypeAlias = SupportsFloat | SupportsIndex
 @final
 class Window:
     """The one window: Window() returns `window`."""
-    def init(self, width: SupportsInt, height: SupportsInt, title: str) -> None: ...
-    def close(self) -> None: ...
-    def begin_drawing(self) -> None: ...
-    def end_drawing(self) -> None: ...
-    def clear(self, color: _Color) -> None: ...
+    def init(self, width: SupportsInt, height: SupportsInt, title: str) -> None:
+        """Opens the window (InitWindow)."""
+    def close(self) -> None:
+        """Closes the window; its textures release nothing afterwards (CloseWindow)."""
+    def begin_drawing(self) -> None:
+        """Starts a frame (BeginDrawing)."""
+    def end_drawing(self) -> None:
+        """Ends the frame, shows it and reads input (EndDrawing)."""
+    def clear(self, color: _Color) -> None:
+        """Fills the frame with a colour (ClearBackground)."""
     def draw_texture(
         self, texture: Texture, x: SupportsInt, y: SupportsInt, tint: _Color = ...
-    ) -> None: ...
-    def screenshot(self, file_name: str) -> None: ...
+    ) -> None:
+        """Draws a texture with its top left corner at (x, y), tinted (DrawTexture)."""
+    def screenshot(self, file_name: str) -> None:
+        """Saves what the window shows to an image file (LoadImageFromScreen, ExportImage)."""
     def is_state(self, flag: SupportsInt) -> bool:
         """Whether a ConfigFlags flag is set (IsWindowState)."""
     def set_state(self, flags: SupportsInt) -> None:
@@ -205,3 +212,7 @@ def set_trace_log_level(level: SupportsInt) -> None:
     """Sets the lowest TraceLogLevel raylib prints (SetTraceLogLevel)."""
 def open_url(url: str) -> None:
     """Opens an http(s) URL in the system's browser (OpenURL)."""
+def is_file_dropped() -> bool:
+    """Whether files were dropped on the window (IsFileDropped)."""
+def load_dropped_files() -> list[str]:
+    """The paths of the files dropped on the window, as a list (LoadDroppedFiles)."""

@@ -7,15 +7,12 @@ The left mouse button pauses and resumes; the right button starts again from the
 beginning. The bar is a row of small squares, lit in proportion to `time_played`
 over `length`.
 
-Run it: python examples/music_streaming.py (PELKIN_EXAMPLE_FRAMES=N stops after N frames,
-pausing and resuming once by itself).
+Run it: python -m pelkin.examples music_streaming
 """
 
-import os
-
-import pelkin
 from pelkin.audio.audio import audio
 from pelkin.enums import MouseButton
+from pelkin.examples import asset, running
 from pelkin.image.image import Image
 from pelkin.mouse.mouse import mouse
 from pelkin.music.music import Music
@@ -23,7 +20,7 @@ from pelkin.texture.texture import Texture
 from pelkin.window.window import window
 
 WIDTH, HEIGHT = 800, 450
-MUSIC_FILE = os.path.join(os.path.dirname(pelkin.__file__), "data", "tone.ogg")
+MUSIC_FILE = asset("tone.ogg")
 BACKGROUND = (245, 245, 245, 255)
 SEGMENTS, SEGMENT_W, SEGMENT_H, GAP = 40, 14, 24, 4
 
@@ -42,7 +39,7 @@ def lit_segments(music: Music) -> int:
     return min(SEGMENTS, int(SEGMENTS * music.time_played / length))
 
 
-def main(frames: int | None = None) -> None:
+def main() -> None:
     window.init(WIDTH, HEIGHT, "pelkin: music streaming")
     window.target_fps = 60
     audio.init()
@@ -54,13 +51,11 @@ def main(frames: int | None = None) -> None:
     paused = False
     played, unplayed = square((230, 41, 55, 255)), square((200, 200, 200, 255))
     paused_bar = square((130, 130, 130, 255))
-    frame = 0
     last_second = -1
     try:
-        while not window.should_close and (frames is None or frame < frames):
+        while running():
             music.update()
-            # Unattended runs press the buttons themselves.
-            toggle = mouse.pressed(MouseButton.Left) or (frames is not None and frame in (2, 3))
+            toggle = mouse.pressed(MouseButton.Left)
             if toggle:
                 if paused:
                     music.resume()
@@ -86,7 +81,6 @@ def main(frames: int | None = None) -> None:
                 segment = (paused_bar if paused else played) if i < lit else unplayed
                 window.draw_texture(segment, x0 + i * (SEGMENT_W + GAP), y)
             window.end_drawing()
-            frame += 1
     finally:
         music.unload()
         for texture in (played, unplayed, paused_bar):
@@ -95,10 +89,5 @@ def main(frames: int | None = None) -> None:
         window.close()
 
 
-def frames_from_env() -> int | None:
-    value = os.environ.get("PELKIN_EXAMPLE_FRAMES")
-    return int(value) if value else None
-
-
 if __name__ == "__main__":
-    main(frames_from_env())
+    main()

@@ -4,12 +4,11 @@ Left button red, right button blue, middle button green; the wheel changes the s
 The window module draws textures, not shapes, so the "ball" is a small square texture
 made from a one-colour Image.
 
-Run it: python examples/mouse_input.py (PELKIN_EXAMPLE_FRAMES=N stops after N frames).
+Run it: python -m pelkin.examples mouse_input
 """
 
-import os
-
 from pelkin.enums import MouseButton
+from pelkin.examples import running
 from pelkin.image.image import Image
 from pelkin.mouse.mouse import mouse
 from pelkin.texture.texture import Texture
@@ -40,15 +39,14 @@ def unload_all(balls: dict[str, Texture]) -> None:
         ball.unload()
 
 
-def main(frames: int | None = None) -> None:
+def main() -> None:
     window.init(WIDTH, HEIGHT, "pelkin: mouse input")
     window.target_fps = 60
     size_index = 2
     balls = make_balls(SIZES[size_index])
     colour = "dark blue"
-    frame = 0
     try:
-        while not window.should_close and (frames is None or frame < frames):
+        while running():
             if mouse.pressed(MouseButton.Left):
                 colour = "red"
             elif mouse.pressed(MouseButton.Right):
@@ -70,16 +68,10 @@ def main(frames: int | None = None) -> None:
             window.clear(BACKGROUND)
             window.draw_texture(balls[colour], int(position.x) - half, int(position.y) - half)
             window.end_drawing()
-            frame += 1
     finally:
         unload_all(balls)
         window.close()
 
 
-def frames_from_env() -> int | None:
-    value = os.environ.get("PELKIN_EXAMPLE_FRAMES")
-    return int(value) if value else None
-
-
 if __name__ == "__main__":
-    main(frames_from_env())
+    main()

@@ -7,15 +7,12 @@ keyboard input, so mouse buttons stand in.)
 
 Each voice shows a square that lights up while it plays.
 
-Run it: python examples/sound_loading.py (PELKIN_EXAMPLE_FRAMES=N stops after N frames,
-and then plays both voices on the first frames by itself).
+Run it: python -m pelkin.examples sound_loading
 """
 
-import os
-
-import pelkin
 from pelkin.audio.audio import audio
 from pelkin.enums import MouseButton
+from pelkin.examples import asset, running
 from pelkin.image.image import Image
 from pelkin.mouse.mouse import mouse
 from pelkin.sound.sound import Sound
@@ -23,7 +20,7 @@ from pelkin.texture.texture import Texture
 from pelkin.window.window import window
 
 WIDTH, HEIGHT = 800, 450
-SOUND_FILE = os.path.join(os.path.dirname(pelkin.__file__), "data", "tone.wav")
+SOUND_FILE = asset("tone.wav")
 BACKGROUND = (245, 245, 245, 255)
 IDLE = (200, 200, 200, 255)
 LIT = (255, 161, 0, 255)
@@ -37,7 +34,7 @@ def lamp(colour: tuple[int, int, int, int]) -> Texture:
     return texture
 
 
-def main(frames: int | None = None) -> None:
+def main() -> None:
     window.init(WIDTH, HEIGHT, "pelkin: sound loading and aliases")
     window.target_fps = 60
     audio.init()
@@ -52,13 +49,11 @@ def main(frames: int | None = None) -> None:
     alias.pitch = 1.5  # a fifth higher
     alias.pan = 0.5  # raylib 6.0: -1.0 left, 0.0 centre, 1.0 right
     idle, lit = lamp(IDLE), lamp(LIT)
-    frame = 0
     try:
-        while not window.should_close and (frames is None or frame < frames):
-            # Unattended runs press the buttons themselves.
-            if mouse.pressed(MouseButton.Left) or (frames is not None and frame == 0):
+        while running():
+            if mouse.pressed(MouseButton.Left):
                 sound.play()
-            if mouse.pressed(MouseButton.Right) or (frames is not None and frame == 1):
+            if mouse.pressed(MouseButton.Right):
                 alias.play()
 
             window.begin_drawing()
@@ -67,7 +62,6 @@ def main(frames: int | None = None) -> None:
             window.draw_texture(lit if sound.playing else idle, WIDTH // 3 - LAMP // 2, y)
             window.draw_texture(lit if alias.playing else idle, 2 * WIDTH // 3 - LAMP // 2, y)
             window.end_drawing()
-            frame += 1
     finally:
         alias.unload()
         sound.unload()
@@ -77,10 +71,5 @@ def main(frames: int | None = None) -> None:
         window.close()
 
 
-def frames_from_env() -> int | None:
-    value = os.environ.get("PELKIN_EXAMPLE_FRAMES")
-    return int(value) if value else None
-
-
 if __name__ == "__main__":
-    main(frames_from_env())
+    main()

@@ -5,24 +5,24 @@ from a PNG shipped with pelkin and from an Image generated in memory. The left m
 button switches the loaded texture between smooth (bilinear) and blocky (point)
 filtering.
 
-Run it: python examples/texture_loading.py (PELKIN_EXAMPLE_FRAMES=N stops after N frames).
+Run it: python -m pelkin.examples texture_loading
 """
 
 import os
 
-import pelkin
 from pelkin.enums import MouseButton, TextureFilter
+from pelkin.examples import asset, running
 from pelkin.image.image import Image
 from pelkin.mouse.mouse import mouse
 from pelkin.texture.texture import Texture
 from pelkin.window.window import window
 
 WIDTH, HEIGHT = 800, 450
-IMAGE_FILE = os.path.join(os.path.dirname(pelkin.__file__), "data", "sun_48x48.png")
+IMAGE_FILE = asset("sun_48x48.png")
 BACKGROUND = (245, 245, 245, 255)
 
 
-def main(frames: int | None = None) -> None:
+def main() -> None:
     window.init(WIDTH, HEIGHT, "pelkin: texture loading and drawing")
     window.target_fps = 60
     sun = Texture.load(IMAGE_FILE)
@@ -33,9 +33,8 @@ def main(frames: int | None = None) -> None:
     image = Image.gen_color(120, 40, (0, 121, 241, 255))
     banner = Texture.load_from_image(image)
     image.unload()  # the texture has its own copy on the device
-    frame = 0
     try:
-        while not window.should_close and (frames is None or frame < frames):
+        while running():
             if mouse.pressed(MouseButton.Left):
                 point = sun.filter == TextureFilter.Point
                 sun.filter = TextureFilter.Bilinear if point else TextureFilter.Point
@@ -47,17 +46,11 @@ def main(frames: int | None = None) -> None:
             # A tint multiplies every pixel: a half-transparent copy of the sun.
             window.draw_texture(sun, 40, 40, (255, 255, 255, 128))
             window.end_drawing()
-            frame += 1
     finally:
         sun.unload()
         banner.unload()
         window.close()
 
 
-def frames_from_env() -> int | None:
-    value = os.environ.get("PELKIN_EXAMPLE_FRAMES")
-    return int(value) if value else None
-
-
 if __name__ == "__main__":
-    main(frames_from_env())
+    main()

@@ -7,13 +7,13 @@ simple perspective: far sprites move less, are drawn smaller and first.
 
 The left mouse button kicks every sprite up and away.
 
-Run it: python examples/vector3_scene.py (PELKIN_EXAMPLE_FRAMES=N stops after N frames).
+Run it: python -m pelkin.examples vector3_scene
 """
 
-import os
 import random
 
 from pelkin.enums import MouseButton
+from pelkin.examples import running
 from pelkin.image.image import Image
 from pelkin.mouse.mouse import mouse
 from pelkin.texture.texture import Texture
@@ -71,7 +71,7 @@ def make_sprites(count: int, rng: random.Random) -> list[Sprite]:
     return sprites
 
 
-def main(frames: int | None = None) -> None:
+def main() -> None:
     window.init(WIDTH, HEIGHT, "pelkin: a scene moved with Vector3")
     window.target_fps = 60
     textures: list[list[Texture]] = []
@@ -83,9 +83,8 @@ def main(frames: int | None = None) -> None:
             image.unload()
         textures.append(row)
     sprites = make_sprites(16, random.Random(6))
-    frame = 0
     try:
-        while not window.should_close and (frames is None or frame < frames):
+        while running():
             if mouse.pressed(MouseButton.Left):
                 for sprite in sprites:
                     sprite.velocity += KICK
@@ -99,7 +98,6 @@ def main(frames: int | None = None) -> None:
                 half = SIZES[size] // 2
                 window.draw_texture(textures[sprite.colour][size], x - half, y - half)
             window.end_drawing()
-            frame += 1
     finally:
         for row in textures:
             for texture in row:
@@ -107,10 +105,5 @@ def main(frames: int | None = None) -> None:
         window.close()
 
 
-def frames_from_env() -> int | None:
-    value = os.environ.get("PELKIN_EXAMPLE_FRAMES")
-    return int(value) if value else None
-
-
 if __name__ == "__main__":
-    main(frames_from_env())
+    main()

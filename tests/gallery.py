@@ -1,0 +1,292 @@
+"""The gallery's headless runs, shared by its tests and the wheel's: each case runs one
+program for a number of frames with scripted X input and checks its last frame's
+screenshot where the colours that matter are. Screenshots land in screenshots/."""
+import dataclasses
+import os
+import pathlib
+import random
+import subprocess
+from typing import Callable
+
+from conftest import REAL_TIME_AUDIO
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+SCREENSHOTS = ROOT / "screenshots"
+
+
+class Shot:
+    """A screenshot's pixels, read through raylib's own image loader."""
+
+    def __init__(self, path):
+        from pelkin.image.image import Image
+
+        self.image = Image.load(str(path))
+        assert self.image.valid, f"{path} is not an image raylib can read"
+        self.path = path
+
+    def __getitem__(self, point):
+        return tuple(self.image.get_pixel(*point))[:3]
+
+    def is_(self, point, colour, tolerance=6):
+        actual = self[point]
+        assert all(abs(a - b) <= tolerance for a, b in zip(actual, colour[:3])), \
+            f"{self.path.name} at {point}: {actual}, expected {tuple(colour[:3])}"
+
+    def colours(self, step=4, box=None):
+        """The colours found on a grid of `step` pixels, over the whole shot or (x0, y0, x1, y1)."""
+        x0, y0, x1, y1 = box or (0, 0, self.image.width, self.image.height)
+        return {self[x, y] for y in range(y0, y1, step) for x in range(x0, x1, step)}
+
+
+@dataclasses.dataclass
+class Case:
+    program: str
+    frames: int
+    script: str
+    check: Callable[[Shot], None]
+    name: str = ""
+
+    @property
+    def id(self):
+        return self.name or self.program
+
+
+def run_case(case, python, cwd, env, prefix=""):
+    """Runs the case's program under `python`; returns its screenshot (named by the case, after
+    `prefix`), or fails with the program's output."""
+    SCREENSHOTS.mkdir(exist_ok=True)
+    shot = SCREENSHOTS / f"{prefix}{case.id}.png"
+    shot.unlink(missing_ok=True)
+    env = dict(env, PELKIN_EXAMPLE_FRAMES=str(case.frames), PELKIN_EXAMPLE_SCREENSHOT=str(shot),
+               PELKIN_EXAMPLE_INPUT=case.script, PYTHONFAULTHANDLER="1")
+    result = subprocess.run([str(python), "-m", "pelkin.examples", case.program], cwd=cwd, env=env,
+                            stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    assert result.returncode == 0 and shot.exists(), \
+        f"exit status {result.returncode}\n--- stdout ---\n{result.stdout}\n--- stderr ---\n{result.stderr}"
+    assert "WARNING" not in result.stdout + result.stderr, result.stdout + result.stderr
+    return Shot(shot)
+
+
+# raylib's colours and the programs' own.
+RAYWHITE, BACKGROUND = (245, 245, 245), (245, 245, 245)
+RED, BLUE, DARKBLUE, ORANGE, LIGHTGRAY, GRAY = (230, 41, 55), (0, 121, 241), (0, 82, 172), (255, 161, 0), \
+    (200, 200, 200), (130, 130, 130)
+
+
+def check_mouse_input(shot):
+    shot.is_((300, 200), RED)                    # the ball under the pointer, left button pressed
+    shot.is_((300, 240), BACKGROUND)
+
+
+def check_texture_loading(shot):
+    assert shot[400, 225] != BACKGROUND          # the sun in the middle
+    shot.is_((400, 400), BLUE)                   # the generated banner below it
+    shot.is_((10, 10), BACKGROUND)
+
+
+def check_vector3_scene(shot):
+    shot.is_((0, 0), (20, 24, 32))
+    sprite_colours = {(255, 161, 0), (0, 228, 48), (102, 191, 255), (230, 41, 55)}
+    assert len(shot.colours(2) & sprite_colours) >= 3, "the sprites are not on the screen"
+
+
+def segment_centres():
+    segments, width, height, gap = 40, 14, 24, 4
+    x0 = (800 - segments * (width + gap) + gap) // 2
+    return [(x0 + i * (width + gap) + width // 2, (450 - height) // 2 + height // 2) for i in range(segments)]
+
+
+def check_music_streaming(shot):
+    # Paused by the click: the played part turns grey, nothing is red.
+    assert {shot[point] for point in segment_centres()} <= {GRAY, LIGHTGRAY}
+
+
+def check_sound_loading(shot):
+    for lamp in ((266, 225), (533, 225)):
+        if REAL_TIME_AUDIO:                      # both voices still play
+            shot.is_(lamp, ORANGE)
+        else:
+            assert shot[lamp] in (ORANGE, LIGHTGRAY)
+
+
+def check_input_devices(shot):
+    shot.is_((150 + 26, 200), BLUE)              # right button held; the wheel grew the ball to 28
+    shot.is_((150 + 32, 200), BACKGROUND)
+    shot.is_((452 + 18, 82 + 18), ORANGE)        # Left held
+    for lamp in ((494 + 18, 40 + 18), (494 + 18, 82 + 18), (536 + 18, 82 + 18), (500, 130)):
+        shot.is_(lamp, LIGHTGRAY)
+    shot.is_((500, 203), GRAY)                   # no gamepad on the test display
+    # The click is a tap that raylib turns into a hold while the button stays down.
+    lamps = [shot[(439, 264 + row * 22 + 7)] for row in range(6)]
+    assert ORANGE in lamps[:3] and lamps.count(ORANGE) == 1, lamps
+
+
+def check_shapes_tour(shot):
+    shot.is_((110, 85), RED)
+    shot.is_((42, 85), (0, 0, 0))                # the pointer is over the box: outlined in black
+    shot.is_((290, 85), (255, 203, 0))
+    shot.is_((470, 85), (102, 191, 255))
+    shot.is_((610, 110), (135, 60, 190))
+    shot.is_((42, 215), (0, 228, 48), tolerance=10)
+    shot.is_((290, 215), (127, 106, 79))
+    shot.is_((4, 200), (0, 0, 0))                # the frame that shows a hover
+
+
+# Snake: the field starts 60 pixels down, in cells of 20.
+def cell_centre(x, y):
+    return (x * 20 + 10, 60 + y * 20 + 10)
+
+
+SNAKE_HEAD, SNAKE_BODY, SNAKE_FIELD = (0, 228, 48), (0, 158, 47), (34, 40, 49)
+
+
+def score_digit(shot, digit):
+    """The first digit of the score, in blocks of 6 at (164, 15): its top two rows."""
+    from pelkin.examples._blockfont import GLYPHS
+
+    top = [shot[(164 + i * 6 + 3, 18)] == RAYWHITE for i in range(3)]
+    middle = [shot[(164 + i * 6 + 3, 18 + 6)] == RAYWHITE for i in range(3)]
+    assert top + middle == [bit == "1" for bit in GLYPHS[digit][:6]], f"the score is not {digit}"
+
+
+def check_snake_turns(shot):
+    shot.is_(cell_centre(12, 13), SNAKE_HEAD)    # down after two cells, right again after two
+    shot.is_(cell_centre(11, 13), SNAKE_BODY)
+    shot.is_(cell_centre(10, 12), SNAKE_BODY)
+    shot.is_(cell_centre(13, 13), SNAKE_FIELD)
+    score_digit(shot, "0")
+
+
+def snake_route():
+    """Key taps that lead the snake from its start to the first apple of a seeded run."""
+    random.seed(0)
+    from pelkin.examples import snake
+
+    apple = snake.Game().apple
+    start_x, start_y = 8, 10
+    assert apple[0] > start_x and apple[1] != start_y, f"the route assumes a different apple: {apple}"
+    vertical = abs(apple[1] - start_y)
+    # A tap in frame F is seen in frame F + 1; the snake moves when the frame count reaches
+    # a multiple of 8, taking the last turn asked for.
+    taps = [f"1 tap {'Down' if apple[1] > start_y else 'Up'}", f"{8 * vertical + 1} tap Right"]
+    frames = 8 * (vertical + apple[0] - start_x) + 4
+    return "; ".join(taps), frames, apple
+
+
+SNAKE_SCRIPT, SNAKE_FRAMES, SNAKE_APPLE = snake_route()
+
+
+def check_snake_eats(shot):
+    shot.is_(cell_centre(*SNAKE_APPLE), SNAKE_HEAD)
+    score_digit(shot, "1")
+
+
+def check_snake_game_over(shot):
+    shot.is_((20, 400), (10, 12, 15), tolerance=4)   # the field darkened
+    shot.is_((145 + 15, 175), RED)               # the G of GAME OVER
+    score_digit(shot, "0")
+
+
+# Breakout: bricks of 64 x 20 from y = 80, a row colour each; the paddle's top at y = 440.
+BREAKOUT_BACKGROUND, BREAKOUT_ROWS = (24, 26, 38), ((230, 41, 55), (255, 161, 0), (255, 203, 0), (0, 158, 47),
+                                                    (102, 191, 255))
+
+
+def brick_centre(col, row):
+    return (col * 64 + 32, 80 + row * 20 + 10)
+
+
+def check_breakout_serve(shot):
+    for row, colour in enumerate(BREAKOUT_ROWS):
+        for col in (0, 9):
+            shot.is_(brick_centre(col, row), colour)
+    shot.is_((320, 446), (200, 200, 200))                # the paddle in the middle
+    shot.is_((320, 433 - 1), (245, 245, 245))            # the ball on it, waiting
+    for life in range(3):
+        shot.is_((616 - life * 24, 20), (245, 245, 245))
+
+
+def check_breakout_plays(shot):
+    bottom_row = [shot[brick_centre(col, 4)] for col in range(10)]
+    assert BREAKOUT_BACKGROUND in bottom_row, "no brick was knocked out"
+    shot.is_((530, 446), (200, 200, 200))                # held Right for 30 frames: 210 pixels on
+    shot.is_((320, 446), BREAKOUT_BACKGROUND)
+
+
+def check_breakout_game_over(shot):
+    shot.is_((175, 204), RED)                            # the G of GAME OVER
+    shot.is_((616, 20), (80, 80, 80))                    # no ball left
+    shot.is_((45, 446), (60, 60, 60), tolerance=10)      # the paddle, where Left took it, darkened
+
+
+# Text: the caret (orange, 4 pixels wide) follows the typed text's measured width.
+def caret_columns(shot):
+    return [x for x in range(40, 600) if shot[x, 250] == ORANGE]
+
+
+def check_text_empty(shot):
+    assert DARKBLUE in shot.colours(1, (40, 30, 500, 80)), "no title in the TTF font"
+    assert (190, 33, 55) in shot.colours(1, (40, 100, 400, 124)), "no line at 24 pixels"
+    assert caret_columns(shot) == [55, 56, 57, 58]
+
+
+def check_text_typed(shot):
+    columns = caret_columns(shot)
+    assert len(columns) == 4 and columns[0] > 80, columns       # "hi a" pushed it right
+    assert any(shot[x, 250] == (0, 0, 0) for x in range(52, columns[0])), "no typed text before the caret"
+
+
+def check_render_target(shot):
+    shot.is_((10, 10), (41, 54, 111))                    # the small scene's sky, scaled up
+    shot.is_((10, 340), (56, 183, 100))                  # its ground
+    shot.is_((180, 250), (0, 117, 44))                   # the hill
+    shot.is_((322, 182), ORANGE)                         # the block dropped at (80, 45)
+    shot.is_((322 - 14, 182), ORANGE)                    # 7 small pixels of 4: 28 wide from x = 308
+    shot.is_((322 - 15, 182), (41, 54, 111))
+    shot.is_((403, 103), (255, 255, 255))                # the cursor at (100, 25)
+
+
+def check_audio_synth(shot):
+    shot.is_((300, 310), (102, 191, 255))                # the bar reaches the pointer
+    shot.is_((330, 310), BACKGROUND)
+    # A square wave (left button held): its line runs along the top and the bottom.
+    assert (190, 33, 55) in shot.colours(1, (0, 79, 640, 82))
+    assert (190, 33, 55) in shot.colours(1, (0, 259, 640, 262))
+
+
+# Image processing: tiles of 128 at x = 24 + 152 * column, y = 24 + 172 * row; the source's
+# green bar is at (76, 16, 36, 20) in its tile.
+def check_image_processing(shot):
+    lime = (0, 158, 47)
+    shot.is_((24 + 94, 24 + 26), lime)                   # original
+    shot.is_((176 + 128 - 94, 24 + 26), lime)            # flipped horizontally
+    shot.is_((24 + 3 * 152 + 94, 24 + 26), (255, 97, 208))   # inverted
+    r, g, b = shot[24 + 94, 196 + 26]                    # grayscale
+    assert r == g == b and r < 200, (r, g, b)
+    shot.is_((176 - 5, 24 + 64), RED)                    # Right, Right, Left: the second tile framed
+    shot.is_((24 - 5, 24 + 64), BACKGROUND)
+
+
+CASES = [
+    Case("mouse_input", 15, "1 move 300 200; 5 down 1", check_mouse_input),
+    Case("texture_loading", 5, "", check_texture_loading),
+    Case("vector3_scene", 30, "", check_vector3_scene),
+    Case("music_streaming", 20, "5 down 1; 6 up 1", check_music_streaming),
+    Case("sound_loading", 9, "2 down 1; 3 up 1; 4 down 3; 5 up 3", check_sound_loading),
+    Case("input_devices", 45, "1 move 100 150; 5 down 1; 7 up 1; 10 key Left; 20 move 150 200; "
+         "25 down 3; 26 down 4; 27 up 4", check_input_devices),
+    Case("shapes_tour", 45, "1 move 100 80; 5 down 1", check_shapes_tour),
+    Case("snake", 60, "20 tap Down; 40 tap Right", check_snake_turns, "snake-turns"),
+    Case("snake", SNAKE_FRAMES, SNAKE_SCRIPT, check_snake_eats, "snake-eats"),
+    Case("snake", 120, "2 tap Up", check_snake_game_over, "snake-game-over"),
+    Case("text_fonts", 3, "", check_text_empty, "text_fonts-empty"),
+    Case("text_fonts", 20, "2 tap h; 4 tap i; 6 tap space; 8 tap x; 10 tap BackSpace; 12 tap a", check_text_typed,
+         "text_fonts-typed"),
+    Case("render_target", 20, "1 move 320 180; 5 down 1; 6 up 1; 8 move 400 100", check_render_target),
+    Case("audio_synth", 20, "1 move 320 180; 5 down 1", check_audio_synth),
+    Case("image_processing", 10, "2 tap Right; 4 tap Right; 6 tap Left", check_image_processing),
+    Case("breakout", 3, "", check_breakout_serve, "breakout-serve"),
+    Case("breakout", 150, "2 tap space; 10 key Right; 40 release Right", check_breakout_plays, "breakout-plays"),
+    Case("breakout", 480, "2 tap space; 3 key Left; 150 tap space; 300 tap space", check_breakout_game_over,
+         "breakout-game-over"),
+]
