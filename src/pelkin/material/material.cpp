@@ -254,7 +254,7 @@ bool mat_exec(PyObject*) {
     define_type<MaterialObject, mat_dealloc_release>(material_type, "pelkin.material.material.Material", 0);
     material_type.tp_getset = mat_properties;
     material_type.tp_new = tp_new_refused<material_refused>;
-    material_type.tp_doc = "A material: a shader and its maps.";
+    material_type.tp_doc = "Material()\n--\n\nA material: a shader and its maps.";
     if (!ready_and_bind_type(material_type, "Material", &material_table) ||
         !install_pickle_refusal(material_type, "Material", "Material objects cannot be pickled"))
         return false;

@@ -406,7 +406,7 @@ bool mesh_exec(PyObject*) {
     define_type<MeshObject, mesh_dealloc_release>(mesh_type, "pelkin.mesh.mesh.Mesh", 0);
     mesh_type.tp_getset = mesh_properties;
     mesh_type.tp_new = tp_new_refused<mesh_refused>;
-    mesh_type.tp_doc = "A mesh: vertex data and its GPU buffers.";
+    mesh_type.tp_doc = "Mesh()\n--\n\nA mesh: vertex data and its GPU buffers.";
     if (!ready_and_bind_type(mesh_type, "Mesh", &mesh_table) ||
         !install_pickle_refusal(mesh_type, "Mesh", "Mesh objects cannot be pickled"))
         return false;

@@ -437,7 +437,7 @@ bool model_exec(PyObject*) {
     define_type<ModelObject, model_dealloc_release>(model_type, "pelkin.model.model.Model", 0);
     model_type.tp_getset = model_properties;
     model_type.tp_new = tp_new_refused<model_refused>;
-    model_type.tp_doc = "A model: meshes, materials and a skeleton.";
+    model_type.tp_doc = "Model()\n--\n\nA model: meshes, materials and a skeleton.";
     if (!ready_and_bind_type(model_type, "Model", &model_table) ||
         !install_pickle_refusal(model_type, "Model", "Model objects cannot be pickled"))
         return false;

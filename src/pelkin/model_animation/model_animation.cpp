@@ -108,7 +108,7 @@ bool anim_exec(PyObject*) {
         animation_type, "pelkin.model_animation.model_animation.ModelAnimation", 0);
     animation_type.tp_getset = anim_properties;
     animation_type.tp_new = tp_new_refused<animation_refused>;
-    animation_type.tp_doc = "A skeletal animation: a pose per keyframe.";
+    animation_type.tp_doc = "ModelAnimation()\n--\n\nA skeletal animation: a pose per keyframe.";
     return ready_and_bind_type(animation_type, "ModelAnimation", &animation_table) &&
            install_pickle_refusal(animation_type, "ModelAnimation", "ModelAnimation objects cannot be pickled") &&
            install_methods(animation_type, "ModelAnimation", anim_methods);
