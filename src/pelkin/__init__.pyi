@@ -123,6 +123,23 @@ from pelkin.raymath.raymath import (
     vector3_equals as vector3_equals,
     vector3_ortho_normalize as vector3_ortho_normalize,
 )
+from pelkin.mesh.mesh import (
+    Mesh as Mesh,
+    get_ray_collision_mesh as get_ray_collision_mesh,
+)
+from pelkin.material.material import (
+    Material as Material,
+)
+from pelkin.model.model import (
+    Model as Model,
+    draw_billboard as draw_billboard,
+    draw_billboard_rec as draw_billboard_rec,
+    draw_billboard_pro as draw_billboard_pro,
+    draw_bounding_box as draw_bounding_box,
+)
+from pelkin.model_animation.model_animation import (
+    ModelAnimation as ModelAnimation,
+)
 from pelkin.enums import (
     TextureFilter as TextureFilter,
     TextureWrap as TextureWrap,
@@ -136,6 +153,7 @@ from pelkin.enums import (
     Key as Key,
     GamepadButton as GamepadButton,
     GamepadAxis as GamepadAxis,
+    MaterialMapIndex as MaterialMapIndex,
     Gesture as Gesture,
     PixelFormat as PixelFormat,
     CameraMode as CameraMode,
@@ -521,6 +539,7 @@ __all__ = [
     "GamepadButton",
     "GamepadAxis",
     "Gesture",
+    "MaterialMapIndex",
     "PixelFormat",
     "CameraMode",
     "CameraProjection",
@@ -530,6 +549,15 @@ __all__ = [
     "Image",
     "get_pixel_data_size",
     "Texture",
+    "Mesh",
+    "get_ray_collision_mesh",
+    "Material",
+    "Model",
+    "draw_billboard",
+    "draw_billboard_rec",
+    "draw_billboard_pro",
+    "draw_bounding_box",
+    "ModelAnimation",
     "RenderTexture",
     "Wave",
     "Font",

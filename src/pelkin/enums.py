@@ -4,7 +4,7 @@ from enum import IntEnum, IntFlag
 
 __all__ = ["TextureFilter", "TextureWrap", "MouseButton", "MouseCursor", "ConfigFlags", "TraceLogLevel", "Key",
            "GamepadButton", "GamepadAxis", "Gesture", "BlendMode", "NPatchLayout", "CubemapLayout", "PixelFormat",
-           "CameraMode", "CameraProjection"]
+           "CameraMode", "CameraProjection", "MaterialMapIndex"]
 
 
 class TextureFilter(IntEnum):
@@ -264,6 +264,23 @@ class Gesture(IntEnum):
     SwipeDown = 128
     PinchIn = 256
     PinchOut = 512
+
+
+class MaterialMapIndex(IntEnum):
+    """The maps of a material (Diffuse and Specular are raylib's other names of Albedo and Metalness)."""
+    Albedo = 0
+    Metalness = 1
+    Normal = 2
+    Roughness = 3
+    Occlusion = 4
+    Emission = 5
+    Height = 6
+    Cubemap = 7
+    Irradiance = 8
+    Prefilter = 9
+    Brdf = 10
+    Diffuse = 0
+    Specular = 1
 
 
 class PixelFormat(IntEnum):
