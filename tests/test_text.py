@@ -199,6 +199,50 @@ def test_image_fonts(conformance, image_font):
     )
 
 
+def test_text_rendered_into_images(conformance, image_font):
+    # ImageTextEx scales with bilinear filtering for loaded fonts and nearest neighbour for
+    # the default one; ImageDrawTextEx blends the result over the image.
+    conformance.check(
+        c_setup=f"""
+            Font ttf = LoadFontEx({FONT_C}, 20, NULL, 0);
+            Image image = LoadImage("{image_font}");
+            Font keyed = LoadFontFromImage(image, MAGENTA, 'A');
+            UnloadImage(image);
+            Image a = ImageTextEx(ttf, "Image \\xc3\\xa9 text", 20, 2, (Color){{200, 0, 0, 255}});
+            Image b = ImageTextEx(ttf, "scaled\\nlines", 31.5f, 1, DARKBLUE);
+            Image c = ImageTextEx(GetFontDefault(), "default x3", 30, 3, BLACK);
+            Image canvas = GenImageGradientLinear(200, 90, 45, GOLD, (Color){{0, 80, 40, 255}});
+            ImageDrawTextEx(&canvas, ttf, "drawn in", (Vector2){{4.5f, 3}}, 24, 1, (Color){{255, 255, 255, 180}});
+            ImageDrawTextEx(&canvas, keyed, "CABBA", (Vector2){{-6, 40}}, 30, 2, WHITE);
+            ImageDrawTextEx(&canvas, GetFontDefault(), "edge", (Vector2){{170, 70}}, 20, 1, MAROON);
+            Texture ta = LoadTextureFromImage(a), tb = LoadTextureFromImage(b);
+            Texture tc = LoadTextureFromImage(c), td = LoadTextureFromImage(canvas);
+        """,
+        c_draw="""
+            ClearBackground(RAYWHITE);
+            DrawTexture(ta, 5, 5, WHITE); DrawTexture(tb, 5, 40, WHITE);
+            DrawTexture(tc, 5, 130, WHITE); DrawTexture(td, 180, 100, WHITE);
+        """,
+        py_setup=f"""
+            ttf = rl.Font.load_ex({str(PIXEL)!r}, 20)
+            keyed = rl.Font.load_from_image(rl.Image.load({str(image_font)!r}), rl.MAGENTA, ord("A"))
+            a = rl.Image.text_ex(ttf, "Image é text", 20, 2, (200, 0, 0))
+            b = rl.Image.text_ex(ttf, "scaled\\nlines", 31.5, 1, rl.DARKBLUE)
+            c = rl.Image.text_ex(rl.Font.default(), "default x3", 30, 3, rl.BLACK)
+            canvas = rl.Image.gen_gradient_linear(200, 90, 45, rl.GOLD, (0, 80, 40))
+            canvas.draw_text_ex(ttf, "drawn in", (4.5, 3), 24, 1, (255, 255, 255, 180))
+            canvas.draw_text_ex(keyed, "CABBA", rl.Vector2(-6, 40), 30, 2, rl.WHITE)
+            canvas.draw_text_ex(rl.Font.default(), "edge", (170, 70), 20, 1, rl.MAROON)
+            ta, tb, tc, td = (rl.Texture.load_from_image(i) for i in (a, b, c, canvas))
+        """,
+        py_draw="""
+            window.clear(rl.RAYWHITE)
+            window.draw_texture(ta, 5, 5); window.draw_texture(tb, 5, 40)
+            window.draw_texture(tc, 5, 130); window.draw_texture(td, 180, 100)
+        """,
+    )
+
+
 # ---- measures and glyphs against raylib's own C results
 
 class _Texture(ctypes.Structure):
