@@ -603,6 +603,66 @@ def test_fonts_of_a_closed_window(run_python):
     ]
 
 
+def test_text_into_images_in_every_state(run_python):
+    # The Ex image functions read only glyph data: a loaded font works after its window
+    # closed, raylib's default font does not, and nothing else reaches raylib.
+    out = run_python(f"""
+        import math
+        import pytest
+        from pelkin.image.image import Image
+        canvas = Image.gen_color(40, 20, (0, 0, 0, 255))
+        for font in ("not a font", None, 3):
+            with pytest.raises(TypeError):
+                Image.text_ex(font, "x", 10, 1, (255, 0, 0))
+            with pytest.raises(TypeError):
+                canvas.draw_text_ex(font, "x", (0, 0), 10, 1, (255, 0, 0))
+        import pelkin as rl
+        from pelkin.font.font import Font
+        rl.window.init(64, 64, "text into images")
+        font = Font.load_ex({str(PIXEL)!r}, 20)
+        default = Font.default()
+        released = Font.load_ex({str(PIXEL)!r}, 20)
+        released.unload()
+        bad = [(ValueError, lambda f: Image.text_ex(f, "a\\0b", 10, 1, rl.RED)),
+               (UnicodeEncodeError, lambda f: Image.text_ex(f, "a\\ud800", 10, 1, rl.RED)),
+               (UnicodeEncodeError, lambda f: canvas.draw_text_ex(f, "\\udfff", (0, 0), 10, 1, rl.RED))]
+        for size, spacing in ((math.nan, 1), (10, math.inf), (1e6, 1), (20, 1e9), (4000, 1)):
+            bad.append((ValueError, lambda f, a=size, b=spacing: Image.text_ex(f, "wide text", a, b, rl.RED)))
+            bad.append((ValueError, lambda f, a=size, b=spacing: canvas.draw_text_ex(f, "wide text", (0, 0), a, b, rl.RED)))
+        bad.append((ValueError, lambda f: canvas.draw_text_ex(f, "x", (1e9, 0), 10, 1, rl.RED)))
+        for font_ in (font, default):
+            for error, call in bad:
+                with pytest.raises(error):
+                    call(font_)
+        for unusable in (Font(), released):
+            with pytest.raises(ValueError, match="holds no glyphs"):
+                Image.text_ex(unusable, "x", 10, 1, rl.RED)
+            with pytest.raises(ValueError, match="holds no glyphs"):
+                canvas.draw_text_ex(unusable, "x", (0, 0), 10, 1, rl.RED)
+        print([(im.valid, im.width, im.height) for im in (Image.text_ex(font, "", 20, 1, rl.RED),
+               Image.text_ex(font, "ab", -20, 1, rl.RED), Image.text_ex(font, "ab", 0, 1, rl.RED),
+               Image.text_ex(font, "ab", 20, -100, rl.RED))])
+        before = Image.text_ex(font, "ab", 40, 2, rl.RED).export_to_memory(".png")
+        rl.window.close()
+        assert Image.text_ex(font, "ab", 40, 2, rl.RED).export_to_memory(".png") == before
+        canvas.draw_text_ex(font, "ab", (1.5, 2), 12, 1, rl.WHITE)
+        assert canvas.get_alpha_border(0.5) == rl.Rectangle(0, 0, 40, 20)
+        assert len(set(canvas.load_colors())) > 1
+        for call in (lambda: Image.text_ex(default, "x", 10, 1, rl.RED),
+                     lambda: canvas.draw_text_ex(default, "x", (0, 0), 10, 1, rl.RED)):
+            with pytest.raises(ValueError, match="holds no glyphs"):
+                call()
+        empty = Image()
+        with pytest.raises(ValueError):
+            empty.draw_text_ex(font, "x", (0, 0), 10, 1, rl.RED)
+        font.unload()
+        with pytest.raises(ValueError, match="holds no glyphs"):
+            Image.text_ex(font, "x", 10, 1, rl.RED)
+        print("ok")
+    """)
+    assert out.stdout.splitlines() == ["[(False, 0, 0), (False, 0, 0), (False, 0, 0), (False, 0, 0)]", "ok"]
+
+
 def test_a_released_font(run_python):
     out = run_python(f"""
         import pelkin as rl

@@ -276,7 +276,8 @@ bool default_font_ready() {
 // Text for raylib: UTF-8 without NUL, kept alive by the returned bytes object.
 Ref encode_text(PyObject* text) {
     Ref encoded = encode_file_name(text);
-    if (!encoded && PyErr_ExceptionMatches(PyExc_ValueError)) {
+    // A lone surrogate keeps its UnicodeEncodeError, which says which character it is.
+    if (!encoded && PyErr_ExceptionMatches(PyExc_ValueError) && !PyErr_ExceptionMatches(PyExc_UnicodeError)) {
         PyErr_Clear();
         PyErr_SetString(PyExc_ValueError, "text must not contain NUL characters");
     }
