@@ -1088,6 +1088,13 @@ def catalogue():
             add("Font.load_from_image", "image",
                 "P.setdefault('font', []).append(Font.load_from_image({t}, {a0}, {a1}))", ["color", "int"],
                 allowed=INT + ("RuntimeError",), effect=made(F, loaded))
+            # Text rendered on the CPU with a font's glyph images.
+            add("Image.text_ex", F, "P.setdefault('image', []).append(Image.text_ex({t}, {a0}, {a1}, {a2}, {a3}))",
+                ["text", "float", "float", "color"], allowed=INT + ("MemoryError",), effect=made("image"),
+                weight=0.3)
+            add("image.draw_text_ex", "image", "{t}.draw_text_ex({a0}, {a1}, {a2}, {a3}, {a4}, {a5})",
+                ["obj:font", "text", "vector2", "float", "float", "color"],
+                allowed=INT + ("BufferError", "MemoryError"), threads=True, weight=0.3)
         add("Font.load_from_image(any)", None, "Font.load_from_image({a0}, (0, 0, 0), 32)", ["any"],
             allowed=("TypeError", "RuntimeError"))
         add("Font.default", None, "P.setdefault('font', []).append(Font.default())", allowed=("RuntimeError",),
