@@ -243,6 +243,68 @@ def test_text_rendered_into_images(conformance, image_font):
     )
 
 
+def test_font_data_and_atlases(conformance):
+    # Glyphs rasterised in each font type, packed both ways; the glyph metrics and the
+    # atlas rectangles are drawn as bars so that every number shows in the pixels.
+    conformance.check(
+        c_setup=f"""
+            int size = 0;
+            unsigned char *data = LoadFileData({FONT_C}, &size);
+            int wanted[] = {{'H', 'i', 0xe9, 'x', ' ', 'g'}};
+            int counts[3];
+            GlyphInfo *sets[3] = {{
+                LoadFontData(data, size, 16, NULL, 0, FONT_DEFAULT, &counts[0]),
+                LoadFontData(data, size, 24, NULL, 40, FONT_SDF, &counts[1]),
+                LoadFontData(data, size, 30, wanted, 6, FONT_BITMAP, &counts[2]),
+            }};
+            int paddings[3] = {{2, 4, 0}}, methods[3] = {{0, 1, 0}}, sizes[3] = {{16, 24, 30}};
+            Rectangle *recs[3];
+            Texture atlases[3];
+            for (int s = 0; s < 3; s++) {{
+                Image atlas = GenImageFontAtlas(sets[s], &recs[s], counts[s], sizes[s], paddings[s], methods[s]);
+                atlases[s] = LoadTextureFromImage(atlas);
+                UnloadImage(atlas);
+            }}
+        """,
+        c_draw="""
+            ClearBackground(DARKBLUE);
+            for (int s = 0; s < 3; s++) {
+                DrawTexture(atlases[s], 130*s, 0, WHITE);
+                for (int i = 0; i < counts[s]; i++) {
+                    GlyphInfo g = sets[s][i];
+                    DrawRectangleLinesEx((Rectangle){ 130*s + recs[s][i].x, recs[s][i].y, recs[s][i].width,
+                                         recs[s][i].height }, 1, (Color){ 255, 0, 0, 90 });
+                    DrawRectangle(130*s + 2*i, 260 + g.offsetY, 2, g.advanceX + g.offsetX + 2, (Color){ g.value % 256, 200, 0, 255 });
+                    DrawTexture(LoadTextureFromImage(g.image), 130*s + 20*(i % 6), 300 + 20*(i / 6) % 200, WHITE);
+                }
+            }
+        """,
+        py_setup=f"""
+            data = open({str(PIXEL)!r}, "rb").read()
+            sets = [rl.Font.load_data(data, 16), rl.Font.load_data(memoryview(data), 24, list(range(32, 72)), 2),
+                    rl.Font.load_data(bytearray(data), 30, "Hiéx g", font_type=1)]
+            counts = [len(s) for s in sets]
+            made = [rl.gen_image_font_atlas(s, size, padding, method)
+                    for s, size, padding, method in zip(sets, (16, 24, 30), (2, 4, 0), (0, 1, 0))]
+            atlases = [rl.Texture.load_from_image(image) for image, _ in made]
+            recs = [r for _, r in made]
+            glyph_textures = [[rl.Texture.load_from_image(g.image) if g.image.valid else None for g in s] for s in sets]
+        """,
+        py_draw="""
+            window.clear(rl.DARKBLUE)
+            for s in range(3):
+                window.draw_texture(atlases[s], 130 * s, 0)
+                for i, g in enumerate(sets[s]):
+                    r = recs[s][i]
+                    rl.draw_rectangle_lines_ex((130 * s + r.x, r.y, r.width, r.height), 1, (255, 0, 0, 90))
+                    rl.draw_rectangle(130 * s + 2 * i, 260 + g.offset_y, 2, g.advance_x + g.offset_x + 2,
+                                      (g.value % 256, 200, 0, 255))
+                    if glyph_textures[s][i] is not None:
+                        window.draw_texture(glyph_textures[s][i], 130 * s + 20 * (i % 6), 300 + 20 * (i // 6) % 200)
+        """,
+    )
+
+
 # ---- measures and glyphs against raylib's own C results
 
 class _Texture(ctypes.Structure):

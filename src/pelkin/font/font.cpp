@@ -43,10 +43,6 @@ constexpr int ttf_glyph_padding = 4;
 constexpr int image_font_first_char = 32;
 constexpr int max_image_glyphs = 256;  // raylib's fixed arrays in LoadFontFromImage
 
-// raylib makes the atlas from the glyph count and size (a square of about count * size^2
-// pixels, in int arithmetic); beyond these it overflows or asks for gigabytes.
-constexpr int max_font_size = 1024;
-constexpr long long max_atlas_pixels = 1LL << 26;
 
 // Record helpers.
 
