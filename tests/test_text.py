@@ -725,6 +725,55 @@ def test_text_into_images_in_every_state(run_python):
     assert out.stdout.splitlines() == ["[(False, 0, 0), (False, 0, 0), (False, 0, 0), (False, 0, 0)]", "ok"]
 
 
+def test_font_data_and_atlases_without_a_window_and_on_bad_input(run_python):
+    # CPU work only: no window is needed, and every input raylib would read past, divide
+    # by or allocate without bound on is refused first.
+    out = run_python(f"""
+        import pytest
+        import pelkin as rl
+        from pelkin.font.font import Font, GlyphInfo
+        from pelkin.image.image import Image
+        data = open({str(PIXEL)!r}, "rb").read()
+        glyphs = Font.load_data(data, 20)
+        sdf = Font.load_data(data, 20, " A", font_type=2)
+        print(len(glyphs), isinstance(glyphs[0], GlyphInfo), glyphs[0].value, glyphs[0].image.format,
+              [(g.value, g.image.valid) for g in sdf])
+        for codepoints in ("", [], [-5, 0x110005, 0]):
+            assert Font.load_data(data, 20, codepoints) == []
+        for junk in (b"", b"junk" * 100, data[:3000], bytes(len(data))):
+            assert Font.load_data(junk, 20) == []
+        for args, error in [((data, 0), ValueError), ((data, 5000), ValueError), ((data, 20, None, 3), ValueError),
+                            ((data, 20, None, -1), ValueError), ((data, 1000, list(range(100000))), ValueError),
+                            (("not a buffer", 20), TypeError), ((data, 20, [1.5]), TypeError),
+                            ((data, 20, "a\\ud800"), None)]:
+            if error is None:
+                Font.load_data(*args)
+                continue
+            with pytest.raises(error):
+                Font.load_data(*args)
+        atlas, recs = rl.gen_image_font_atlas(glyphs, 20, 2, 0)
+        print(atlas.width, atlas.height, atlas.format, len(recs))
+        rgba = Image.gen_color(4, 4, rl.RED)
+        released = Font.load_data(data, 20, "AB")
+        released[0].image.unload()
+        print(len(rl.gen_image_font_atlas(released, 20, 0, 1)[1]))
+        wide = Image.gen_color(30000, 1000, rl.BLACK)
+        wide.convert(1)
+        print(rl.gen_image_font_atlas([(65, 0, 0, 0, wide)] * 3, 20, 0, 0)[0].width)  # clipped to the atlas
+        for args, error in [(([], 20, 2, 0), ValueError), ((glyphs, 0, 2, 0), ValueError),
+                            ((glyphs, 20, -1, 0), ValueError), ((glyphs, 20, 2, 2), ValueError),
+                            ((glyphs, 1024, 1024, 0), ValueError),
+                            (([(65, 0, 0, 0, rgba)], 20, 0, 0), ValueError), (("abc", 20, 0, 0), TypeError),
+                            (([(65, 0, 0, 0)], 20, 0, 0), TypeError), (([(65.0, 0, 0, 0, rgba)], 20, 0, 0), TypeError),
+                            (([(65, 0, 0, 0, "image")], 20, 0, 0), TypeError), ((glyphs[0], 20, 0, 0), TypeError)]:
+            with pytest.raises(error):
+                rl.gen_image_font_atlas(*args)
+        print("ok")
+    """)
+    printed = [line for line in out.stdout.splitlines() if not line.startswith(("INFO:", "WARNING:"))]
+    assert printed == ["95 True 32 1 [(32, True), (65, True)]", "256 256 2 95", "2", "2048", "ok"]
+
+
 def test_a_released_font(run_python):
     out = run_python(f"""
         import pelkin as rl
