@@ -1099,8 +1099,8 @@ def catalogue():
             ["buffer", "font_size", "codepoints", "int"], allowed=INT + ("BufferError",), effect=made("glyphs"),
             weight=0.2)
         add("Font.load_data(pixel)", None,
-            "P.setdefault('glyphs', []).append(Font.load_data(PIXEL_BYTES, {a0}, {a1}, {a2}))",
-            ["font_size", "codepoints", "int"], allowed=INT, effect=made("glyphs"), weight=0.3)
+            "P.setdefault('glyphs', []).append(Font.load_data(PIXEL_BYTES, {a0}, {a1}))",
+            ["font_size", "codepoints"], allowed=INT, effect=made("glyphs"), weight=0.5)
         add("Font.load_from_image(any)", None, "Font.load_from_image({a0}, (0, 0, 0), 32)", ["any"],
             allowed=("TypeError", "RuntimeError"))
         add("Font.default", None, "P.setdefault('font', []).append(Font.default())", allowed=("RuntimeError",),
@@ -1149,7 +1149,7 @@ def catalogue():
             add("measure_text_codepoints", F, "text_module.measure_text_codepoints({t}, {a0}, {a1}, {a2})",
                 ["codepoints", "float", "float"], allowed=INT)
             add("gen_image_font_atlas", "glyphs", "text_module.gen_image_font_atlas({t}, {a0}, {a1}, {a2})",
-                ["font_size", "int", "int"], allowed=INT, weight=0.3)
+                ["font_size", "int", "int"], allowed=INT)
             add("gen_image_font_atlas(any)", None, "text_module.gen_image_font_atlas({a0}, 20, 2, 0)", ["any"],
                 allowed=INT, weight=0.1)
             add("draw_text_ex(any)", None, "text_module.draw_text_ex({a0}, 'x', (0, 0), 10, 1, (0, 0, 0))",
