@@ -239,8 +239,25 @@ def _data_file(name, fields):
 mp3_seeds = _data_file("tone.mp3", [(0, 4, BE), (4, 4, BE), (6, 4, BE)])
 ogg_seeds = _data_file("tone.ogg", [(6, 8, LE), (14, 4, LE), (18, 4, LE), (26, 1, LE), (27, 1, LE)])
 
+# The package's own skinned, animated bar (tools/make-model.py), a seed for models and
+# animations alike: the GLB header (magic, version, length) and
+# the JSON chunk's header (length, type).
+GLB_FIELDS = [(4, 4, LE), (8, 4, LE), (12, 4, LE), (16, 4, LE)]
+
+
+def glb_seeds():
+    yield ("bar", (DATA_DIR.parent.parent / "src" / "pelkin" / "data" / "bar.glb").read_bytes(), GLB_FIELDS)
+
+
+def obj_seeds():
+    # A textured, lit quad in two triangles; no header: counts live in the text.
+    yield ("quad", b"v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\n"
+                   b"f 1/1/1 2/2/1 3/3/1\nf 1/1/1 3/3/1 4/4/1\n", [])
+
+
 # Per format: its file extension, its seeds, and the loaders that take it.
 SOUND, MUSIC, IMAGE, TEXTURE = "Sound.load", "Music.load", "Image.load", "Texture.load"
+MODEL, ANIMATION = "Model.load", "ModelAnimation.load"
 FORMATS = {
     "wav": (wav_seeds, (SOUND, MUSIC)),
     "ogg": (ogg_seeds, (SOUND, MUSIC)),
@@ -253,4 +270,6 @@ FORMATS = {
     "qoi": (qoi_seeds, (IMAGE, TEXTURE)),
     "gif": (gif_seeds, (IMAGE, TEXTURE)),
     "dds": (dds_seeds, (IMAGE, TEXTURE)),
+    "glb": (glb_seeds, (MODEL, ANIMATION)),
+    "obj": (obj_seeds, (MODEL,)),
 }
