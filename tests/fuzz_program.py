@@ -1166,8 +1166,9 @@ def catalogue():
                 ["text", "float", "float"], allowed=INT, threads=True)
             add("measure_text_codepoints", F, "text_module.measure_text_codepoints({t}, {a0}, {a1}, {a2})",
                 ["codepoints", "float", "float"], allowed=INT)
+            # Drawn only while a glyph list exists, which few programs make.
             add("gen_image_font_atlas", "glyphs", "text_module.gen_image_font_atlas({t}, {a0}, {a1}, {a2})",
-                ["font_size", "int", "int"], allowed=INT)
+                ["font_size", "int", "int"], allowed=INT, weight=5)
             add("gen_image_font_atlas(any)", None, "text_module.gen_image_font_atlas({a0}, 20, 2, 0)", ["any"],
                 allowed=INT, weight=0.1)
             add("draw_text_ex(any)", None, "text_module.draw_text_ex({a0}, 'x', (0, 0), 10, 1, (0, 0, 0))",
