@@ -239,18 +239,41 @@ def _data_file(name, fields):
 mp3_seeds = _data_file("tone.mp3", [(0, 4, BE), (4, 4, BE), (6, 4, BE)])
 ogg_seeds = _data_file("tone.ogg", [(6, 8, LE), (14, 4, LE), (18, 4, LE), (26, 1, LE), (27, 1, LE)])
 
-# Per format: its file extension, its seeds, and the loaders that take it.
-SOUND, MUSIC, IMAGE, TEXTURE = "Sound.load", "Music.load", "Image.load", "Texture.load"
+def ttf_seeds():
+    """The font pelkin ships; its fields: the table count, then each table's offset and
+    length, and the counts and sizes at the head of the tables stb_truetype walks."""
+    data = (DATA_DIR.parents[1] / "src" / "pelkin" / "data" / "pixel.ttf").read_bytes()
+    fields = [(4, 2, BE), (6, 2, BE)]
+    tables = {}
+    for n in range(struct.unpack_from(">H", data, 4)[0]):
+        record = 12 + 16 * n
+        tag, _, offset, _ = struct.unpack_from(">4sIII", data, record)
+        tables[tag] = offset
+        fields += [(record + 8, 4, BE), (record + 12, 4, BE)]
+    heads = {b"cmap": [2, 8], b"head": [18, 50], b"hhea": [34], b"maxp": [4], b"loca": [0, 4], b"hmtx": [0]}
+    for tag, places in heads.items():
+        if tag in tables:
+            fields += [(tables[tag] + place, 2, BE) for place in places]
+    yield ("pixel", data, fields)
+
+
+# Per format: its file extension, its seeds, and the loaders that take it (the rows of
+# file_fuzz_child.LOADERS). The buffer loaders take the same bytes as the file loaders.
+AUDIO = ("Sound.load", "Music.load", "Music.load_from_memory", "Wave.load", "Wave.load_from_memory")
+MUSIC = ("Music.load", "Music.load_from_memory")
+IMAGE = ("Image.load", "Image.load_from_memory", "Texture.load")
+FONT = ("Font.load", "Font.load_ex", "Font.load_from_memory")
 FORMATS = {
-    "wav": (wav_seeds, (SOUND, MUSIC)),
-    "ogg": (ogg_seeds, (SOUND, MUSIC)),
-    "mp3": (mp3_seeds, (SOUND, MUSIC)),
-    "qoa": (qoa_seeds, (SOUND, MUSIC)),
-    "xm": (xm_seeds, (MUSIC,)),
-    "mod": (mod_seeds, (MUSIC,)),
-    "png": (png_seeds, (IMAGE, TEXTURE)),
-    "bmp": (bmp_seeds, (IMAGE, TEXTURE)),
-    "qoi": (qoi_seeds, (IMAGE, TEXTURE)),
-    "gif": (gif_seeds, (IMAGE, TEXTURE)),
-    "dds": (dds_seeds, (IMAGE, TEXTURE)),
+    "wav": (wav_seeds, AUDIO),
+    "ogg": (ogg_seeds, AUDIO),
+    "mp3": (mp3_seeds, AUDIO),
+    "qoa": (qoa_seeds, AUDIO),
+    "xm": (xm_seeds, MUSIC),
+    "mod": (mod_seeds, MUSIC),
+    "png": (png_seeds, IMAGE),
+    "bmp": (bmp_seeds, IMAGE),
+    "qoi": (qoi_seeds, IMAGE),
+    "gif": (gif_seeds, IMAGE + ("Image.load_anim", "Image.load_anim_from_memory")),
+    "dds": (dds_seeds, IMAGE),
+    "ttf": (ttf_seeds, FONT),
 }

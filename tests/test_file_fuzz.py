@@ -9,7 +9,8 @@ deleted, repeated and inserted runs of bytes; one to three of them stacked.
 
 PELKIN_FILE_FUZZ_MUTANTS sets the mutants per format (`make fuzz-files` sets it high),
 PELKIN_FILE_FUZZ_SEED fixes the random seed, PELKIN_FILE_FUZZ_JOBS the children run at
-once, PELKIN_FILE_FUZZ_OUT where failing mutants are kept (default: the test's tmp dir).
+once, PELKIN_FILE_FUZZ_FORMATS the formats to fuzz (comma-separated extensions, default
+all), PELKIN_FILE_FUZZ_OUT where failing mutants are kept (default: the test's tmp dir).
 """
 import concurrent.futures
 import hashlib
@@ -282,7 +283,10 @@ def test_mutated_files_never_break_the_process(tmp_path):
     mutants = max(BATCH // 2, MUTANTS // 4) if ASAN else MUTANTS
     jobs = []
     with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+        chosen = os.environ.get("PELKIN_FILE_FUZZ_FORMATS")
         for fmt, (make, loaders) in FORMATS.items():
+            if chosen and fmt not in chosen.split(","):
+                continue
             seeds = list(make())
             for first in range(0, mutants, BATCH):
                 count = min(BATCH, mutants - first)
