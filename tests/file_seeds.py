@@ -257,6 +257,28 @@ def ttf_seeds():
     yield ("pixel", data, fields)
 
 
+def _bmfont(pages, glyphs, width=16, height=8):
+    lines = ['info face="seed" size=8 bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 aa=1',
+             f"common lineHeight=8 base=7 scaleW={width} scaleH={height} pages={pages} packed=0"]
+    lines += [f'page id={n} file="{BMFONT_ATLAS}"' for n in range(pages)]
+    lines.append(f"chars count={len(glyphs)}")
+    lines += [f"char id={c} x={x} y={y} width={w} height={h} xoffset=0 yoffset=1 xadvance={w + 1} page={p}"
+              for c, x, y, w, h, p in glyphs]
+    return ("\n".join(lines) + "\n").encode()
+
+
+# A BMFont names its atlas images; the fuzzer writes them beside every mutant.
+BMFONT_ATLAS = "atlas.png"
+
+
+def fnt_seeds():
+    yield ("one-page", _bmfont(1, [(65, 0, 0, 8, 8, 0), (66, 8, 0, 8, 8, 0), (63, 4, 2, 4, 4, 0)]), [])
+    yield ("two-pages", _bmfont(2, [(65, 0, 0, 8, 8, 0), (103, 8, 0, 8, 8, 1)]), [])
+
+
+# Files a format's seeds refer to, written beside its mutants: name -> bytes.
+COMPANIONS = {"fnt": lambda: {BMFONT_ATLAS: (DATA_DIR / "red_blue_16x8.png").read_bytes()}}
+
 # Per format: its file extension, its seeds, and the loaders that take it (the rows of
 # file_fuzz_child.LOADERS). The buffer loaders take the same bytes as the file loaders.
 AUDIO = ("Sound.load", "Music.load", "Music.load_from_memory", "Wave.load", "Wave.load_from_memory")
@@ -276,4 +298,5 @@ FORMATS = {
     "gif": (gif_seeds, IMAGE + ("Image.load_anim", "Image.load_anim_from_memory")),
     "dds": (dds_seeds, IMAGE),
     "ttf": (ttf_seeds, FONT),
+    "fnt": (fnt_seeds, ("Font.load",)),
 }
