@@ -141,7 +141,23 @@ def _png(width, height, color_type, depth, rows, palette=None, interlace=0):
     return out, [(8, 4, BE), (16, 4, BE), (20, 4, BE), (24, 1, BE), (25, 1, BE), (28, 1, BE), (33, 4, BE)]
 
 
+def _image_font(glyphs=3, width=4, height=6):
+    """An image font: glyphs of `width` x `height` in one line, framed and separated by
+    magenta, the key colour Font.load reads such an image with."""
+    key, ink, paper = bytes([255, 0, 255, 255]), bytes([255, 255, 255, 255]), bytes([0, 0, 0, 0])
+    full = 1 + glyphs * (width + 1)
+    rows = [key * full]
+    for y in range(height):
+        row = key
+        for g in range(glyphs):
+            row += b"".join(ink if (x + y + g) % 3 else paper for x in range(width)) + key
+        rows.append(row)
+    rows.append(key * full)
+    return _png(full, height + 2, 6, 8, rows)
+
+
 def png_seeds():
+    yield ("image-font", *_image_font())
     yield ("red-blue", (DATA_DIR / "red_blue_16x8.png").read_bytes(), [(16, 4, BE), (20, 4, BE), (24, 1, BE),
                                                                         (25, 1, BE), (33, 4, BE)])
     yield ("palette", *_png(5, 3, 3, 8, [bytes([0, 1, 2, 1, 0])] * 3, palette=bytes(range(9))))
@@ -279,6 +295,9 @@ def fnt_seeds():
 # Files a format's seeds refer to, written beside its mutants: name -> bytes.
 COMPANIONS = {"fnt": lambda: {BMFONT_ATLAS: (DATA_DIR / "red_blue_16x8.png").read_bytes()}}
 
+# The loaders that take only some seeds of their format: (format, loader) -> those seeds.
+PICKY = {("png", "Font.load"): {"image-font"}}
+
 # Per format: its file extension, its seeds, and the loaders that take it (the rows of
 # file_fuzz_child.LOADERS). The buffer loaders take the same bytes as the file loaders.
 AUDIO = ("Sound.load", "Music.load", "Music.load_from_memory", "Wave.load", "Wave.load_from_memory")
@@ -292,7 +311,7 @@ FORMATS = {
     "qoa": (qoa_seeds, AUDIO),
     "xm": (xm_seeds, MUSIC),
     "mod": (mod_seeds, MUSIC),
-    "png": (png_seeds, IMAGE),
+    "png": (png_seeds, IMAGE + ("Font.load",)),
     "bmp": (bmp_seeds, IMAGE),
     "qoi": (qoi_seeds, IMAGE),
     "gif": (gif_seeds, IMAGE + ("Image.load_anim", "Image.load_anim_from_memory")),

@@ -27,7 +27,7 @@ import time
 import pytest
 
 from conftest import DATA_DIR
-from file_seeds import COMPANIONS, FORMATS
+from file_seeds import COMPANIONS, FORMATS, PICKY
 
 HERE = pathlib.Path(__file__).resolve().parent
 ASAN = "libasan" in os.environ.get("LD_PRELOAD", "")
@@ -273,14 +273,15 @@ def find_culprit(cases, index, kind, work):
 
 
 def test_seeds_load_and_play(tmp_path):
-    """Every seed is a valid file for every loader of its format, or fuzzing it tests little."""
+    """Every seed is a valid file for every loader of its format (or of those made for it,
+    file_seeds.PICKY), or fuzzing it tests little."""
     cases = []
     for fmt, (make, loaders) in FORMATS.items():
         write_companions(fmt, tmp_path)
         for name, data, _ in make():
             path = tmp_path / f"{name}.{fmt}"
             path.write_bytes(data)
-            cases += [(loader, path) for loader in loaders]
+            cases += [(loader, path) for loader in loaders if name in PICKY.get((fmt, loader), {name})]
     outcomes, _ = run_cases(cases, tmp_path / "work")
     invalid = [f"{loader} {path.name}" for (loader, path), outcome in zip(cases, outcomes) if outcome != "valid"]
     assert not invalid
