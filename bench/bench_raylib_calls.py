@@ -7,7 +7,8 @@ package (its CamelCase functions, and its snake_case `pyray` module). Every libr
 timed in a process of its own (each carries its own raylib); within a process the rows
 are interleaved repeat by repeat and the best repeat counts.
 
-Targets: pelkin within 10% of the CFFI binding's functions, and at most 100 ns above C.
+Targets: pelkin within 10% of the CFFI binding's functions, and at most 100 ns above C
+(within 2x of C for a row that issues a GPU draw call of its own: model.draw).
 The gate row shows what the graphics gate adds to a call that does nothing else.
 
 Rows whose pelkin spelling is not built yet are listed as such; add a row to ROWS when
@@ -106,6 +107,17 @@ ROWS = [
      "pyray": ("from pyray import get_world_to_screen_ex as f, Vector3, Camera3D; p = Vector3(1, 2, 3); "
                "cam = Camera3D(Vector3(0, 2, 10), Vector3(0, 0, 0), Vector3(0, 1, 0), 45, 0)", "f(p, cam, 640, 480)"),
      "c": "GetWorldToScreenEx((Vector3){1, 2, 3}, (Camera3D){{0, 2, 10}, {0, 0, 0}, {0, 1, 0}, 45, 0}, 640, 480)"},
+    # Each call reaches the GPU driver (a draw call of its own): fewer C calls.
+    {"label": "model.draw (draw_model)", "window": True,
+     "pelkin": ("import pelkin as rl; m = rl.Model.load_from_mesh(rl.Mesh.gen_cube(1, 1, 1)); p = (0.0, 0.0, 0.0); "
+                "c = rl.WHITE", "m.draw(p, 1.0, c)"),
+     "raylib": ("from raylib import LoadModelFromMesh, GenMeshCube, DrawModel as f, WHITE as c, ffi; "
+                "m = LoadModelFromMesh(GenMeshCube(1, 1, 1)); p = ffi.new('Vector3 *', (0, 0, 0))[0]", "f(m, p, 1.0, c)"),
+     "pyray": ("from pyray import load_model_from_mesh, gen_mesh_cube, draw_model as f, WHITE as c, Vector3; "
+               "m = load_model_from_mesh(gen_mesh_cube(1, 1, 1)); p = Vector3(0, 0, 0)", "f(m, p, 1.0, c)"),
+     "c_setup": "Model bench_model = LoadModelFromMesh(GenMeshCube(1, 1, 1));",
+     "c": "DrawModel(bench_model, (Vector3){0, 0, 0}, 1.0f, WHITE)", "void": True, "c_calls": 20_000,
+     "c_ratio": 2.0},
 ]
 GATE_ROWS = [("gated no-op", "_gated_nothing()"), ("plain no-op", "_nothing()")]
 GATE_SETUP = "from pelkin.window.window import _gated_nothing, _nothing"
@@ -209,7 +221,8 @@ def c_times():
         if row.get("window") and "InitWindow" not in body:
             body += '    InitWindow(64, 48, "bench");\n    BeginDrawing();\n'
         call = row["c"] if row.get("void") else f"KEEP({row['c']})"
-        body += C_ROW % {"repeats": REPEATS, "calls": C_CALLS, "call": call, "index": i}
+        body += "    " + row.get("c_setup", "") + "\n"
+        body += C_ROW % {"repeats": REPEATS, "calls": row.get("c_calls", C_CALLS), "call": call, "index": i}
     with tempfile.TemporaryDirectory() as tmp:
         source, program = pathlib.Path(tmp, "calls.c"), pathlib.Path(tmp, "calls")
         source.write_text(C_SOURCE % {"rows": body})
@@ -249,7 +262,10 @@ def main():
         ratio = p / r if isinstance(r, float) else None
         ratio_py = p / y if isinstance(y, float) else None
         above = p - n if isinstance(n, float) else None
-        ok = (ratio is None or ratio <= CFFI_MARGIN) and (above is None or above <= C_MARGIN_NS)
+        # A call that costs microseconds in C (a draw call of its own) is held to a ratio of C.
+        within_c = (above is None or above <= C_MARGIN_NS) if "c_ratio" not in row else \
+            (not isinstance(n, float) or p <= row["c_ratio"] * n)
+        ok = (ratio is None or ratio <= CFFI_MARGIN) and within_c
         if not ok:
             missed.append(label)
         times_c = p / n if isinstance(n, float) and n > 0 else float("nan")

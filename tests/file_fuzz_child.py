@@ -29,6 +29,7 @@ from pelkin.sound.sound import Sound
 from pelkin.text.text import draw_text_ex
 from pelkin.texture.texture import Texture
 from pelkin.wave.wave import Wave
+import pelkin as rl
 from pelkin.window.window import window
 
 WHITE, BLACK = (255, 255, 255, 255), (0, 0, 0, 255)
@@ -126,6 +127,44 @@ def first_frame(load):
     return lambda path: load(path)[0]
 
 
+CAMERA = ((3, 3, 3), (0, 0, 0), (0, 1, 0), 45, 0)
+
+
+def use_model(model):
+    model.bounding_box, model.mesh_material, model.bone_count
+    for mesh in model.meshes:
+        mesh.vertex_count, mesh.bounding_box, len(mesh.vertices), len(mesh.indices)
+    window.begin_drawing()
+    window.clear(BLACK)
+    rl.begin_mode_3d(CAMERA)
+    model.draw((0, 0, 0), 1.0, WHITE)
+    model.draw_wires((0, 0, 0), 1.0, WHITE)
+    rl.end_mode_3d()
+    window.end_drawing()
+
+
+class Animations(list):
+    """The list ModelAnimation.load gives, with the interface of the other loaders' objects."""
+    valid = property(lambda self: any(a.valid for a in self))
+
+    def unload(self):
+        for anim in self:
+            anim.unload()
+
+
+def use_animations(anims):
+    # Poses the package's bar with every animation that fits it, at frames in and out of range.
+    from importlib.resources import files
+    bar = rl.Model.load(str(files("pelkin") / "data" / "bar.glb"))
+    for anim in anims:
+        anim.name, anim.bone_count, anim.keyframe_count
+        if bar.animation_valid(anim):
+            for frame in (0, 1.5, -3, anim.keyframe_count * 2 + 0.5):
+                bar.update_animation(anim, frame)
+            bar.update_animation_ex(anim, 1, anim, 2, 0.5)
+    bar.unload()
+
+
 # One row per loader: its name in the job, the call that loads a file, the use of what
 # loaded. A loader added later is one more row here and a name in file_seeds.FORMATS.
 LOADERS = {
@@ -142,6 +181,8 @@ LOADERS = {
     "Font.load": (Font.load, use_font),
     "Font.load_ex": (lambda path: Font.load_ex(path, 20, "Ag?\u00e9\u4e2d"), use_font),
     "Font.load_from_memory": (from_memory(Font.load_from_memory, 12, None), use_font),
+    "Model.load": (rl.Model.load, use_model),
+    "ModelAnimation.load": (lambda path: Animations(rl.ModelAnimation.load(path)), use_animations),
 }
 
 

@@ -298,6 +298,22 @@ COMPANIONS = {"fnt": lambda: {BMFONT_ATLAS: (DATA_DIR / "red_blue_16x8.png").rea
 # The loaders that take only some seeds of their format: (format, loader) -> those seeds.
 PICKY = {("png", "Font.load"): {"image-font"}}
 
+# The package's own skinned, animated bar (tools/make-model.py), a seed for models and
+# animations alike: the GLB header (magic, version, length) and
+# the JSON chunk's header (length, type).
+GLB_FIELDS = [(4, 4, LE), (8, 4, LE), (12, 4, LE), (16, 4, LE)]
+
+
+def glb_seeds():
+    yield ("bar", (DATA_DIR.parent.parent / "src" / "pelkin" / "data" / "bar.glb").read_bytes(), GLB_FIELDS)
+
+
+def obj_seeds():
+    # A textured, lit quad in two triangles; no header: counts live in the text.
+    yield ("quad", b"v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\n"
+                   b"f 1/1/1 2/2/1 3/3/1\nf 1/1/1 3/3/1 4/4/1\n", [])
+
+
 # Per format: its file extension, its seeds, and the loaders that take it (the rows of
 # file_fuzz_child.LOADERS). The buffer loaders take the same bytes as the file loaders.
 AUDIO = ("Sound.load", "Music.load", "Music.load_from_memory", "Wave.load", "Wave.load_from_memory")
@@ -318,4 +334,6 @@ FORMATS = {
     "dds": (dds_seeds, IMAGE),
     "ttf": (ttf_seeds, FONT),
     "fnt": (fnt_seeds, ("Font.load",)),
+    "glb": (glb_seeds, ("Model.load", "ModelAnimation.load")),
+    "obj": (obj_seeds, ("Model.load",)),
 }

@@ -306,6 +306,16 @@ VALUES = {"image_text": IMAGE_TEXTS, "kernel": KERNELS, "palette": PALETTES, "po
 
 MAKER_SHARE = 0.5
 
+# Shader code and uniform values.
+GLSL = ["None", "'#version 330\\nout vec4 c; uniform vec4 tint; uniform float f[2];\\nvoid main() { c = tint * f[1]; }'",
+        "'#version 330\\nvoid main() { oops }'", "'#version 330\\nvoid not_main() {}'", "''", "'a\\0b'",
+        "StrSub('#version 330\\nout vec4 c; void main() { c = vec4(1); }')", "b'void main() {}'", "'\\ud800'"]
+UNIFORMS = ["1.5", "(1, 2)", "(1, 2, 3, 4)", "[(1, 2), (3, 4)]", "array.array('f', [1, 2, 3, 4])",
+            "array.array('i', [1, -2])", "array.array('I', [1, 2, 3])", "bytes(3)", "bytes(64)", "NONCONTIG",
+            "(RaisingFloat(), 1)", "-1", "2**40", "NAN", "'abcd'", "None", "range(4)", "RaisingLen((1, 2))"]
+VALUES["glsl"] = GLSL
+VALUES["uniform"] = UNIFORMS
+
 NUM = ("TypeError", "OverflowError")                   # native float and double
 INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
 FILE = ("TypeError", "AttributeError", "UnicodeEncodeError", "ValueError")  # ValueError: a NUL in the name
@@ -358,7 +368,7 @@ def window_open(model, target, result):
 def window_close(model, target, result):
     if model.window in ("open", "reopened"):
         model.window = "closed"
-        for pool in ("texture", "render_texture", "font"):
+        for pool in ("texture", "render_texture", "font", "shader", "mesh", "model", "material"):
             for obj in model.objects(pool):
                 if obj["state"] in ("loaded", "view", "default"):
                     obj["state"] = "of-closed-window"
@@ -620,8 +630,10 @@ def catalogue():
     add = lambda *a, **k: ops.append(Op(*a, **k))
     have = {}
     for name in ("vector2", "vector3", "color", "rectangle", "window", "audio", "image", "texture", "mouse",
-                 "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", "font", "text",
-                 *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures", "camera", "shapes3d"):
+                 "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", "font", "text", "shader",
+                 "vr_device_info", "vr_stereo_config",
+                 *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures", "camera", "shapes3d",
+                 "mesh", "material", "model", "model_animation"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -1076,6 +1088,8 @@ def catalogue():
             allowed=LOAD, effect=made(F, loaded), weight=2)
         add("Font.load_ex", None, "P.setdefault('font', []).append(Font.load_ex({a0}, {a1}, {a2}))",
             ["font_file", "font_size", "codepoints"], allowed=LOAD, effect=made(F, loaded))
+        add("Font.load(pixel)", None, "P.setdefault('font', []).append(Font.load(PIXEL))",
+            allowed=LOAD, effect=made(F, loaded), weight=3)
         add("Font.load_ex(pixel)", None, "P.setdefault('font', []).append(Font.load_ex(PIXEL, {a0}))",
             ["font_size"], allowed=LOAD, effect=made(F, loaded), weight=2)
         add("Font.load_from_memory", None,
@@ -1137,6 +1151,59 @@ def catalogue():
                 ["codepoints", "float", "float"], allowed=INT)
             add("draw_text_ex(any)", None, "text_module.draw_text_ex({a0}, 'x', (0, 0), 10, 1, (0, 0, 0))",
                 ["any"], allowed=X)
+
+    if have["shader"]:
+        # Together about as heavy as a few operations of the other modules.
+        S = "shader"
+        loaded = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
+        draw = "shapes_module.draw_rectangle(0, 0, 9, 9, (9, 9, 9))" if have["shapes"] else "pass"
+        add("Shader.load_from_memory", None, "P.setdefault('shader', []).append(Shader.load_from_memory({a0}, {a1}))",
+            ["glsl", "glsl"], allowed=("TypeError", "ValueError", "UnicodeEncodeError"), effect=made(S, loaded),
+            weight=0.25)
+        add("Shader.load", None, "P.setdefault('shader', []).append(Shader.load({a0}, {a1}))", ["file", "file"],
+            allowed=FILE, effect=made(S, loaded), weight=0.075)
+        add("Shader()", None, "Shader({a0})", ["any"], allowed=("TypeError",), weight=0.05)
+        add("shader.unload", S, "{t}.unload()", effect=set_state("unloaded"), weight=0.075)
+        add("shader.set_value", S, "{t}.set_value({a0}, {a1}, {a2})", ["int", "uniform", "int"],
+            allowed=INT + ("BufferError",), weight=0.125)
+        add("shader.set_value(location)", S, "{t}.set_value({t}.get_location('tint'), {a0}, 3)", ["uniform"],
+            allowed=INT + ("BufferError",), weight=0.075)
+        add("shader.set_value_v", S, "{t}.set_value_v({t}.get_location('f'), {a0}, 0, {a1})", ["uniform", "int"],
+            allowed=INT + ("BufferError",), weight=0.075)
+        add("shader.set_value_matrix", S, "{t}.set_value_matrix({a0}, {a1})", ["int", "any"], allowed=INT, weight=0.05)
+        add("shader.set_value_texture", S, "{t}.set_value_texture({a0}, {a1})", ["int", "obj:texture"],
+            allowed=INT, weight=0.075)
+        add("shader.get_location", S, "{t}.get_location({a0}), {t}.get_location_attrib({a0})", ["glsl"],
+            allowed=("TypeError", "ValueError", "UnicodeEncodeError"), weight=0.05)
+        add("shader.set_loc", S, "{t}.set_loc({a0}, {a1})", ["int", "int"], allowed=INT, weight=0.05)
+        add("shader.props", S, "{t}.valid, {t}.id, {t}.locs", weight=0.05)
+        add("shader_mode", S, f"with shader_mode({{t}}): {draw}", allowed=("RuntimeError",), weight=0.125)
+        add("shader_mode(unload)", S, f"with shader_mode({{t}}):\n        {{t}}.unload(); {draw}",
+            allowed=("RuntimeError",), effect=set_state("unloaded"), weight=0.05)
+        add("begin_shader_mode", S, "begin_shader_mode({t})", allowed=("RuntimeError",), weight=0.075)
+        add("begin_shader_mode(any)", None, "begin_shader_mode({a0})", ["any"], allowed=("TypeError", "RuntimeError"),
+            weight=0.05)
+        add("end_shader_mode", None, "end_shader_mode()", allowed=("RuntimeError",), weight=0.075)
+        add("shader.pickle", S, "pickle.dumps({t})", allowed=("TypeError",), weight=0.05)
+        add("shader.copy", S, "copy.copy({t})", allowed=("TypeError",), weight=0.05)
+        add("shader.drop", S, "del P['shader'][{i}]", effect=forget(S), weight=0.075)
+
+    if have["vr_stereo_config"]:
+        # Arithmetic and two rlgl switches: a light share.
+        add("VrDeviceInfo()", None, "VrDeviceInfo({a0}, {a1}, {a2}, {a3}, lens_distortion_values={a4})",
+            ["int", "int", "float", "float", "any"], allowed=INT, weight=0.05)
+        add("load_vr_stereo_config", None, "load_vr_stereo_config(VrDeviceInfo({a0}, {a1}, {a2}, 0.07, 0.04, {a3}))",
+            ["int", "int", "float", "float"], allowed=INT, weight=0.05)
+        add("load_vr_stereo_config(any)", None, "load_vr_stereo_config({a0})", ["any"], allowed=INT, weight=0.05)
+        add("vr_stereo_mode", None,
+            "with vr_stereo_mode(load_vr_stereo_config(VrDeviceInfo(2160, 1200, {a0}, 0.07, 0.04, 0.07))): "
+            "shapes_module.draw_rectangle_rec((-0.5, -0.5, 1, 1), (9, 9, 9))" if have["shapes"] else "pass",
+            ["float"], allowed=INT + ("RuntimeError",), weight=0.05)
+        add("begin_vr_stereo_mode(any)", None, "begin_vr_stereo_mode({a0})", ["any"],
+            allowed=INT + ("RuntimeError",), weight=0.05)
+        add("end_vr_stereo_mode", None, "end_vr_stereo_mode()", allowed=("RuntimeError",), weight=0.05)
+        add("VrStereoConfig fields", None, "c = VrStereoConfig(); c.projection = {a0}; c.scale = {a1}; pickle.dumps(c)",
+            ["any", "any"], allowed=INT, weight=0.05)
 
     if have["mouse"]:
         M = "mouse"
@@ -1347,7 +1414,108 @@ def catalogue():
         add("AudioStream()", None, "P.setdefault('stream', []).append(AudioStream({a0}))", ["any"],
             effect=made(R, "empty"))
         generic(R, "AudioStream")
+    if have["mesh"] and have["material"] and have["model"] and have["model_animation"]:
+        models(add, generic)
     return ops, have
+
+
+# Files of the package's own: a skinned, animated bar and a textured crate.
+MODEL_FILES = ["PKG + '/data/bar.glb'", "PKG + '/data/crate.glb'", "PKG + '/data/pixel.ttf'"]
+MODEL_ERRORS = ("TypeError", "ValueError", "OverflowError", "RuntimeError", "AttributeError",
+                "UnicodeEncodeError")
+
+
+def models(add, generic):
+    """Meshes, models, materials and animations in every ownership state: own, a view of
+    a live or a released model, a mesh handed to a model, a texture shared with a material
+    and then released, and each of them outliving its window."""
+    E = MODEL_ERRORS
+    loaded = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
+    append = lambda pool, expr: f"P.setdefault({pool!r}, []).append({expr})"
+    for name, kinds in (("gen_cube", ["float"] * 3), ("gen_poly", ["int", "float"]),
+                        ("gen_plane", ["float", "float", "int", "int"]), ("gen_sphere", ["float", "int", "int"]),
+                        ("gen_hemi_sphere", ["float", "int", "int"]), ("gen_cylinder", ["float", "float", "int"]),
+                        ("gen_cone", ["float", "float", "int"]), ("gen_torus", ["float", "float", "int", "int"]),
+                        ("gen_knot", ["float", "float", "int", "int"]), ("gen_heightmap", ["obj:image", "any"]),
+                        ("gen_cubicmap", ["obj:image", "any"])):
+        args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+        add(f"Mesh.{name}", None, append("mesh", f"Mesh.{name}({args})"), kinds, allowed=E,
+            effect=made("mesh", loaded))
+    add("Mesh.gen_sphere(small)", None, append("mesh", "Mesh.gen_sphere(1.0, 8, 8)"), allowed=E,
+        effect=made("mesh", loaded), weight=3)
+    M = "mesh"
+    add("mesh.props", M, "{t}.valid, {t}.vertex_count, {t}.triangle_count, {t}.bone_count, {t}.bounding_box, "
+        "{t}.owned_by_model, {t}.vertices, {t}.texcoords, {t}.normals, {t}.tangents, {t}.colors, {t}.indices")
+    add("mesh.upload", M, "{t}.upload({a0})", ["any"], allowed=E)
+    add("mesh.update_buffer", M, "{t}.update_buffer({a0}, {a1}, {a2})", ["int", "buffer", "int"], allowed=E + ("BufferError",))
+    add("mesh.gen_tangents", M, "{t}.gen_tangents()", allowed=E)
+    add("mesh.export", M, "{t}.export({a0}), {t}.export_as_code({a0})", ["path"], allowed=E)
+    add("mesh.draw", M, "{t}.draw({a0}, {a1})", ["obj:material", "any"], allowed=E, weight=2)
+    add("mesh.draw_instanced", M, "{t}.draw_instanced({a0}, [{a1}] * 3)", ["obj:material", "any"], allowed=E)
+    add("mesh.unload", M, "{t}.unload()", allowed=E, effect=set_state("unloaded"))
+    add("get_ray_collision_mesh", M, "get_ray_collision_mesh(({a0}, (0, -1, 0)), {t}, {a1})", ["any", "any"],
+        allowed=E)
+    generic(M, "Mesh")
+
+    D = "model"
+    add("Model.load", None, append(D, "Model.load({a0})"), ["file"], allowed=E, effect=made(D, loaded))
+    OPS_FILES = dict(zip(("bar", "crate", "font"), MODEL_FILES))
+    for label, path in OPS_FILES.items():
+        add(f"Model.load({label})", None, append(D, f"Model.load({path})"), allowed=E, effect=made(D, loaded),
+            weight=2)
+    add("Model.load_from_mesh", M, append(D, "Model.load_from_mesh({t})"), allowed=E, effect=made(D, loaded),
+        weight=2)
+    add("model.props", D, "{t}.valid, {t}.bounding_box, {t}.meshes, {t}.materials, {t}.mesh_material, "
+        "{t}.bone_count, {t}.transform")
+    add("model.transform=", D, "{t}.transform = {a0}", ["any"], allowed=E)
+    add("model.meshes view", D, "P.setdefault('mesh', []).append({t}.meshes[0])", allowed=("IndexError",),
+        effect=made(M, "view"))
+    add("model.materials view", D, "P.setdefault('material', []).append({t}.materials[-1])", allowed=("IndexError",),
+        effect=made("material", "view"))
+    add("model.set_mesh_material", D, "{t}.set_mesh_material({a0}, {a1})", ["int", "int"], allowed=E)
+    add("model.draw", D, "{t}.draw({a0}, {a1}, {a2})", ["any", "float", "color"], allowed=E, weight=2)
+    add("model.draw(plain)", D, "{t}.draw((0, 0, 0))", allowed=E, weight=2)
+    for m in ("draw_ex", "draw_wires_ex"):
+        add(f"model.{m}", D, f"{{t}}.{m}({{a0}}, (0, 1, 0), {{a1}}, {{a2}}, {{a3}})", ["any", "float", "any", "color"],
+            allowed=E)
+    add("model.draw_wires", D, "{t}.draw_wires((0, 0, 0), {a0})", ["float"], allowed=E)
+    add("model.update_animation", D, "{t}.update_animation({a0}, {a1})", ["obj:animation", "float"], allowed=E,
+        weight=2)
+    add("model.update_animation_ex", D, "{t}.update_animation_ex({a0}, {a1}, {a2}, {a3}, {a4})",
+        ["obj:animation", "float", "obj:animation", "float", "float"], allowed=E)
+    add("model.animation_valid", D, "{t}.animation_valid({a0})", ["obj:animation"], allowed=E)
+    add("model.unload", D, "{t}.unload()", effect=set_state("unloaded"))
+    generic(D, "Model")
+
+    T = "material"
+    add("Material.default", None, append(T, "Material.default()"), allowed=E, effect=made(T, loaded), weight=2)
+    add("Material.load", None, "P.setdefault('material', []).extend(Material.load({a0}))", ["file"], allowed=E)
+    add("material.set_texture", T, "{t}.set_texture({a0}, {a1})", ["int", "obj:texture"], allowed=E, weight=2)
+    add("material.set_texture(0)", T, "{t}.set_texture(0, {a0})", ["obj:texture"], allowed=E, weight=2)
+    add("material.maps", T, "{t}.map_texture({a0}), {t}.map_color({a0}), {t}.map_value({a0})", ["int"], allowed=E)
+    add("material.set_map", T, "{t}.set_map_color({a0}, {a1}); {t}.set_map_value({a0}, {a2})",
+        ["int", "color", "float"], allowed=E)
+    add("material.props", T, "{t}.valid, {t}.owned_by_model")
+    add("material.unload", T, "{t}.unload()", allowed=E, effect=set_state("unloaded"))
+    generic(T, "Material")
+
+    A = "animation"
+    add("ModelAnimation.load", None, "P.setdefault('animation', []).extend(ModelAnimation.load({a0}))",
+        ["file"], allowed=E)
+    add("ModelAnimation.load(bar)", None, append(A, f"ModelAnimation.load({MODEL_FILES[0]})[0]"), allowed=E,
+        effect=made(A), weight=2)
+    add("animation.props", A, "{t}.valid, {t}.name, {t}.bone_count, {t}.keyframe_count, {t}.frame_count")
+    add("animation.unload", A, "{t}.unload()", effect=set_state("unloaded"))
+    generic(A, "ModelAnimation")
+
+    add("draw_billboard", "texture", "draw_billboard({a0}, {t}, {a1}, {a2})", ["any", "any", "float"], allowed=E)
+    add("draw_billboard(camera)", "texture", "draw_billboard(((3, 3, 3), (0, 0, 0), (0, 1, 0), 45, 0), {t}, "
+        "(0, 0, 0), 1.0)", allowed=E)
+    add("draw_billboard_rec", "texture", "draw_billboard_rec(((3, 3, 3), (0, 0, 0), (0, 1, 0), 45, 0), {t}, "
+        "{a0}, (0, 0, 0), {a1})", ["rectangle", "vector2"], allowed=E)
+    add("draw_billboard_pro", "texture", "draw_billboard_pro(((3, 3, 3), (0, 0, 0), (0, 1, 0), 45, 0), {t}, "
+        "{a0}, (0, 0, 0), (0, 1, 0), {a1}, {a2}, {a3})", ["rectangle", "vector2", "vector2", "float"], allowed=E)
+    add("draw_bounding_box", None, "draw_bounding_box({a0}, {a1})", ["any", "color"], allowed=E)
 
 
 def preamble(have):
@@ -1357,9 +1525,16 @@ def preamble(have):
                         ("audio", "Audio, audio"), ("image", "Image"), ("texture", "Texture"),
                         ("mouse", "Mouse, mouse"), ("audio_stream", "AudioStream"), ("sound", "Sound"),
                         ("music", "Music"), ("shapes", "draw_pixel"), ("render_texture", "RenderTexture"),
-                        ("textures", "texture_mode"), ("font", "Font"), ("text", "draw_text"), *VALUE_MODULES.items(),
+                        ("textures", "texture_mode"), ("font", "Font"), ("text", "draw_text"),
+                        ("shader", "Shader, shader_mode, begin_shader_mode, end_shader_mode"),
+                        ("vr_device_info", "VrDeviceInfo"),
+                        ("vr_stereo_config", "VrStereoConfig, load_vr_stereo_config, vr_stereo_mode, begin_vr_stereo_mode, "
+                         "end_vr_stereo_mode"), *VALUE_MODULES.items(),
                         ("keyboard", "Keyboard, keyboard"), ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
-                        ("gestures", "set_gestures_enabled"), ("camera", "*"), ("shapes3d", "*")):
+                        ("gestures", "set_gestures_enabled"), ("camera", "*"), ("shapes3d", "*"),
+                        ("mesh", "Mesh, get_ray_collision_mesh"),
+                        ("material", "Material"), ("model_animation", "ModelAnimation"),
+                        ("model", "Model, draw_billboard, draw_billboard_rec, draw_billboard_pro, draw_bounding_box")):
         if have.get(name):
             lines.append(f"from pelkin.{name}.{name} import {names}")
             lines.append(f"from pelkin.{name} import {name} as {name}_module")
@@ -1383,6 +1558,8 @@ def preamble(have):
                   "PIXEL_BYTES = open(PIXEL, 'rb').read()",
                   "open(TMP + '/cut.ttf', 'wb').write(PIXEL_BYTES[:3000])",
                   "open(TMP + '/junk.fnt', 'w').write('info\\ncommon lineHeight=10 base=8 scaleW=8 scaleH=8 pages=9\\n')"]
+    if have.get("model"):
+        lines.append("PKG = __import__('os').path.dirname(__import__('pelkin').__file__)")
     if have.get("audio"):
         lines.append("class AudioSub(Audio): pass")
     if have.get("sound"):

@@ -372,6 +372,63 @@ def textures_operations(data_dir):
             lambda: fails(rl.begin_texture_mode, rl.RenderTexture()), lambda: fails(rl.begin_scissor_mode, 0, 0, 2**30, 1)]
 
 
+SHADER_FS = "#version 330\nout vec4 c;\nuniform vec4 tint;\nuniform float w[2];\nvoid main() { c = tint * w[1]; }\n"
+
+
+def shader_operations(data_dir):
+    import array
+    import pelkin as rl
+    sh = rl.Shader.load_from_memory(None, SHADER_FS)
+    t = Texture.load(str(data_dir / "red_blue_16x8.png"))
+    tint, w = sh.get_location("tint"), sh.get_location("w")
+
+    def frame():
+        rl.begin_drawing()
+        with rl.shader_mode(sh):
+            rl.draw_rectangle(0, 0, 9, 9, rl.RED)
+        rl.end_drawing()
+
+    return [frame, lambda: sh.set_value(tint, (1, 0, 0, 1), 3), lambda: sh.set_value(tint, array.array("f", [1] * 4), 3),
+            lambda: sh.set_value_v(w, [0.5, 1.0], 0, 2), lambda: sh.set_value_matrix(tint, rl.Matrix()),
+            lambda: sh.set_value_texture(tint, t), lambda: (sh.valid, sh.id, sh.locs, sh.get_location("w")),
+            lambda: fails(sh.set_value, tint, b"short", 3), lambda: fails(sh.set_value, tint, (1, 2), 3),
+            lambda: fails(sh.set_value, tint, 1.0, 13), lambda: fails(sh.get_location, "a\0"),
+            lambda: fails(rl.Shader, 1), lambda: fails(pickle.dumps, sh)]
+
+def models_operations(data_dir):
+    import pelkin as rl
+    from importlib.resources import files
+    bar_file = str(files("pelkin") / "data" / "bar.glb")
+    tex = Texture.load(str(data_dir / "red_blue_16x8.png"))
+    bar, (bend,) = rl.Model.load(bar_file), rl.ModelAnimation.load(bar_file)
+    cube = rl.Model.load_from_mesh(rl.Mesh.gen_cube(1, 1, 1))
+    mesh, material = rl.Mesh.gen_sphere(1, 8, 8), rl.Material.default()
+    material.set_texture(0, tex)
+    camera = rl.Camera3D((3, 3, 3), (0, 0, 0), (0, 1, 0), 45, 0)
+
+    def draw():
+        rl.begin_drawing()
+        rl.begin_mode_3d(camera)
+        bar.draw((0, 0, 0))
+        cube.draw_ex((1, 0, 0), (0, 1, 0), 30, (1, 1, 1), rl.RED)
+        mesh.draw(material, rl.Matrix.identity())
+        rl.draw_billboard(camera, tex, (0, 1, 0), 1.0)
+        rl.end_mode_3d()
+        rl.end_drawing()
+    return [
+        draw, lambda: bar.update_animation(bend, 7.5), lambda: bar.update_animation_ex(bend, 1, bend, 2, 0.5),
+        lambda: (cube.meshes, cube.materials, cube.bounding_box, cube.mesh_material, cube.transform, cube.valid),
+        lambda: (mesh.vertices, mesh.indices, mesh.bounding_box, mesh.vertex_count, bend.name),
+        lambda: (material.map_texture(0), material.map_color(0), material.set_map_value(1, 0.5)),
+        lambda: rl.get_ray_collision_mesh(rl.Ray((0, 5, 0), (0, -1, 0)), mesh, rl.Matrix.identity()),
+        lambda: cube.materials[0].set_texture(0, tex),
+        lambda: fails(bar.update_animation, bend, float("nan")), lambda: fails(rl.Mesh.gen_poly, 1, 1.0),
+        lambda: fails(cube.meshes[0].unload), lambda: fails(rl.Model.load_from_mesh, cube.meshes[0]),
+        lambda: fails(mesh.update_buffer, 0, b"x" * 10**6), lambda: fails(rl.Model), lambda: fails(pickle.dumps, mesh),
+        lambda: fails(cube.set_mesh_material, 0, 5), lambda: fails(material.set_texture, 20, tex),
+    ]
+
+
 def input_operations():
     from pelkin.gamepad.gamepad import Gamepad, gamepad
     from pelkin.gestures import gestures
@@ -448,7 +505,7 @@ def test_pure_operations_keep_no_python_objects(name, window, audio_device):
     assert SANITIZED or growth < PYTHON_LIMIT
 
 
-@pytest.mark.parametrize("name", ["sound", "music", "texture", "window", "audio_stream", "wave", "textures"])
+@pytest.mark.parametrize("name", ["sound", "music", "texture", "window", "audio_stream", "wave", "textures", "shader", "models"])
 def test_resource_operations_keep_no_python_objects(name, window, audio_device, data_dir):
     operations = globals()[f"{name}_operations"](data_dir)
     growth = python_growth(operations, OPS)
@@ -526,6 +583,27 @@ def cycles(data_dir):
         view = RenderTexture.load(32, 16).texture  # released with its last view
         del view
 
+    def shader():
+        from pelkin.shader.shader import Shader
+        Shader.load_from_memory(None, SHADER_FS).unload()
+        Shader.load_from_memory(None, SHADER_FS)              # released by destruction
+        Shader.load_from_memory(None, "void main() { oops }")  # its location table is freed at once
+        Shader.load(None, None).unload()                       # raylib's own: nothing to free
+
+    def models():
+        import pelkin as rl
+        from importlib.resources import files
+        bar_file = str(files("pelkin") / "data" / "bar.glb")
+        rl.Mesh.gen_cube(1, 1, 1).unload()
+        rl.Mesh.gen_sphere(1, 8, 8)
+        view = rl.Model.load_from_mesh(rl.Mesh.gen_torus(1, 0.5, 8, 8)).meshes[0]  # released with its view
+        del view
+        rl.Model.load(bar_file).unload()
+        anims = rl.ModelAnimation.load(bar_file)
+        rl.Model.load(bar_file).update_animation(anims[0], 3)
+        material = rl.Material.default()
+        material.set_texture(0, Texture.load(png))
+
 
     def music_from_memory():
         Music.load_from_memory(".ogg", ogg_bytes).unload()
@@ -549,10 +627,11 @@ def cycles(data_dir):
         AudioStream.load(22050, 16, 1).attach_processor(print)
 
     ogg_bytes = pathlib.Path(ogg).read_bytes()
-    return {"sound": sound, "sound_dropped": sound_dropped, "alias": alias, "music": music,
+    return {"models": models, "sound": sound, "sound_dropped": sound_dropped, "alias": alias, "music": music,
             "music_from_memory": music_from_memory, "wave": wave, "stream_with_callbacks": stream_with_callbacks,
             "music_dropped": music_dropped, "music_of_every_format": music_of_every_format, "image": image,
-            "texture": texture, "texture_from_image": texture_from_image, "render_texture": render_texture}
+            "texture": texture, "texture_from_image": texture_from_image, "render_texture": render_texture,
+            "shader": shader}
 
 
 # Resource cycles per measurement, and what one may leave behind: a leaked sound keeps
@@ -569,7 +648,7 @@ RESIDENT_LIMIT = 8 * 1024**2  # per CYCLES cycles, measured: below 1 MB
 
 @pytest.mark.parametrize("name", ["sound", "sound_dropped", "alias", "music", "music_dropped",
                                   "music_of_every_format", "music_from_memory", "wave", "stream_with_callbacks",
-                                  "image", "texture", "texture_from_image", "render_texture"])
+                                  "image", "texture", "texture_from_image", "render_texture", "shader", "models"])
 def test_load_and_unload_cycles_keep_no_raylib_resources(name, window, audio_device, data_dir):
     cycle = cycles(data_dir)[name]
     for _ in range(CYCLES // 4):  # raylib's and malloc's own pools settle first

@@ -123,6 +123,23 @@ from pelkin.raymath.raymath import (
     vector3_equals as vector3_equals,
     vector3_ortho_normalize as vector3_ortho_normalize,
 )
+from pelkin.mesh.mesh import (
+    Mesh as Mesh,
+    get_ray_collision_mesh as get_ray_collision_mesh,
+)
+from pelkin.material.material import (
+    Material as Material,
+)
+from pelkin.model.model import (
+    Model as Model,
+    draw_billboard as draw_billboard,
+    draw_billboard_rec as draw_billboard_rec,
+    draw_billboard_pro as draw_billboard_pro,
+    draw_bounding_box as draw_bounding_box,
+)
+from pelkin.model_animation.model_animation import (
+    ModelAnimation as ModelAnimation,
+)
 from pelkin.enums import (
     TextureFilter as TextureFilter,
     TextureWrap as TextureWrap,
@@ -136,10 +153,14 @@ from pelkin.enums import (
     Key as Key,
     GamepadButton as GamepadButton,
     GamepadAxis as GamepadAxis,
+    MaterialMapIndex as MaterialMapIndex,
     Gesture as Gesture,
     PixelFormat as PixelFormat,
     CameraMode as CameraMode,
     CameraProjection as CameraProjection,
+    ShaderLocationIndex as ShaderLocationIndex,
+    ShaderUniformDataType as ShaderUniformDataType,
+    ShaderAttributeDataType as ShaderAttributeDataType,
 )
 from pelkin.image.image import (
     Image as Image,
@@ -178,6 +199,23 @@ from pelkin.font.font import (
     Font as Font,
     FontAtlas as FontAtlas,
     GlyphInfo as GlyphInfo,
+)
+from pelkin.vr_device_info.vr_device_info import (
+    VrDeviceInfo as VrDeviceInfo,
+)
+from pelkin.vr_stereo_config.vr_stereo_config import (
+    VrStereoConfig as VrStereoConfig,
+    load_vr_stereo_config as load_vr_stereo_config,
+    unload_vr_stereo_config as unload_vr_stereo_config,
+    begin_vr_stereo_mode as begin_vr_stereo_mode,
+    end_vr_stereo_mode as end_vr_stereo_mode,
+    vr_stereo_mode as vr_stereo_mode,
+)
+from pelkin.shader.shader import (
+    Shader as Shader,
+    begin_shader_mode as begin_shader_mode,
+    end_shader_mode as end_shader_mode,
+    shader_mode as shader_mode,
 )
 from pelkin.audio_stream.audio_stream import (
     AudioStream as AudioStream,
@@ -501,17 +539,41 @@ __all__ = [
     "GamepadButton",
     "GamepadAxis",
     "Gesture",
+    "MaterialMapIndex",
     "PixelFormat",
     "CameraMode",
     "CameraProjection",
+    "ShaderLocationIndex",
+    "ShaderUniformDataType",
+    "ShaderAttributeDataType",
     "Image",
     "get_pixel_data_size",
     "Texture",
+    "Mesh",
+    "get_ray_collision_mesh",
+    "Material",
+    "Model",
+    "draw_billboard",
+    "draw_billboard_rec",
+    "draw_billboard_pro",
+    "draw_bounding_box",
+    "ModelAnimation",
     "RenderTexture",
     "Wave",
     "Font",
     "FontAtlas",
     "GlyphInfo",
+    "Shader",
+    "begin_shader_mode",
+    "end_shader_mode",
+    "shader_mode",
+    "VrDeviceInfo",
+    "VrStereoConfig",
+    "load_vr_stereo_config",
+    "unload_vr_stereo_config",
+    "begin_vr_stereo_mode",
+    "end_vr_stereo_mode",
+    "vr_stereo_mode",
     "AudioStream",
     "set_audio_stream_buffer_size_default",
     "Sound",

@@ -4,7 +4,7 @@ from enum import IntEnum, IntFlag
 
 __all__ = ["TextureFilter", "TextureWrap", "MouseButton", "MouseCursor", "ConfigFlags", "TraceLogLevel", "Key",
            "GamepadButton", "GamepadAxis", "Gesture", "BlendMode", "NPatchLayout", "CubemapLayout", "PixelFormat",
-           "CameraMode", "CameraProjection"]
+           "CameraMode", "CameraProjection", "MaterialMapIndex"]
 
 
 class TextureFilter(IntEnum):
@@ -266,6 +266,23 @@ class Gesture(IntEnum):
     PinchOut = 512
 
 
+class MaterialMapIndex(IntEnum):
+    """The maps of a material (Diffuse and Specular are raylib's other names of Albedo and Metalness)."""
+    Albedo = 0
+    Metalness = 1
+    Normal = 2
+    Roughness = 3
+    Occlusion = 4
+    Emission = 5
+    Height = 6
+    Cubemap = 7
+    Irradiance = 8
+    Prefilter = 9
+    Brdf = 10
+    Diffuse = 0
+    Specular = 1
+
+
 class PixelFormat(IntEnum):
     """Pixel formats of images and textures: uncompressed layouts, then compressed ones."""
     UncompressedGrayscale = 1
@@ -307,3 +324,61 @@ class CameraProjection(IntEnum):
     """A Camera3D's projection."""
     Perspective = 0
     Orthographic = 1
+
+
+class ShaderLocationIndex(IntEnum):
+    VertexPosition = 0
+    VertexTexcoord01 = 1
+    VertexTexcoord02 = 2
+    VertexNormal = 3
+    VertexTangent = 4
+    VertexColor = 5
+    MatrixMvp = 6
+    MatrixView = 7
+    MatrixProjection = 8
+    MatrixModel = 9
+    MatrixNormal = 10
+    VectorView = 11
+    ColorDiffuse = 12
+    ColorSpecular = 13
+    ColorAmbient = 14
+    MapAlbedo = 15
+    MapMetalness = 16
+    MapNormal = 17
+    MapRoughness = 18
+    MapOcclusion = 19
+    MapEmission = 20
+    MapHeight = 21
+    MapCubemap = 22
+    MapIrradiance = 23
+    MapPrefilter = 24
+    MapBrdf = 25
+    VertexBoneids = 26
+    VertexBoneweights = 27
+    MatrixBonetransforms = 28
+    VertexInstancetransform = 29
+    MapDiffuse = 15
+    MapSpecular = 16
+
+
+class ShaderUniformDataType(IntEnum):
+    Float = 0
+    Vec2 = 1
+    Vec3 = 2
+    Vec4 = 3
+    Int = 4
+    Ivec2 = 5
+    Ivec3 = 6
+    Ivec4 = 7
+    Uint = 8
+    Uivec2 = 9
+    Uivec3 = 10
+    Uivec4 = 11
+    Sampler2d = 12
+
+
+class ShaderAttributeDataType(IntEnum):
+    Float = 0
+    Vec2 = 1
+    Vec3 = 2
+    Vec4 = 3

@@ -132,3 +132,15 @@ bool import_sibling(const char* module_name, const char* type_name) {
 }
 
 }  // namespace pelkin
+
+namespace pelkin {
+
+// The tp_new of a resource type made only by its loaders: calling the type raises
+// TypeError with `Message`, which names them. The loaders allocate through make<T>().
+template <const char* Message>
+PyObject* tp_new_refused(PyTypeObject*, PyObject*, PyObject*) {
+    PyErr_SetString(PyExc_TypeError, Message);
+    return nullptr;
+}
+
+}  // namespace pelkin

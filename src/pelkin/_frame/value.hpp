@@ -25,6 +25,7 @@
 #include "object.hpp"
 #include "record.hpp"
 #include <raylib.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -57,6 +58,48 @@ template <> struct RecordKind<bool> {
     }
     static PyObject* state(bool v) { return Py_NewRef(v ? Py_True : Py_False); }
     static bool equal(bool a, bool b) { return a == b; }
+};
+
+// A fixed array field (`float lensDistortionValues[4]`, `Matrix projection[2]`): a tuple of
+// its elements, set from any sequence of as many, each converted as its element kind.
+template <class E, size_t N> struct RecordKind<E[N]> {
+    static PyObject* to_python(const E (&v)[N]) { return tuple_of<&RecordKind<E>::to_python>(v); }
+    static bool from_python(PyObject* o, E (&out)[N]) {
+        if (PyUnicode_Check(o) || PyBytes_Check(o) || PyByteArray_Check(o) || !PySequence_Check(o)) {
+            PyErr_Format(PyExc_TypeError, "must be a sequence of %zu items, not %.200s", N, Py_TYPE(o)->tp_name);
+            return false;
+        }
+        Ref items = steal(PySequence_Tuple(o));
+        if (!items) return false;
+        if (PyTuple_GET_SIZE(items.get()) != static_cast<Py_ssize_t>(N)) {
+            PyErr_Format(PyExc_ValueError, "must be a sequence of %zu items, not %zd", N, PyTuple_GET_SIZE(items.get()));
+            return false;
+        }
+        E values[N];
+        for (size_t i = 0; i < N; ++i)
+            if (!RecordKind<E>::from_python(PyTuple_GET_ITEM(items.get(), i), values[i])) return false;
+        std::copy(values, values + N, out);
+        return true;
+    }
+    static PyObject* state(const E (&v)[N]) { return tuple_of<&RecordKind<E>::state>(v); }
+    static bool equal(const E (&a)[N], const E (&b)[N]) {
+        for (size_t i = 0; i < N; ++i)
+            if (!RecordKind<E>::equal(a[i], b[i])) return false;
+        return true;
+    }
+
+private:
+    template <auto Convert>
+    static PyObject* tuple_of(const E (&v)[N]) {
+        Ref tuple = steal(PyTuple_New(N));
+        if (!tuple) return nullptr;
+        for (size_t i = 0; i < N; ++i) {
+            PyObject* item = Convert(v[i]);
+            if (item == nullptr) return nullptr;
+            PyTuple_SET_ITEM(tuple.get(), i, item);
+        }
+        return tuple.release();
+    }
 };
 
 // The records of this header's value types are argument and result kinds: the declared
@@ -408,6 +451,10 @@ struct ValueKind {
 
 // ---- properties ------------------------------------------------------------------------------
 
+// The largest record a value type may hold (VrStereoConfig's four matrices and twelve
+// floats): field assignment converts into a copy of this size on the stack.
+constexpr size_t value_record_capacity = 512;
+
 inline PyObject* value_field_get(PyObject* self, void* closure) {
     auto* f = static_cast<const FieldDef*>(closure);
     return f->get(reinterpret_cast<char*>(self) + value_data_offset);
@@ -420,7 +467,7 @@ inline int value_field_set(PyObject* self, PyObject* value, void* closure) {
         return -1;
     }
     // Converted into a copy first, so a failed conversion leaves the record untouched.
-    alignas(16) char record[128];
+    alignas(16) char record[value_record_capacity];
     Py_ssize_t size = Py_TYPE(self)->tp_basicsize - value_data_offset;
     std::memcpy(record, reinterpret_cast<char*>(self) + value_data_offset, static_cast<size_t>(size));
     if (!f->set(record, value)) return -1;
@@ -454,6 +501,7 @@ template <class T>
 void define_value_type(PyTypeObject& type, const char* name, const char* doc, PyGetSetDef* extra = nullptr,
                        PyTypeObject* base = nullptr) {
     static_assert(offsetof(T, data) == value_data_offset, "a value object keeps its record after the table");
+    static_assert(sizeof(T) - value_data_offset <= value_record_capacity, "a record beyond value_record_capacity");
     if (base == nullptr) T::type = &type;
     if (PyType_HasFeature(&type, Py_TPFLAGS_READY)) return;
     init_static_type(type, name, sizeof(T), 0);

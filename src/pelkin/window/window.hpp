@@ -39,6 +39,10 @@ inline bool in_current_session(unsigned made_in) {
     return now != 0 && (made_in == 0 || made_in == now);
 }
 
+// Whether a resource made in session `made_in` is usable now: strictly that session (an
+// empty record, session 0, is not usable).
+inline bool made_in_current_session(unsigned made_in) { return made_in != 0 && made_in == current_session(); }
+
 // Releases a GPU record once, and only into the session that made it: a later window may
 // have handed the same names to its own objects. The record is forgotten either way, so
 // nothing releases it again.

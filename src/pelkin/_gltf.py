@@ -1,0 +1,151 @@
+"""A look at a model file's structure (glTF, OBJ) before raylib reads it.
+
+raylib 6.0 parses glTF with cgltf but never asks cgltf to validate what it parsed, and its
+loaders follow optional pointers without checking them: an accessor without a buffer view
+(or one reaching past its buffer view, or a view past its buffer) makes it read through
+NULL or out of bounds, and the animation loader takes the parent node of the first joint
+of the first skin without checking that there is one. Such files, and files whose JSON
+cannot be read at all, are kept from it.
+"""
+import json
+import struct
+
+_GLB_MAGIC = b"glTF"
+_JSON_CHUNK = 0x4E4F534A
+
+
+def _document(data):
+    if data[:4] == _GLB_MAGIC:
+        if len(data) < 20:
+            return None
+        length, kind = struct.unpack_from("<II", data, 12)
+        if kind != _JSON_CHUNK or 20 + length > len(data):
+            return None
+        data = data[20:20 + length]
+    return json.loads(data)
+
+
+_COMPONENT_SIZES = {5120: 1, 5121: 1, 5122: 2, 5123: 2, 5125: 4, 5126: 4}
+_TYPE_COUNTS = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT2": 4, "MAT3": 9, "MAT4": 16}
+
+
+def _natural(value):
+    return type(value) is int and value >= 0
+
+
+def _buffers_fit(document, binary_length):
+    """Every accessor reads inside its buffer view, every view inside its buffer."""
+    buffers = document.get("buffers") or []
+    views = document.get("bufferViews") or []
+    for buffer in buffers:
+        length = buffer.get("byteLength")
+        if not _natural(length) or ("uri" not in buffer and length > binary_length):
+            return False
+    for view in views:
+        index, offset, length = view.get("buffer"), view.get("byteOffset", 0), view.get("byteLength")
+        stride = view.get("byteStride", 0)
+        if not (_natural(index) and index < len(buffers) and _natural(offset) and _natural(length)
+                and _natural(stride) and offset + length <= buffers[index]["byteLength"]):
+            return False
+    for accessor in document.get("accessors") or []:
+        if "sparse" in accessor:
+            return False
+        view, offset, count = accessor.get("bufferView"), accessor.get("byteOffset", 0), accessor.get("count")
+        size = _COMPONENT_SIZES.get(accessor.get("componentType"), 0) * _TYPE_COUNTS.get(accessor.get("type"), 0)
+        if not (_natural(view) and view < len(views) and _natural(offset) and _natural(count) and size):
+            return False
+        stride = views[view].get("byteStride") or size
+        if count and offset + stride * (count - 1) + size > views[view]["byteLength"]:
+            return False
+    return True
+
+
+def _read(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    binary = 0
+    if data[:4] == _GLB_MAGIC and len(data) >= 20:
+        length = struct.unpack_from("<I", data, 12)[0]
+        rest = data[20 + length:]
+        if len(rest) >= 8:
+            binary = min(struct.unpack_from("<I", rest, 0)[0], len(rest) - 8)
+    return _document(data), binary
+
+
+def model_readable(path):
+    """False when raylib's glTF model loader would read through a missing or short buffer."""
+    try:
+        document, binary = _read(path)
+        return isinstance(document, dict) and _buffers_fit(document, binary)
+    except (OSError, ValueError, TypeError, AttributeError, KeyError, RecursionError, struct.error):
+        return False
+
+
+def animations_readable(path):
+    """False when raylib's glTF animation loader would crash on the file at `path`."""
+    try:
+        document, binary = _read(path)
+        if not _buffers_fit(document, binary):
+            return False
+        skins = document.get("skins") or []
+        if not skins:
+            return True
+        joints = skins[0].get("joints") or []
+        if not joints:
+            return False
+        first = joints[0]
+        return any(first in (node.get("children") or []) for node in document.get("nodes") or [])
+    except (OSError, ValueError, TypeError, AttributeError, KeyError, RecursionError, struct.error):
+        return False
+
+
+def obj_readable(path):
+    """False when raylib's OBJ loader would index its vertex arrays out of range: a face
+    naming a position, texture coordinate or normal the file does not have, or a vertex
+    of more than three indices, or a face that names one position twice (tinyobj's
+    triangulation then gives fewer triangles than raylib counted). raylib takes tinyobj's
+    indices as they are."""
+    counts = {"v": 0, "vt": 0, "vn": 0}
+    faces = []
+    try:
+        with open(path, "rb") as f:
+            for line in f:
+                words = line.split()
+                if not words:
+                    continue
+                key = words[0].decode("latin-1")
+                if key in counts:
+                    # tinyobj skips a line without its numbers; counted, it would pass a face.
+                    try:
+                        [float(word) for word in words[1:3 if key == "vt" else 4]]
+                    except ValueError:
+                        return False
+                    if len(words) < (3 if key == "vt" else 4):
+                        return False
+                    counts[key] += 1
+                elif key == "f":
+                    faces.append((words[1:], counts["v"], counts["vt"], counts["vn"]))
+    except OSError:
+        return False
+    for refs, v, vt, vn in faces:
+        if len(refs) < 3:
+            return False
+        positions = [ref.split(b"/")[0] for ref in refs]
+        if len(set(positions)) != len(positions):
+            return False
+        for ref in refs:
+            parts = ref.split(b"/")
+            if len(parts) > 3 or not parts[0]:
+                return False
+            for part, count in zip(parts, (v, vt, vn)):
+                if not part:
+                    continue
+                try:
+                    index = int(part)
+                except ValueError:
+                    return False
+                # tinyobj resolves negative indices against the counts so far.
+                if not (1 <= index <= count or -count <= index <= -1):
+                    return False
+    # raylib sizes its arrays by the totals and reads positions of faces given later.
+    return counts["v"] > 0 or not faces

@@ -1,0 +1,438 @@
+"""Meshes, models, materials and animations: drawn as raylib draws them (the same scene in C
+gives the same pixels), and owned safely: a model owns its meshes and materials, views of
+them keep the model alive and read as empty once it is released, textures set on a
+material stay the caller's, and GL objects are never used in a later window."""
+import pytest
+
+import pelkin as rl
+from conftest import DATA_DIR
+from pelkin.image.image import Image
+from pelkin.material.material import Material
+from pelkin.mesh.mesh import Mesh
+from pelkin.model.model import Model
+from pelkin.model_animation.model_animation import ModelAnimation
+from pelkin.texture.texture import Texture
+
+MODELS = DATA_DIR.parent.parent / "src" / "pelkin" / "data"
+BAR, CRATE = str(MODELS / "bar.glb"), str(MODELS / "crate.glb")
+PNG = str(DATA_DIR / "red_blue_16x8.png")
+IDENTITY = (1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)
+
+CAMERA_C = """
+Camera3D cam = {0};
+cam.position = (Vector3){5, 4, 6}; cam.target = (Vector3){0, 0.5f, 0}; cam.up = (Vector3){0, 1, 0};
+cam.fovy = 45; cam.projection = CAMERA_PERSPECTIVE;
+"""
+CAMERA_PY = "cam = rl.Camera3D((5, 4, 6), (0, 0.5, 0), (0, 1, 0), 45, 0)\n"
+
+
+# ---- pixels against raylib's own ------------------------------------------------------
+
+def test_generated_meshes_with_a_texture(conformance):
+    conformance.check(
+        c_setup=CAMERA_C + """
+            Texture2D tex = LoadTexture(DATA "red_blue_16x8.png");
+            Model cube = LoadModelFromMesh(GenMeshCube(1.5f, 1, 1));
+            SetMaterialTexture(&cube.materials[0], MATERIAL_MAP_DIFFUSE, tex);
+            Model sphere = LoadModelFromMesh(GenMeshSphere(0.7f, 12, 16));
+            SetMaterialTexture(&sphere.materials[0], MATERIAL_MAP_DIFFUSE, tex);
+            Model torus = LoadModelFromMesh(GenMeshTorus(0.3f, 1.2f, 16, 24));
+            Image hm = LoadImage(DATA "red_blue_16x8.png");
+            Model terrain = LoadModelFromMesh(GenMeshHeightmap(hm, (Vector3){4, 1, 2}));
+            SetMaterialTexture(&terrain.materials[0], MATERIAL_MAP_DIFFUSE, tex);
+            Mesh knot = GenMeshKnot(0.5f, 1, 16, 32);
+            Material mat = LoadMaterialDefault();
+            SetMaterialTexture(&mat, MATERIAL_MAP_DIFFUSE, tex);
+            mat.maps[MATERIAL_MAP_DIFFUSE].color = (Color){255, 200, 200, 255};
+        """,
+        c_draw="""
+            ClearBackground(RAYWHITE);
+            BeginMode3D(cam);
+            DrawModel(cube, (Vector3){-2, 0, 0}, 1.0f, WHITE);
+            DrawModel(sphere, (Vector3){0, 0, -2}, 1.0f, (Color){200, 255, 200, 255});
+            DrawModelEx(torus, (Vector3){2, 0, 0}, (Vector3){1, 0, 0}, 60.0f, (Vector3){1, 0.5f, 1}, ORANGE);
+            DrawModel(terrain, (Vector3){-2, -1, 1}, 1.0f, WHITE);
+            DrawMesh(knot, mat, MatrixTranslate(0, 1.5f, 1));
+            DrawModelWires(cube, (Vector3){0, 0, 2}, 0.8f, DARKBLUE);
+            DrawModelWiresEx(sphere, (Vector3){1, 1, 1}, (Vector3){0, 1, 0}, 30.0f, (Vector3){0.5f, 1, 0.5f}, RED);
+            DrawBoundingBox(GetModelBoundingBox(torus), GREEN);
+            EndMode3D();
+        """,
+        py_setup=CAMERA_PY + """
+tex = rl.Texture.load(str(DATA / "red_blue_16x8.png"))
+cube = rl.Model.load_from_mesh(rl.Mesh.gen_cube(1.5, 1, 1))
+cube.materials[0].set_texture(rl.MaterialMapIndex.Diffuse, tex)
+sphere = rl.Model.load_from_mesh(rl.Mesh.gen_sphere(0.7, 12, 16))
+sphere.materials[0].set_texture(rl.MaterialMapIndex.Diffuse, tex)
+torus = rl.Model.load_from_mesh(rl.Mesh.gen_torus(0.3, 1.2, 16, 24))
+terrain = rl.Model.load_from_mesh(rl.Mesh.gen_heightmap(rl.Image.load(str(DATA / "red_blue_16x8.png")), (4, 1, 2)))
+terrain.materials[0].set_texture(0, tex)
+knot = rl.Mesh.gen_knot(0.5, 1, 16, 32)
+mat = rl.Material.default()
+mat.set_texture(rl.MaterialMapIndex.Diffuse, tex)
+mat.set_map_color(0, (255, 200, 200))
+""",
+        py_draw="""
+    rl.clear_background(rl.RAYWHITE)
+    rl.begin_mode_3d(cam)
+    cube.draw((-2, 0, 0), 1.0, rl.WHITE)
+    sphere.draw((0, 0, -2), 1.0, (200, 255, 200))
+    torus.draw_ex((2, 0, 0), (1, 0, 0), 60.0, (1, 0.5, 1), rl.ORANGE)
+    terrain.draw((-2, -1, 1))
+    knot.draw(mat, rl.Matrix.translate(0, 1.5, 1))
+    cube.draw_wires((0, 0, 2), 0.8, rl.DARKBLUE)
+    sphere.draw_wires_ex((1, 1, 1), (0, 1, 0), 30.0, (0.5, 1, 0.5), rl.RED)
+    rl.draw_bounding_box(torus.bounding_box, rl.GREEN)
+    rl.end_mode_3d()
+""",
+    )
+
+
+@pytest.mark.parametrize("frame_c, frame_py", [
+    ("UpdateModelAnimation(bar, anims[0], 30.0f);", "bar.update_animation(anims[0], 30.0)"),
+    # Frames wrap around the keyframes: 121 keyframes, -91 is frame 30.
+    ("UpdateModelAnimation(bar, anims[0], 30.0f);", "bar.update_animation(anims[0], -91.0)"),
+    ("UpdateModelAnimation(bar, anims[0], 70.5f);", "bar.update_animation(anims[0], 70.5)"),
+    ("UpdateModelAnimationEx(bar, anims[0], 10.0f, anims[0], 60.0f, 0.25f);",
+     "bar.update_animation_ex(anims[0], 10.0, anims[0], 60.0, 0.25)"),
+])
+def test_loaded_models_with_their_animation(conformance, frame_c, frame_py):
+    conformance.check(
+        c_setup=CAMERA_C + f"""
+            Model bar = LoadModel("{BAR}");
+            Model crate = LoadModel("{CRATE}");
+            int count = 0;
+            ModelAnimation *anims = LoadModelAnimations("{BAR}", &count);
+            {frame_c}
+        """,
+        c_draw="""
+            ClearBackground(RAYWHITE);
+            BeginMode3D(cam);
+            DrawModel(bar, (Vector3){0, 0, 0}, 1.0f, WHITE);
+            DrawModelEx(crate, (Vector3){-1.5f, 0.5f, 0}, (Vector3){0, 1, 0}, 35.0f, (Vector3){0.8f, 0.8f, 0.8f}, WHITE);
+            DrawModelWires(crate, (Vector3){1.5f, 0.5f, -1}, 0.6f, BLACK);
+            EndMode3D();
+        """,
+        py_setup=CAMERA_PY + f"""
+bar = rl.Model.load({BAR!r})
+crate = rl.Model.load({CRATE!r})
+anims = rl.ModelAnimation.load({BAR!r})
+{frame_py}
+""",
+        py_draw="""
+    rl.clear_background(rl.RAYWHITE)
+    rl.begin_mode_3d(cam)
+    bar.draw((0, 0, 0))
+    crate.draw_ex((-1.5, 0.5, 0), (0, 1, 0), 35.0, (0.8, 0.8, 0.8))
+    crate.draw_wires((1.5, 0.5, -1), 0.6, rl.BLACK)
+    rl.end_mode_3d()
+""",
+    )
+
+
+def test_billboards(conformance):
+    conformance.check(
+        c_setup=CAMERA_C + 'Texture2D tex = LoadTexture(DATA "red_blue_16x8.png");',
+        c_draw="""
+            ClearBackground(RAYWHITE);
+            BeginMode3D(cam);
+            DrawBillboard(cam, tex, (Vector3){0, 1, 0}, 2.0f, WHITE);
+            DrawBillboardRec(cam, tex, (Rectangle){4, 0, 8, 8}, (Vector3){-2, 0, 1}, (Vector2){1.5f, 1}, SKYBLUE);
+            DrawBillboardPro(cam, tex, (Rectangle){0, 0, 16, 8}, (Vector3){2, 0, -1}, (Vector3){0, 1, 0},
+                             (Vector2){2, 1}, (Vector2){1, 0.5f}, 45.0f, WHITE);
+            EndMode3D();
+        """,
+        py_setup=CAMERA_PY + 'tex = rl.Texture.load(str(DATA / "red_blue_16x8.png"))',
+        py_draw="""
+    rl.clear_background(rl.RAYWHITE)
+    rl.begin_mode_3d(cam)
+    rl.draw_billboard(cam, tex, (0, 1, 0), 2.0)
+    rl.draw_billboard_rec(cam, tex, (4, 0, 8, 8), (-2, 0, 1), (1.5, 1), rl.SKYBLUE)
+    rl.draw_billboard_pro(cam, tex, (0, 0, 16, 8), (2, 0, -1), (0, 1, 0), (2, 1), (1, 0.5), 45.0)
+    rl.end_mode_3d()
+""",
+    )
+
+
+# ---- what the objects report ------------------------------------------------------------
+
+GENERATORS = [
+    ("gen_poly", (6, 1.0), 18, 6),
+    ("gen_plane", (2.0, 3.0, 2, 3), 12, 12),
+    ("gen_cube", (1.0, 2.0, 3.0), 24, 12),
+    ("gen_sphere", (1.0, 8, 8), None, None),
+    ("gen_hemi_sphere", (1.0, 8, 8), None, None),
+    ("gen_cylinder", (1.0, 2.0, 8), None, None),
+    ("gen_cone", (1.0, 2.0, 8), None, None),
+    ("gen_torus", (1.0, 0.5, 8, 8), None, None),
+    ("gen_knot", (1.0, 0.5, 8, 8), None, None),
+]
+
+
+@pytest.mark.parametrize("name, args, vertices, triangles", GENERATORS)
+def test_generators_give_uploaded_meshes(window, name, args, vertices, triangles):
+    mesh = getattr(Mesh, name)(*args)
+    assert mesh.valid and not mesh.owned_by_model
+    assert mesh.vertex_count > 0 and mesh.triangle_count > 0
+    if vertices is not None:
+        assert (mesh.vertex_count, mesh.triangle_count) == (vertices, triangles)
+    assert len(mesh.vertices) == 3 * mesh.vertex_count
+    assert len(mesh.normals) == 3 * mesh.vertex_count
+    mesh.unload()
+    assert not mesh.valid and mesh.vertex_count == 0 and len(mesh.vertices) == 0
+    mesh.unload()
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda: Mesh.gen_poly(2, 1.0), "sides must be between 3 and 256"),
+    (lambda: Mesh.gen_poly(100000, 1.0), "sides must be between 3 and 256"),
+    (lambda: Mesh.gen_sphere(1.0, 1 << 20, 8), "rings"),
+    (lambda: Mesh.gen_plane(1.0, 1.0, 0, 4), "res_x"),
+    (lambda: Mesh.gen_torus(1.0, 1.0, 8, -1), "sides"),
+    (lambda: Mesh.gen_cube(float("nan"), 1, 1), "finite"),
+    (lambda: Mesh.gen_heightmap(Image.gen_color(2048, 1024, (1, 2, 3, 255)), (1, 1, 1)), "pixel count"),
+    (lambda: Mesh.gen_cubicmap(Image.gen_color(512, 512, (1, 2, 3, 255)), (1, 1, 1)), "pixel count"),
+])
+def test_generators_refuse_sizes_raylib_would_allocate_by(window, call, message):
+    with pytest.raises(ValueError, match=message):
+        call()
+
+
+def test_mesh_data_bounds_and_collisions(window):
+    cube = Mesh.gen_cube(2, 2, 2)
+    box = cube.bounding_box
+    assert (tuple(box.min), tuple(box.max)) == ((-1, -1, -1), (1, 1, 1))
+    assert len(cube.indices) == 3 * cube.triangle_count and max(cube.indices) < cube.vertex_count
+    hit = rl.get_ray_collision_mesh(rl.Ray((0, 5, 0), (0, -1, 0)), cube, rl.Matrix.translate(0, 1, 0))
+    assert hit.hit and hit.distance == pytest.approx(3.0) and tuple(hit.normal) == (0, 1, 0)
+    miss = rl.get_ray_collision_mesh(rl.Ray((5, 5, 0), (0, -1, 0)), cube, IDENTITY)
+    assert not miss.hit
+    cube.gen_tangents()
+    assert len(cube.tangents) == 4 * cube.vertex_count
+
+
+def test_update_buffer_is_checked_against_the_buffer(window):
+    cube = Mesh.gen_cube(1, 1, 1)
+    size = cube.vertex_count * 3 * 4
+    cube.update_buffer(0, bytes(size))
+    cube.update_buffer(0, bytes(12), size - 12)
+    for index, data, offset, message in [
+        (0, bytes(size + 4), 0, "do not fit"), (0, bytes(12), size - 8, "do not fit"),
+        (0, bytes(4), -4, "do not fit"), (9, bytes(4), 0, "index"), (4, bytes(4), 0, "no vertex buffer 4"),
+    ]:
+        with pytest.raises(ValueError, match=message):
+            cube.update_buffer(index, data, offset)
+    with pytest.raises(TypeError):
+        cube.update_buffer(0, "text")
+
+
+def test_export_writes_files(window, tmp_path):
+    cube = Mesh.gen_cube(1, 1, 1)
+    assert cube.export(tmp_path / "cube.obj") is True
+    assert cube.export_as_code(str(tmp_path / "cube.h")) is True
+    assert (tmp_path / "cube.obj").read_text().count("\nv ") == cube.vertex_count
+    assert Model.load(tmp_path / "cube.obj").valid
+    cube.unload()
+    with pytest.raises(ValueError):
+        cube.export(tmp_path / "again.obj")
+
+
+def test_a_heightmap_of_one_pixel_has_no_vertices_and_draws(window):
+    flat = Mesh.gen_heightmap(Image.gen_color(1, 1, (255, 255, 255, 255)), (1, 1, 1))
+    assert flat.valid and flat.vertex_count == 0 and flat.triangle_count == 0
+    model = Model.load_from_mesh(flat)
+    window.begin_drawing()
+    model.draw((0, 0, 0))
+    flat.draw(Material.default(), IDENTITY)
+    window.end_drawing()
+
+
+# ---- ownership ---------------------------------------------------------------------------
+
+def test_a_mesh_handed_to_a_model_becomes_its_view(window):
+    mesh = Mesh.gen_cube(1, 1, 1)
+    model = Model.load_from_mesh(mesh)
+    assert model.valid and mesh.owned_by_model and mesh.valid and mesh.vertex_count == 24
+    with pytest.raises(ValueError, match="already belongs to a Model"):
+        Model.load_from_mesh(mesh)
+    with pytest.raises(TypeError, match="belongs to a Model"):
+        mesh.unload()
+    view = model.meshes[0]
+    del model                      # the views keep it alive
+    assert view.valid and mesh.valid
+    assert view.bounding_box == mesh.bounding_box
+
+
+def test_views_of_an_unloaded_model_read_empty(window):
+    model = Model.load(CRATE)
+    mesh, material = model.meshes[0], model.materials[0]
+    model.unload()
+    assert not model.valid and model.meshes == () and model.materials == ()
+    assert not mesh.valid and mesh.vertex_count == 0 and len(mesh.vertices) == 0
+    assert not material.valid
+    with pytest.raises(ValueError):
+        material.map_color(0)
+    window.begin_drawing()
+    model.draw((0, 0, 0))
+    mesh.draw(Material.default(), IDENTITY)
+    window.end_drawing()
+    model.unload()
+
+
+def test_a_shared_texture_stays_the_callers(window):
+    tex = Texture.load(PNG)
+    model = Model.load_from_mesh(Mesh.gen_cube(1, 1, 1))
+    material = Material.default()
+    for target in (model.materials[0], material):
+        target.set_texture(rl.MaterialMapIndex.Diffuse, tex)
+        assert target.map_texture(0) is tex and target.map_texture(1) is None
+    material.unload()
+    model.unload()
+    assert tex.valid                 # neither released it
+    model = Model.load_from_mesh(Mesh.gen_cube(1, 1, 1))
+    model.materials[0].set_texture(0, tex)
+    tex.unload()                     # drawn as raylib's default texture from now on
+    window.begin_drawing()
+    model.draw((0, 0, 0))
+    window.end_drawing()
+    with pytest.raises(ValueError, match="texture is not loaded"):
+        Material.default().set_texture(0, tex)
+    with pytest.raises(ValueError, match="map_type"):
+        Material.default().set_texture(12, Texture.load(PNG))
+
+
+def test_materials_load_from_a_material_file(window, tmp_path):
+    (tmp_path / "two.mtl").write_text("newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n")
+    materials = Material.load(tmp_path / "two.mtl")
+    assert len(materials) == 2 and all(m.valid for m in materials)
+    assert materials[0].map_color(0) == (255, 0, 0, 255)
+    assert Material.load(tmp_path / "missing.mtl") == []
+    for m in materials:
+        m.unload()
+        assert not m.valid
+
+
+def test_set_mesh_material_is_checked(window):
+    crate = Model.load(CRATE)
+    assert crate.mesh_material == (1,) and len(crate.materials) == 2
+    crate.set_mesh_material(0, 0)
+    assert crate.mesh_material == (0,)
+    with pytest.raises(ValueError, match="1 meshes and 2 materials"):
+        crate.set_mesh_material(0, 2)
+    with pytest.raises(ValueError):
+        crate.set_mesh_material(-1, 0)
+
+
+# ---- animations --------------------------------------------------------------------------
+
+def test_animation_reports_its_skeleton(window):
+    bar = Model.load(BAR)
+    (bend,) = ModelAnimation.load(BAR)
+    assert (bend.name, bend.bone_count, bend.keyframe_count, bend.valid) == ("bend", 2, bend.frame_count, True)
+    assert bar.valid and bar.bone_count == 2 and bar.animation_valid(bend)
+    for frame in (0, 1e9, -1e9, bend.keyframe_count, -0.0001):
+        bar.update_animation(bend, frame)
+    with pytest.raises(ValueError, match="finite"):
+        bar.update_animation(bend, float("inf"))
+    with pytest.raises(ValueError, match="blend"):
+        bar.update_animation_ex(bend, 0, bend, 0, 1.5)
+    bend.unload()
+    assert not bend.valid and bend.keyframe_count == 0
+    with pytest.raises(ValueError, match="not loaded"):
+        bar.update_animation(bend, 0)
+
+
+def test_an_animation_of_other_bones_is_refused(window):
+    crate = Model.load(CRATE)
+    (bend,) = ModelAnimation.load(BAR)
+    assert not crate.animation_valid(bend)
+    with pytest.raises(ValueError, match="2 bones, the model's skeleton 0"):
+        crate.update_animation(bend, 1)
+    with pytest.raises(ValueError, match="bones"):
+        crate.update_animation_ex(bend, 0, bend, 1, 0.5)
+
+
+def test_a_skeleton_raylib_cannot_read_gives_no_animations(run_python, tmp_path):
+    # raylib 6.0 dereferences the parent of the first joint: a root joint crashes it.
+    import json
+    import struct
+    data = open(BAR, "rb").read()
+    length = struct.unpack_from("<I", data, 12)[0]
+    doc = json.loads(data[20:20 + length])
+    for node in doc["nodes"]:
+        node.pop("children", None)
+    text = json.dumps(doc).encode()
+    text += b" " * (-len(text) % 4)
+    rest = data[20 + length:]
+    broken = tmp_path / "rootjoint.glb"
+    broken.write_bytes(b"glTF" + struct.pack("<II", 2, 20 + len(text) + len(rest))
+                       + struct.pack("<II", len(text), 0x4E4F534A) + text + rest)
+    run_python(f"""
+        from pelkin.model_animation.model_animation import ModelAnimation
+        assert ModelAnimation.load({str(broken)!r}) == []
+        assert ModelAnimation.load({str(tmp_path / "missing.glb")!r}) == []
+        assert len(ModelAnimation.load({BAR!r})) == 1
+    """)
+
+
+# ---- windows: none, closed, reopened ------------------------------------------------------
+
+def test_without_a_window_nothing_reaches_gl(run_python):
+    run_python(f"""
+        import pytest
+        import pelkin as rl
+        mesh = rl.Mesh.gen_cube(1, 1, 1)
+        model = rl.Model.load({CRATE!r})
+        assert not mesh.valid and not model.valid and not rl.Material.default().valid
+        assert rl.Material.load({CRATE!r}) == []
+        with pytest.raises(ValueError):
+            rl.Model.load_from_mesh(mesh)
+        with pytest.raises(RuntimeError, match="no window is open"):
+            model.draw((0, 0, 0))
+        assert len(rl.ModelAnimation.load({BAR!r})) == 1    # CPU only
+        mesh.unload(); model.unload()
+    """)
+
+
+def test_models_of_a_closed_window_are_not_released_into_the_next(run_python):
+    run_python(f"""
+        import pytest
+        import pelkin as rl
+        from pelkin.window.window import window
+        window.init(64, 48, "first")
+        model = rl.Model.load({CRATE!r})
+        mesh = rl.Mesh.gen_sphere(1, 8, 8)
+        material = rl.Material.default()
+        view = rl.Model.load_from_mesh(rl.Mesh.gen_cube(1, 1, 1)).meshes[0]
+        bar = rl.Model.load({BAR!r})
+        (bend,) = rl.ModelAnimation.load({BAR!r})
+        window.close()
+        window.init(64, 48, "second")
+        fresh = rl.Model.load({CRATE!r})
+        assert fresh.valid
+        assert not any(x.valid for x in (model, mesh, material, view))
+        with pytest.raises(ValueError):
+            bar.update_animation(bend, 1)
+        with pytest.raises(ValueError):
+            mesh.gen_tangents()
+        window.begin_drawing()
+        model.draw((0, 0, 0)); mesh.draw(material, {IDENTITY}); view.draw(rl.Material.default(), {IDENTITY})
+        fresh.draw((0, 0, 0))
+        window.end_drawing()
+        del model, mesh, material, view, bar   # CPU memory only: no GL call into this window
+        assert fresh.valid and fresh.meshes[0].valid
+        window.close()
+    """)
+
+
+@pytest.mark.parametrize("cls, loader", [(Mesh, "Mesh.gen_cube"), (Model, "Model.load"),
+                                         (Material, "Material.default"), (ModelAnimation, "ModelAnimation.load")])
+def test_types_name_their_loaders_and_refuse_pickling(window, cls, loader):
+    import pickle
+    assert cls.__doc__ and cls.unload.__doc__
+    with pytest.raises(TypeError, match=f"{cls.__name__}\\(\\) cannot be called: use .*{loader}"):
+        cls()
+    made = {Mesh: lambda: Mesh.gen_cube(1, 1, 1), Model: lambda: Model.load(CRATE),
+            Material: Material.default, ModelAnimation: lambda: ModelAnimation.load(BAR)[0]}[cls]()
+    with pytest.raises(TypeError, match="cannot be pickled"):
+        pickle.dumps(made)
