@@ -165,6 +165,30 @@ def use_animations(anims):
     bar.unload()
 
 
+def use_shader(shader):
+    shader.locs
+    location = shader.get_location("shift")
+    window.begin_drawing()
+    window.clear(BLACK)
+    rl.begin_shader_mode(shader)
+    if location >= 0:
+        shader.set_value(location, 0.5, rl.ShaderUniformDataType.Float)
+    rl.draw_rectangle(0, 0, 32, 24, WHITE)
+    rl.end_shader_mode()
+    window.end_drawing()
+
+
+def load_shader(path):
+    """A .vs file as the vertex stage, anything else as the fragment stage."""
+    return rl.Shader.load(path, None) if path.endswith(".vs") else rl.Shader.load(None, path)
+
+
+def load_shader_code(path):
+    with open(path, "rb") as f:
+        code = f.read().decode("utf-8", "replace")
+    return rl.Shader.load_from_memory(code, None) if path.endswith(".vs") else rl.Shader.load_from_memory(None, code)
+
+
 # One row per loader: its name in the job, the call that loads a file, the use of what
 # loaded. A loader added later is one more row here and a name in file_seeds.FORMATS.
 LOADERS = {
@@ -183,6 +207,8 @@ LOADERS = {
     "Font.load_from_memory": (from_memory(Font.load_from_memory, 12, None), use_font),
     "Model.load": (rl.Model.load, use_model),
     "ModelAnimation.load": (lambda path: Animations(rl.ModelAnimation.load(path)), use_animations),
+    "Shader.load": (load_shader, use_shader),
+    "Shader.load_from_memory": (load_shader_code, use_shader),
 }
 
 

@@ -314,6 +314,45 @@ def obj_seeds():
                    b"f 1/1/1 2/2/1 3/3/1\nf 1/1/1 3/3/1 4/4/1\n", [])
 
 
+FRAGMENT = b"""#version 330
+in vec2 fragTexCoord;
+in vec4 fragColor;
+uniform sampler2D texture0;
+uniform vec4 colDiffuse;
+uniform float shift;
+out vec4 finalColor;
+void main()
+{
+    vec4 texel = texture(texture0, fragTexCoord);
+    finalColor = texel*colDiffuse*fragColor*vec4(fragTexCoord, shift, 1.0);
+}
+"""
+
+VERTEX = b"""#version 330
+in vec3 vertexPosition;
+in vec2 vertexTexCoord;
+in vec4 vertexColor;
+uniform mat4 mvp;
+out vec2 fragTexCoord;
+out vec4 fragColor;
+void main()
+{
+    fragTexCoord = vertexTexCoord;
+    fragColor = vertexColor;
+    gl_Position = mvp*vec4(vertexPosition.xy*1.5, vertexPosition.z, 1.0);
+}
+"""
+
+
+def fs_seeds():
+    # GLSL is text for the driver's compiler: no binary fields.
+    yield ("tint", FRAGMENT, [])
+
+
+def vs_seeds():
+    yield ("scale", VERTEX, [])
+
+
 # Per format: its file extension, its seeds, and the loaders that take it (the rows of
 # file_fuzz_child.LOADERS). The buffer loaders take the same bytes as the file loaders.
 AUDIO = ("Sound.load", "Music.load", "Music.load_from_memory", "Wave.load", "Wave.load_from_memory")
@@ -336,4 +375,6 @@ FORMATS = {
     "fnt": (fnt_seeds, ("Font.load",)),
     "glb": (glb_seeds, ("Model.load", "ModelAnimation.load")),
     "obj": (obj_seeds, ("Model.load",)),
+    "fs": (fs_seeds, ("Shader.load", "Shader.load_from_memory")),
+    "vs": (vs_seeds, ("Shader.load", "Shader.load_from_memory")),
 }
