@@ -53,7 +53,9 @@ class Unexpected(AssertionError):
 
 class expect:
     def __init__(self, *allowed):
-        self.allowed = allowed + (Boom,)
+        # Boom comes from the hostile objects' own methods; NotImplementedError from a
+        # multi-dimensional memoryview indexed as a sequence, which CPython does not support.
+        self.allowed = allowed + (Boom, NotImplementedError)
     def __enter__(self):
         return self
     def __exit__(self, kind, value, tb):
@@ -305,6 +307,8 @@ VALUES = {"image_text": IMAGE_TEXTS, "kernel": KERNELS, "palette": PALETTES, "po
           "ray": RAYS, "box": BOXES, "points3": POINTS3, "count": COUNTS}
 
 MAKER_SHARE = 0.5
+# Objects that live in the window's GL context: a window closes while one of them is loaded.
+GPU_POOLS = ("texture", "render_texture", "font", "shader", "mesh", "model", "material")
 
 # Shader code and uniform values.
 GLSL = ["None", "'#version 330\\nout vec4 c; uniform vec4 tint; uniform float f[2];\\nvoid main() { c = tint * f[1]; }'",
@@ -1677,7 +1681,7 @@ class Fuzzer:
         # moments when a texture would outlive its window.
         closing = self.window_closes < 3 and (
             not self.have["texture"] or any(t["state"] in ("loaded", "default")
-                                            for pool in ("texture", "font") for t in model.objects(pool)))
+                                            for pool in GPU_POOLS for t in model.objects(pool)))
         return [op for op in self.ops if (op.target is None or model.objects(op.target)) and
                 (closing or op.name not in ("window.close", "window.reopen")) and
                 not (self.never_open_audio and op.name in ("audio.init", "audio.reopen"))]
