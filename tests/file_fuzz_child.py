@@ -22,10 +22,13 @@ import sys
 import time
 
 from pelkin.audio.audio import audio
+from pelkin.font.font import Font
 from pelkin.image.image import Image
 from pelkin.music.music import Music
 from pelkin.sound.sound import Sound
+from pelkin.text.text import draw_text_ex
 from pelkin.texture.texture import Texture
+from pelkin.wave.wave import Wave
 import pelkin as rl
 from pelkin.window.window import window
 
@@ -88,6 +91,42 @@ def use_texture(texture):
     draw(texture)
 
 
+def use_wave(wave):
+    wave.copy().unload()
+    sound = Sound.load_from_wave(wave)
+    if sound.valid:
+        use_sound(sound)
+    sound.unload()
+    wave.format(11025, 16, 1)
+    wave.crop(0, min(wave.frame_count, 64))
+    wave.load_samples()
+
+
+def use_font(font):
+    font.glyph_count
+    font.get_glyph_info(ord("A")).image
+    window.begin_drawing()
+    window.clear(BLACK)
+    draw_text_ex(font, "Ag?\u00e9", (0, 0), 16.0, 1.0, WHITE)
+    window.end_drawing()
+    shot = Image.from_screen()
+    shot.get_pixel(0, 0)
+    shot.unload()
+
+
+def from_memory(load, *extra):
+    """A loader of buffers, given the file's extension and bytes as a file loader is its path."""
+    def load_buffer(path):
+        with open(path, "rb") as f:
+            return load(os.path.splitext(path)[1], f.read(), *extra)
+    return load_buffer
+
+
+def first_frame(load):
+    """load_anim's image of all the frames, dropping their count."""
+    return lambda path: load(path)[0]
+
+
 CAMERA = ((3, 3, 3), (0, 0, 0), (0, 1, 0), 45, 0)
 
 
@@ -126,15 +165,50 @@ def use_animations(anims):
     bar.unload()
 
 
+def use_shader(shader):
+    shader.locs
+    location = shader.get_location("shift")
+    window.begin_drawing()
+    window.clear(BLACK)
+    rl.begin_shader_mode(shader)
+    if location >= 0:
+        shader.set_value(location, 0.5, rl.ShaderUniformDataType.Float)
+    rl.draw_rectangle(0, 0, 32, 24, WHITE)
+    rl.end_shader_mode()
+    window.end_drawing()
+
+
+def load_shader(path):
+    """A .vs file as the vertex stage, anything else as the fragment stage."""
+    return rl.Shader.load(path, None) if path.endswith(".vs") else rl.Shader.load(None, path)
+
+
+def load_shader_code(path):
+    with open(path, "rb") as f:
+        code = f.read().decode("utf-8", "replace")
+    return rl.Shader.load_from_memory(code, None) if path.endswith(".vs") else rl.Shader.load_from_memory(None, code)
+
+
 # One row per loader: its name in the job, the call that loads a file, the use of what
-# loaded. A loader added later is one more row here and in test_file_fuzz.LOADERS.
+# loaded. A loader added later is one more row here and a name in file_seeds.FORMATS.
 LOADERS = {
     "Sound.load": (Sound.load, use_sound),
     "Music.load": (Music.load, use_music),
+    "Music.load_from_memory": (from_memory(Music.load_from_memory), use_music),
+    "Wave.load": (Wave.load, use_wave),
+    "Wave.load_from_memory": (from_memory(Wave.load_from_memory), use_wave),
     "Image.load": (Image.load, use_image),
+    "Image.load_from_memory": (from_memory(Image.load_from_memory), use_image),
+    "Image.load_anim": (first_frame(Image.load_anim), use_image),
+    "Image.load_anim_from_memory": (first_frame(from_memory(Image.load_anim_from_memory)), use_image),
     "Texture.load": (Texture.load, use_texture),
+    "Font.load": (Font.load, use_font),
+    "Font.load_ex": (lambda path: Font.load_ex(path, 20, "Ag?\u00e9\u4e2d"), use_font),
+    "Font.load_from_memory": (from_memory(Font.load_from_memory, 12, None), use_font),
     "Model.load": (rl.Model.load, use_model),
     "ModelAnimation.load": (lambda path: Animations(rl.ModelAnimation.load(path)), use_animations),
+    "Shader.load": (load_shader, use_shader),
+    "Shader.load_from_memory": (load_shader_code, use_shader),
 }
 
 

@@ -141,7 +141,23 @@ def _png(width, height, color_type, depth, rows, palette=None, interlace=0):
     return out, [(8, 4, BE), (16, 4, BE), (20, 4, BE), (24, 1, BE), (25, 1, BE), (28, 1, BE), (33, 4, BE)]
 
 
+def _image_font(glyphs=3, width=4, height=6):
+    """An image font: glyphs of `width` x `height` in one line, framed and separated by
+    magenta, the key colour Font.load reads such an image with."""
+    key, ink, paper = bytes([255, 0, 255, 255]), bytes([255, 255, 255, 255]), bytes([0, 0, 0, 0])
+    full = 1 + glyphs * (width + 1)
+    rows = [key * full]
+    for y in range(height):
+        row = key
+        for g in range(glyphs):
+            row += b"".join(ink if (x + y + g) % 3 else paper for x in range(width)) + key
+        rows.append(row)
+    rows.append(key * full)
+    return _png(full, height + 2, 6, 8, rows)
+
+
 def png_seeds():
+    yield ("image-font", *_image_font())
     yield ("red-blue", (DATA_DIR / "red_blue_16x8.png").read_bytes(), [(16, 4, BE), (20, 4, BE), (24, 1, BE),
                                                                         (25, 1, BE), (33, 4, BE)])
     yield ("palette", *_png(5, 3, 3, 8, [bytes([0, 1, 2, 1, 0])] * 3, palette=bytes(range(9))))
@@ -239,6 +255,49 @@ def _data_file(name, fields):
 mp3_seeds = _data_file("tone.mp3", [(0, 4, BE), (4, 4, BE), (6, 4, BE)])
 ogg_seeds = _data_file("tone.ogg", [(6, 8, LE), (14, 4, LE), (18, 4, LE), (26, 1, LE), (27, 1, LE)])
 
+def ttf_seeds():
+    """The font pelkin ships; its fields: the table count, then each table's offset and
+    length, and the counts and sizes at the head of the tables stb_truetype walks."""
+    data = (DATA_DIR.parents[1] / "src" / "pelkin" / "data" / "pixel.ttf").read_bytes()
+    fields = [(4, 2, BE), (6, 2, BE)]
+    tables = {}
+    for n in range(struct.unpack_from(">H", data, 4)[0]):
+        record = 12 + 16 * n
+        tag, _, offset, _ = struct.unpack_from(">4sIII", data, record)
+        tables[tag] = offset
+        fields += [(record + 8, 4, BE), (record + 12, 4, BE)]
+    heads = {b"cmap": [2, 8], b"head": [18, 50], b"hhea": [34], b"maxp": [4], b"loca": [0, 4], b"hmtx": [0]}
+    for tag, places in heads.items():
+        if tag in tables:
+            fields += [(tables[tag] + place, 2, BE) for place in places]
+    yield ("pixel", data, fields)
+
+
+def _bmfont(pages, glyphs, width=16, height=8):
+    lines = ['info face="seed" size=8 bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 aa=1',
+             f"common lineHeight=8 base=7 scaleW={width} scaleH={height} pages={pages} packed=0"]
+    lines += [f'page id={n} file="{BMFONT_ATLAS}"' for n in range(pages)]
+    lines.append(f"chars count={len(glyphs)}")
+    lines += [f"char id={c} x={x} y={y} width={w} height={h} xoffset=0 yoffset=1 xadvance={w + 1} page={p}"
+              for c, x, y, w, h, p in glyphs]
+    return ("\n".join(lines) + "\n").encode()
+
+
+# A BMFont names its atlas images; the fuzzer writes them beside every mutant.
+BMFONT_ATLAS = "atlas.png"
+
+
+def fnt_seeds():
+    yield ("one-page", _bmfont(1, [(65, 0, 0, 8, 8, 0), (66, 8, 0, 8, 8, 0), (63, 4, 2, 4, 4, 0)]), [])
+    yield ("two-pages", _bmfont(2, [(65, 0, 0, 8, 8, 0), (103, 8, 0, 8, 8, 1)]), [])
+
+
+# Files a format's seeds refer to, written beside its mutants: name -> bytes.
+COMPANIONS = {"fnt": lambda: {BMFONT_ATLAS: (DATA_DIR / "red_blue_16x8.png").read_bytes()}}
+
+# The loaders that take only some seeds of their format: (format, loader) -> those seeds.
+PICKY = {("png", "Font.load"): {"image-font"}}
+
 # The package's own skinned, animated bar (tools/make-model.py), a seed for models and
 # animations alike: the GLB header (magic, version, length) and
 # the JSON chunk's header (length, type).
@@ -255,21 +314,67 @@ def obj_seeds():
                    b"f 1/1/1 2/2/1 3/3/1\nf 1/1/1 3/3/1 4/4/1\n", [])
 
 
-# Per format: its file extension, its seeds, and the loaders that take it.
-SOUND, MUSIC, IMAGE, TEXTURE = "Sound.load", "Music.load", "Image.load", "Texture.load"
-MODEL, ANIMATION = "Model.load", "ModelAnimation.load"
+FRAGMENT = b"""#version 330
+in vec2 fragTexCoord;
+in vec4 fragColor;
+uniform sampler2D texture0;
+uniform vec4 colDiffuse;
+uniform float shift;
+out vec4 finalColor;
+void main()
+{
+    vec4 texel = texture(texture0, fragTexCoord);
+    finalColor = texel*colDiffuse*fragColor*vec4(fragTexCoord, shift, 1.0);
+}
+"""
+
+VERTEX = b"""#version 330
+in vec3 vertexPosition;
+in vec2 vertexTexCoord;
+in vec4 vertexColor;
+uniform mat4 mvp;
+out vec2 fragTexCoord;
+out vec4 fragColor;
+void main()
+{
+    fragTexCoord = vertexTexCoord;
+    fragColor = vertexColor;
+    gl_Position = mvp*vec4(vertexPosition.xy*1.5, vertexPosition.z, 1.0);
+}
+"""
+
+
+def fs_seeds():
+    # GLSL is text for the driver's compiler: no binary fields.
+    yield ("tint", FRAGMENT, [])
+
+
+def vs_seeds():
+    yield ("scale", VERTEX, [])
+
+
+# Per format: its file extension, its seeds, and the loaders that take it (the rows of
+# file_fuzz_child.LOADERS). The buffer loaders take the same bytes as the file loaders.
+AUDIO = ("Sound.load", "Music.load", "Music.load_from_memory", "Wave.load", "Wave.load_from_memory")
+MUSIC = ("Music.load", "Music.load_from_memory")
+IMAGE = ("Image.load", "Image.load_from_memory", "Texture.load")
+FONT = ("Font.load", "Font.load_ex", "Font.load_from_memory")
 FORMATS = {
-    "wav": (wav_seeds, (SOUND, MUSIC)),
-    "ogg": (ogg_seeds, (SOUND, MUSIC)),
-    "mp3": (mp3_seeds, (SOUND, MUSIC)),
-    "qoa": (qoa_seeds, (SOUND, MUSIC)),
-    "xm": (xm_seeds, (MUSIC,)),
-    "mod": (mod_seeds, (MUSIC,)),
-    "png": (png_seeds, (IMAGE, TEXTURE)),
-    "bmp": (bmp_seeds, (IMAGE, TEXTURE)),
-    "qoi": (qoi_seeds, (IMAGE, TEXTURE)),
-    "gif": (gif_seeds, (IMAGE, TEXTURE)),
-    "dds": (dds_seeds, (IMAGE, TEXTURE)),
-    "glb": (glb_seeds, (MODEL, ANIMATION)),
-    "obj": (obj_seeds, (MODEL,)),
+    "wav": (wav_seeds, AUDIO),
+    "ogg": (ogg_seeds, AUDIO),
+    "mp3": (mp3_seeds, AUDIO),
+    "qoa": (qoa_seeds, AUDIO),
+    "xm": (xm_seeds, MUSIC),
+    "mod": (mod_seeds, MUSIC),
+    "png": (png_seeds, IMAGE + ("Font.load",)),
+    "bmp": (bmp_seeds, IMAGE),
+    "qoi": (qoi_seeds, IMAGE),
+    "gif": (gif_seeds, IMAGE + ("Image.load_anim", "Image.load_anim_from_memory")),
+    "dds": (dds_seeds, IMAGE),
+    "ttf": (ttf_seeds, FONT),
+    "fnt": (fnt_seeds, ("Font.load",)),
+    "glb": (glb_seeds, ("Model.load", "ModelAnimation.load")),
+    "obj": (obj_seeds, ("Model.load",)),
+    "fs": (fs_seeds, ("Shader.load", "Shader.load_from_memory")),
+    "vs": (vs_seeds, ("Shader.load", "Shader.load_from_memory")),
 }

@@ -9,7 +9,8 @@ deleted, repeated and inserted runs of bytes; one to three of them stacked.
 
 PELKIN_FILE_FUZZ_MUTANTS sets the mutants per format (`make fuzz-files` sets it high),
 PELKIN_FILE_FUZZ_SEED fixes the random seed, PELKIN_FILE_FUZZ_JOBS the children run at
-once, PELKIN_FILE_FUZZ_OUT where failing mutants are kept (default: the test's tmp dir).
+once, PELKIN_FILE_FUZZ_FORMATS the formats to fuzz (comma-separated extensions, default
+all), PELKIN_FILE_FUZZ_OUT where failing mutants are kept (default: the test's tmp dir).
 """
 import concurrent.futures
 import hashlib
@@ -17,6 +18,7 @@ import json
 import os
 import pathlib
 import random
+import shutil
 import signal
 import subprocess
 import sys
@@ -25,7 +27,7 @@ import time
 import pytest
 
 from conftest import DATA_DIR
-from file_seeds import FORMATS
+from file_seeds import COMPANIONS, FORMATS, PICKY
 
 HERE = pathlib.Path(__file__).resolve().parent
 ASAN = "libasan" in os.environ.get("LD_PRELOAD", "")
@@ -115,6 +117,7 @@ def fails(loader, path, work, kind):
 def trimmed(data, loader, ext, work, kind, budget=60.0):
     """Drops runs of bytes, halving their length, while the same failure remains."""
     deadline = time.monotonic() + budget
+    write_companions(ext, work)
     candidate = work / f"trim.{ext}"
     chunk = max(1, len(data) // 2)
     while chunk >= 1 and time.monotonic() < deadline:
@@ -141,6 +144,11 @@ def save_failure(data, fmt, loader, kind, report, work, out):
     small = trimmed(data, loader, fmt, work, kind)
     (out / f"{name}-trimmed.{fmt}").write_bytes(small)
     return f"{name}.{fmt} ({len(data)} bytes), trimmed to {name}-trimmed.{fmt} ({len(small)} bytes)"
+
+
+def write_companions(fmt, directory):
+    for name, data in COMPANIONS.get(fmt, dict)().items():
+        (directory / name).write_bytes(data)
 
 
 # ---- mutations ----
@@ -216,6 +224,7 @@ def fuzz_batch(fmt, loaders, seeds, base, first, count, root, out):
     work = root / f"{fmt}-{first}"
     files = work / "files"
     files.mkdir(parents=True)
+    write_companions(fmt, files)
     made = []
     for i in range(first, first + count):
         data, how = mutant(random.Random(f"{base}-{fmt}-{i}"), seeds)
@@ -264,13 +273,15 @@ def find_culprit(cases, index, kind, work):
 
 
 def test_seeds_load_and_play(tmp_path):
-    """Every seed is a valid file for every loader of its format, or fuzzing it tests little."""
+    """Every seed is a valid file for every loader of its format (or of those made for it,
+    file_seeds.PICKY), or fuzzing it tests little."""
     cases = []
     for fmt, (make, loaders) in FORMATS.items():
+        write_companions(fmt, tmp_path)
         for name, data, _ in make():
             path = tmp_path / f"{name}.{fmt}"
             path.write_bytes(data)
-            cases += [(loader, path) for loader in loaders]
+            cases += [(loader, path) for loader in loaders if name in PICKY.get((fmt, loader), {name})]
     outcomes, _ = run_cases(cases, tmp_path / "work")
     invalid = [f"{loader} {path.name}" for (loader, path), outcome in zip(cases, outcomes) if outcome != "valid"]
     assert not invalid
@@ -282,7 +293,10 @@ def test_mutated_files_never_break_the_process(tmp_path):
     mutants = max(BATCH // 2, MUTANTS // 4) if ASAN else MUTANTS
     jobs = []
     with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+        chosen = os.environ.get("PELKIN_FILE_FUZZ_FORMATS")
         for fmt, (make, loaders) in FORMATS.items():
+            if chosen and fmt not in chosen.split(","):
+                continue
             seeds = list(make())
             for first in range(0, mutants, BATCH):
                 count = min(BATCH, mutants - first)
@@ -309,6 +323,10 @@ def test_kept_crashers_load_safely(tmp_path):
     cases = []
     for path in sorted(CRASHERS.iterdir()):
         fmt = path.suffix[1:]
+        if fmt in COMPANIONS:
+            # Beside the files it names, as when it was found.
+            write_companions(fmt, tmp_path)
+            path = pathlib.Path(shutil.copy(path, tmp_path))
         if fmt in FORMATS:
             cases += [(loader, path) for loader in FORMATS[fmt][1]]
     try:

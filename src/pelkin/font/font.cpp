@@ -13,6 +13,7 @@
 #include "image/image.hpp"
 #include "rectangle/rectangle.hpp"
 #include "texture/texture.hpp"
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -78,11 +79,24 @@ Font load_ttf(const unsigned char* data, int size, int font_size, const Codepoin
     }
     font.glyphPadding = ttf_glyph_padding;
     Image atlas = GenImageFontAtlas(font.glyphs, &font.recs, font.glyphCount, font.baseSize, font.glyphPadding, 0);
+    if (atlas.data == nullptr || font.recs == nullptr) {
+        UnloadImage(atlas);
+        UnloadFontData(font.glyphs, font.glyphCount);
+        MemFree(font.recs);
+        return Font{};
+    }
     font.texture = LoadTextureFromImage(atlas);
-    // The glyph images keep their alpha from the atlas, as ImageDrawText needs.
+    // The glyph images keep their alpha from the atlas, as ImageDrawText needs. A glyph whose
+    // outline box (read from the file) is wider than the atlas sticks out of it, and
+    // ImageFromImage copies rows without clipping: each rectangle is cut to the atlas first.
     for (int i = 0; i < font.glyphCount; i++) {
+        Rectangle& rec = font.recs[i];
+        rec.x = std::clamp(rec.x, 0.0f, static_cast<float>(atlas.width));
+        rec.y = std::clamp(rec.y, 0.0f, static_cast<float>(atlas.height));
+        rec.width = std::clamp(rec.width, 0.0f, atlas.width - rec.x);
+        rec.height = std::clamp(rec.height, 0.0f, atlas.height - rec.y);
         UnloadImage(font.glyphs[i].image);
-        font.glyphs[i].image = ImageFromImage(atlas, font.recs[i]);
+        font.glyphs[i].image = ImageFromImage(atlas, rec);
     }
     UnloadImage(atlas);
     return font;
