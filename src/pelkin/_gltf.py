@@ -72,11 +72,30 @@ def _read(path):
     return _document(data), binary
 
 
+def _primitives_whole(document):
+    """Every primitive has positions, and every attribute as many elements as positions:
+    raylib sizes a mesh's arrays by the position count and copies each attribute's own
+    count into them."""
+    accessors = document.get("accessors") or []
+    for mesh in document.get("meshes") or []:
+        for primitive in mesh.get("primitives") or []:
+            attributes = primitive.get("attributes") or {}
+            position = attributes.get("POSITION")
+            if not (_natural(position) and position < len(accessors)):
+                return False
+            count = accessors[position].get("count")
+            for index in attributes.values():
+                if not (_natural(index) and index < len(accessors) and accessors[index].get("count") == count):
+                    return False
+    return True
+
+
 def model_readable(path):
-    """False when raylib's glTF model loader would read through a missing or short buffer."""
+    """False when raylib's glTF model loader would read through a missing or short buffer,
+    or write past a mesh's arrays."""
     try:
         document, binary = _read(path)
-        return isinstance(document, dict) and _buffers_fit(document, binary)
+        return isinstance(document, dict) and _buffers_fit(document, binary) and _primitives_whole(document)
     except (OSError, ValueError, TypeError, AttributeError, KeyError, RecursionError, struct.error):
         return False
 
