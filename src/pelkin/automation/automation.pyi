@@ -1,9 +1,12 @@
 import os
+from typing import NoReturn
 
-Event = tuple[int, int, tuple[int, int, int, int]]
+from typing_extensions import disjoint_base
 
+@disjoint_base
 class AutomationEventList:
     """A list of recorded input events: load, export, record into, play back."""
+    def __new__(cls) -> AutomationEventList: ...
     @staticmethod
     def load(path: str | os.PathLike[str] | None = None) -> AutomationEventList:
         """Loads an event file; None gives an empty list."""
@@ -18,8 +21,10 @@ class AutomationEventList:
     def capacity(self) -> int:
         """The number of events the list can hold."""
     @property
-    def events(self) -> tuple[Event, ...]:
+    def events(self) -> tuple[tuple[int, int, tuple[int, int, int, int]], ...]:
         """The events as (frame, type, (param0, param1, param2, param3)) tuples."""
+    def __reduce__(self) -> NoReturn: ...
+    def __setstate__(self, __pyx_state: object) -> NoReturn: ...
 
 def set_automation_event_list(list: AutomationEventList | None) -> None:
     """Sets the list to record into (None: no list)."""
