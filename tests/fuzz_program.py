@@ -1387,28 +1387,28 @@ def catalogue():
         # and dropped while recording, and events of every type and range are played.
         A, AU = "automation", "pelkin.automation.automation"
         add("AutomationEventList.load", None, f"P.setdefault('automation', []).append({AU}.AutomationEventList.load({{a0}}))",
-            ["file"], allowed=FILE + ("OSError",), effect=made(A), weight=0.3)
+            ["file"], allowed=FILE + ("OSError",), effect=made(A), weight=0.8)
         add("AutomationEventList.load()", None, f"P.setdefault('automation', []).append({AU}.AutomationEventList.load())",
-            effect=made(A), weight=0.3)
-        add("automation.export", A, "{t}.export({a0})", ["save"], allowed=FILE + ("OSError",), weight=0.2)
-        add("automation.unload", A, "{t}.unload()", allowed=("RuntimeError",), effect=set_state("unloaded"), weight=0.2)
-        add("automation.props", A, "{t}.count, {t}.capacity, len({t}.events)", weight=0.2)
-        add("automation.drop", A, "del P['automation'][{i}]", effect=forget(A), weight=0.2)
+            effect=made(A), weight=0.8)
+        add("automation.export", A, "{t}.export({a0})", ["save"], allowed=FILE + ("OSError",), weight=0.5)
+        add("automation.unload", A, "{t}.unload()", allowed=("RuntimeError",), effect=set_state("unloaded"), weight=0.5)
+        add("automation.props", A, "{t}.count, {t}.capacity, len({t}.events)", weight=0.5)
+        add("automation.drop", A, "del P['automation'][{i}]", effect=forget(A), weight=0.5)
         add("set_automation_event_list", A, f"{AU}.set_automation_event_list({{t}})",
-            allowed=("ValueError", "RuntimeError"), weight=0.3)
+            allowed=("ValueError", "RuntimeError"), weight=0.8)
         add("set_automation_event_list(any)", None, f"{AU}.set_automation_event_list({{a0}})", ["any"],
-            allowed=("TypeError", "RuntimeError"), weight=0.2)
+            allowed=("TypeError", "RuntimeError"), weight=0.5)
         add("automation.recording", None,
             f"{AU}.set_automation_event_base_frame({{a0}}); {AU}.start_automation_event_recording()", ["int"],
-            allowed=INT + ("RuntimeError",), weight=0.3)
-        add("automation.stop", None, f"{AU}.stop_automation_event_recording()", allowed=("RuntimeError",), weight=0.2)
+            allowed=INT + ("RuntimeError",), weight=0.8)
+        add("automation.stop", None, f"{AU}.stop_automation_event_recording()", allowed=("RuntimeError",), weight=0.5)
         add("play_automation_event", None, f"{AU}.play_automation_event(({{a0}}, {{a1}}, ({{a2}}, {{a3}})))",
-            ["int", "int", "int", "int"], allowed=INT + ("RuntimeError",), weight=0.3)
+            ["int", "int", "int", "int"], allowed=INT + ("RuntimeError",), weight=0.8)
         add("play_automation_event(input)", None,
             f"{AU}.play_automation_event((0, (1, 2, 5, 6, 7, 8, 11, 12, 13, 16, 17)[{{a0}} % 11], ({{a1}}, {{a2}}, {{a3}})))",
-            ["int", "int", "int", "int"], allowed=INT + ("RuntimeError", "ZeroDivisionError"), weight=0.3)
+            ["int", "int", "int", "int"], allowed=INT + ("RuntimeError", "ZeroDivisionError"), weight=0.8)
         add("play_automation_event(any)", None, f"{AU}.play_automation_event({{a0}})", ["any"],
-            allowed=INT + ("RuntimeError",), weight=0.2)
+            allowed=INT + ("RuntimeError",), weight=0.5)
 
     if have["audio_stream"]:
         R = "stream"

@@ -75,8 +75,12 @@ def test_unloading_the_set_list_clears_it_from_raylib(keys):
         events.export("never.txt")
 
 
-def test_a_set_list_stays_alive_without_other_references(run_python):
-    run_python("""
+@pytest.mark.parametrize("ending", [
+    "rl.set_automation_event_list(None); window.close()",
+    "",   # still set and recording when the interpreter exits
+])
+def test_a_set_list_stays_alive_without_other_references(run_python, ending):
+    run_python(f"""
         import gc, pelkin as rl
         from pelkin.window.window import window
         window.init(64, 64, "t")
@@ -85,8 +89,7 @@ def test_a_set_list_stays_alive_without_other_references(run_python):
         gc.collect()
         for _ in range(3):
             window.begin_drawing(); window.end_drawing()
-        rl.set_automation_event_list(None)
-        window.close()
+        {ending}
     """)
 
 
@@ -101,6 +104,7 @@ def test_a_set_list_stays_alive_without_other_references(run_python):
     ((0, 13, (0, 8, 0)), ValueError),            # gamepad axis
     ((0, 16, (8, 1, 1)), ValueError),            # touch point
     ((0, 21, (0, 10)), ValueError),              # window size
+    ((0, 21, (40000, 10)), ValueError),
     ((0, KEY_DOWN, (1, 2, 3, 4, 5)), ValueError),
     ((0, KEY_DOWN, (2**40,)), ValueError),
     ((0, KEY_DOWN), TypeError),

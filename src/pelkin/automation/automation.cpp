@@ -36,8 +36,11 @@ constexpr unsigned max_events = 16384;        // raylib's MAX_AUTOMATION_EVENTS
 constexpr unsigned event_type_count = 24;     // EVENT_NONE .. ACTION_SETTARGETFPS
 constexpr int max_keys = 512, max_mouse_buttons = 8, max_gamepads = 4, max_gamepad_buttons = 32,
               max_gamepad_axes = 8, max_touch_points = 8;
+constexpr int max_window_side = 32767;   // X11 sizes are 16-bit: larger is a protocol error
 
-Ref current_list;          // the list raylib records into, held alive while set
+// The list raylib records into, a strong reference while set. A plain pointer: a static
+// Ref would release it after the interpreter is gone, in the process's static destructors.
+PyObject* current_list = nullptr;
 bool recording = false;
 
 // Record helpers.
@@ -65,17 +68,17 @@ bool aut_event_in_bounds(const AutomationEvent& e) {
         case 11: case 12: return below(e.params[0], max_gamepads) && below(e.params[1], max_gamepad_buttons);
         case 13: return below(e.params[0], max_gamepads) && below(e.params[1], max_gamepad_axes);
         case 14: case 15: case 16: return below(e.params[0], max_touch_points);
-        case 21: return e.params[0] > 0 && e.params[1] > 0;
+        case 21: return below(e.params[0] - 1, max_window_side) && below(e.params[1] - 1, max_window_side);
         default: return e.type < event_type_count;
     }
 }
 
 void aut_clear_if_set(AutomationEventListObject* self) {
-    if (current_list.get() != reinterpret_cast<PyObject*>(self)) return;
+    if (current_list != reinterpret_cast<PyObject*>(self)) return;
     StopAutomationEventRecording();
     SetAutomationEventList(nullptr);
     recording = false;
-    current_list = Ref();
+    Py_CLEAR(current_list);
 }
 
 void aut_release(AutomationEventListObject* self) {
@@ -213,7 +216,7 @@ Status aut_set_list(InstOrNone<AutomationEventListObject> list) {
         recording = false;
     }
     SetAutomationEventList(target == nullptr ? nullptr : &target->_raw);
-    current_list = target == nullptr ? Ref() : Ref::borrow(list.obj);
+    Py_XSETREF(current_list, target == nullptr ? nullptr : Py_NewRef(list.obj));
     return Status::ok;
 }
 
