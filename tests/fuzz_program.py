@@ -1106,6 +1106,19 @@ def catalogue():
             add("Font.load_from_image", "image",
                 "P.setdefault('font', []).append(Font.load_from_image({t}, {a0}, {a1}))", ["color", "int"],
                 allowed=INT + ("RuntimeError",), effect=made(F, loaded))
+            # Text rendered on the CPU with a font's glyph images.
+            add("Image.text_ex", F, "P.setdefault('image', []).append(Image.text_ex({t}, {a0}, {a1}, {a2}, {a3}))",
+                ["text", "float", "float", "color"], allowed=INT + ("MemoryError",), effect=made("image"),
+                weight=0.3)
+            add("image.draw_text_ex", "image", "{t}.draw_text_ex({a0}, {a1}, {a2}, {a3}, {a4}, {a5})",
+                ["obj:font", "text", "vector2", "float", "float", "color"],
+                allowed=INT + ("BufferError", "MemoryError"), threads=True, weight=0.3)
+        add("Font.load_data", None, "P.setdefault('glyphs', []).append(Font.load_data({a0}, {a1}, {a2}, {a3}))",
+            ["buffer", "font_size", "codepoints", "int"], allowed=INT + ("BufferError",), effect=made("glyphs"),
+            weight=0.2)
+        add("Font.load_data(pixel)", None,
+            "P.setdefault('glyphs', []).append(Font.load_data(PIXEL_BYTES, {a0}, {a1}))",
+            ["font_size", "codepoints"], allowed=INT, effect=made("glyphs"), weight=0.5)
         add("Font.load_from_image(any)", None, "Font.load_from_image({a0}, (0, 0, 0), 32)", ["any"],
             allowed=("TypeError", "RuntimeError"))
         add("Font.default", None, "P.setdefault('font', []).append(Font.default())", allowed=("RuntimeError",),
@@ -1153,6 +1166,11 @@ def catalogue():
                 ["text", "float", "float"], allowed=INT, threads=True)
             add("measure_text_codepoints", F, "text_module.measure_text_codepoints({t}, {a0}, {a1}, {a2})",
                 ["codepoints", "float", "float"], allowed=INT)
+            # Drawn only while a glyph list exists, which few programs make.
+            add("gen_image_font_atlas", "glyphs", "text_module.gen_image_font_atlas({t}, {a0}, {a1}, {a2})",
+                ["font_size", "int", "int"], allowed=INT, weight=5)
+            add("gen_image_font_atlas(any)", None, "text_module.gen_image_font_atlas({a0}, 20, 2, 0)", ["any"],
+                allowed=INT, weight=0.1)
             add("draw_text_ex(any)", None, "text_module.draw_text_ex({a0}, 'x', (0, 0), 10, 1, (0, 0, 0))",
                 ["any"], allowed=X)
 

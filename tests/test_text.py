@@ -199,6 +199,112 @@ def test_image_fonts(conformance, image_font):
     )
 
 
+def test_text_rendered_into_images(conformance, image_font):
+    # ImageTextEx scales with bilinear filtering for loaded fonts and nearest neighbour for
+    # the default one; ImageDrawTextEx blends the result over the image.
+    conformance.check(
+        c_setup=f"""
+            Font ttf = LoadFontEx({FONT_C}, 20, NULL, 0);
+            Image image = LoadImage("{image_font}");
+            Font keyed = LoadFontFromImage(image, MAGENTA, 'A');
+            UnloadImage(image);
+            Image a = ImageTextEx(ttf, "Image \\xc3\\xa9 text", 20, 2, (Color){{200, 0, 0, 255}});
+            Image b = ImageTextEx(ttf, "scaled\\nlines", 31.5f, 1, DARKBLUE);
+            Image c = ImageTextEx(GetFontDefault(), "default x3", 30, 3, BLACK);
+            Image canvas = GenImageGradientLinear(200, 90, 45, GOLD, (Color){{0, 80, 40, 255}});
+            ImageDrawTextEx(&canvas, ttf, "drawn in", (Vector2){{4.5f, 3}}, 24, 1, (Color){{255, 255, 255, 180}});
+            ImageDrawTextEx(&canvas, keyed, "CABBA", (Vector2){{-6, 40}}, 30, 2, WHITE);
+            ImageDrawTextEx(&canvas, GetFontDefault(), "edge", (Vector2){{170, 70}}, 20, 1, MAROON);
+            Texture ta = LoadTextureFromImage(a), tb = LoadTextureFromImage(b);
+            Texture tc = LoadTextureFromImage(c), td = LoadTextureFromImage(canvas);
+        """,
+        c_draw="""
+            ClearBackground(RAYWHITE);
+            DrawTexture(ta, 5, 5, WHITE); DrawTexture(tb, 5, 40, WHITE);
+            DrawTexture(tc, 5, 130, WHITE); DrawTexture(td, 180, 100, WHITE);
+        """,
+        py_setup=f"""
+            ttf = rl.Font.load_ex({str(PIXEL)!r}, 20)
+            keyed = rl.Font.load_from_image(rl.Image.load({str(image_font)!r}), rl.MAGENTA, ord("A"))
+            a = rl.Image.text_ex(ttf, "Image é text", 20, 2, (200, 0, 0))
+            b = rl.Image.text_ex(ttf, "scaled\\nlines", 31.5, 1, rl.DARKBLUE)
+            c = rl.Image.text_ex(rl.Font.default(), "default x3", 30, 3, rl.BLACK)
+            canvas = rl.Image.gen_gradient_linear(200, 90, 45, rl.GOLD, (0, 80, 40))
+            canvas.draw_text_ex(ttf, "drawn in", (4.5, 3), 24, 1, (255, 255, 255, 180))
+            canvas.draw_text_ex(keyed, "CABBA", rl.Vector2(-6, 40), 30, 2, rl.WHITE)
+            canvas.draw_text_ex(rl.Font.default(), "edge", (170, 70), 20, 1, rl.MAROON)
+            ta, tb, tc, td = (rl.Texture.load_from_image(i) for i in (a, b, c, canvas))
+        """,
+        py_draw="""
+            window.clear(rl.RAYWHITE)
+            window.draw_texture(ta, 5, 5); window.draw_texture(tb, 5, 40)
+            window.draw_texture(tc, 5, 130); window.draw_texture(td, 180, 100)
+        """,
+    )
+
+
+def test_font_data_and_atlases(conformance):
+    # Glyphs rasterised in each font type, packed both ways; the glyph metrics and the
+    # atlas rectangles are drawn as bars so that every number shows in the pixels.
+    conformance.check(
+        c_setup=f"""
+            int size = 0;
+            unsigned char *data = LoadFileData({FONT_C}, &size);
+            int wanted[] = {{'H', 'i', 0xe9, 'x', ' ', 'g'}};
+            int counts[3];
+            GlyphInfo *sets[3] = {{
+                LoadFontData(data, size, 16, NULL, 0, FONT_DEFAULT, &counts[0]),
+                LoadFontData(data, size, 24, NULL, 40, FONT_SDF, &counts[1]),
+                LoadFontData(data, size, 30, wanted, 6, FONT_BITMAP, &counts[2]),
+            }};
+            int paddings[3] = {{2, 4, 0}}, methods[3] = {{0, 1, 0}}, sizes[3] = {{16, 24, 30}};
+            Rectangle *recs[3];
+            Texture atlases[3];
+            for (int s = 0; s < 3; s++) {{
+                Image atlas = GenImageFontAtlas(sets[s], &recs[s], counts[s], sizes[s], paddings[s], methods[s]);
+                atlases[s] = LoadTextureFromImage(atlas);
+                UnloadImage(atlas);
+            }}
+        """,
+        c_draw="""
+            ClearBackground(DARKBLUE);
+            for (int s = 0; s < 3; s++) {
+                DrawTexture(atlases[s], 130*s, 0, WHITE);
+                for (int i = 0; i < counts[s]; i++) {
+                    GlyphInfo g = sets[s][i];
+                    DrawRectangleLinesEx((Rectangle){ 130*s + recs[s][i].x, recs[s][i].y, recs[s][i].width,
+                                         recs[s][i].height }, 1, (Color){ 255, 0, 0, 90 });
+                    DrawRectangle(130*s + 2*i, 260 + g.offsetY, 2, g.advanceX + g.offsetX + 2, (Color){ g.value % 256, 200, 0, 255 });
+                    DrawTexture(LoadTextureFromImage(g.image), 130*s + 20*(i % 6), 300 + 20*(i / 6) % 200, WHITE);
+                }
+            }
+        """,
+        py_setup=f"""
+            data = open({str(PIXEL)!r}, "rb").read()
+            sets = [rl.Font.load_data(data, 16), rl.Font.load_data(memoryview(data), 24, list(range(32, 72)), 2),
+                    rl.Font.load_data(bytearray(data), 30, "Hiéx g", font_type=1)]
+            counts = [len(s) for s in sets]
+            made = [rl.gen_image_font_atlas(s, size, padding, method)
+                    for s, size, padding, method in zip(sets, (16, 24, 30), (2, 4, 0), (0, 1, 0))]
+            atlases = [rl.Texture.load_from_image(image) for image, _ in made]
+            recs = [r for _, r in made]
+            glyph_textures = [[rl.Texture.load_from_image(g.image) if g.image.valid else None for g in s] for s in sets]
+        """,
+        py_draw="""
+            window.clear(rl.DARKBLUE)
+            for s in range(3):
+                window.draw_texture(atlases[s], 130 * s, 0)
+                for i, g in enumerate(sets[s]):
+                    r = recs[s][i]
+                    rl.draw_rectangle_lines_ex((130 * s + r.x, r.y, r.width, r.height), 1, (255, 0, 0, 90))
+                    rl.draw_rectangle(130 * s + 2 * i, 260 + g.offset_y, 2, g.advance_x + g.offset_x + 2,
+                                      (g.value % 256, 200, 0, 255))
+                    if glyph_textures[s][i] is not None:
+                        window.draw_texture(glyph_textures[s][i], 130 * s + 20 * (i % 6), 300 + 20 * (i // 6) % 200)
+        """,
+    )
+
+
 # ---- measures and glyphs against raylib's own C results
 
 class _Texture(ctypes.Structure):
@@ -557,6 +663,115 @@ def test_fonts_of_a_closed_window(run_python):
         "True True",
         "False False 0",
     ]
+
+
+def test_text_into_images_in_every_state(run_python):
+    # The Ex image functions read only glyph data: a loaded font works after its window
+    # closed, raylib's default font does not, and nothing else reaches raylib.
+    out = run_python(f"""
+        import math
+        import pytest
+        from pelkin.image.image import Image
+        canvas = Image.gen_color(40, 20, (0, 0, 0, 255))
+        for font in ("not a font", None, 3):
+            with pytest.raises(TypeError):
+                Image.text_ex(font, "x", 10, 1, (255, 0, 0))
+            with pytest.raises(TypeError):
+                canvas.draw_text_ex(font, "x", (0, 0), 10, 1, (255, 0, 0))
+        import pelkin as rl
+        from pelkin.font.font import Font
+        rl.window.init(64, 64, "text into images")
+        font = Font.load_ex({str(PIXEL)!r}, 20)
+        default = Font.default()
+        released = Font.load_ex({str(PIXEL)!r}, 20)
+        released.unload()
+        bad = [(ValueError, lambda f: Image.text_ex(f, "a\\0b", 10, 1, rl.RED)),
+               (UnicodeEncodeError, lambda f: Image.text_ex(f, "a\\ud800", 10, 1, rl.RED)),
+               (UnicodeEncodeError, lambda f: canvas.draw_text_ex(f, "\\udfff", (0, 0), 10, 1, rl.RED))]
+        for size, spacing in ((math.nan, 1), (10, math.inf), (1e6, 1), (20, 1e9), (4000, 1)):
+            bad.append((ValueError, lambda f, a=size, b=spacing: Image.text_ex(f, "wide text", a, b, rl.RED)))
+            bad.append((ValueError, lambda f, a=size, b=spacing: canvas.draw_text_ex(f, "wide text", (0, 0), a, b, rl.RED)))
+        bad.append((ValueError, lambda f: canvas.draw_text_ex(f, "x", (1e9, 0), 10, 1, rl.RED)))
+        for font_ in (font, default):
+            for error, call in bad:
+                with pytest.raises(error):
+                    call(font_)
+        for unusable in (Font(), released):
+            with pytest.raises(ValueError, match="holds no glyphs"):
+                Image.text_ex(unusable, "x", 10, 1, rl.RED)
+            with pytest.raises(ValueError, match="holds no glyphs"):
+                canvas.draw_text_ex(unusable, "x", (0, 0), 10, 1, rl.RED)
+        print([(im.valid, im.width, im.height) for im in (Image.text_ex(font, "", 20, 1, rl.RED),
+               Image.text_ex(font, "ab", -20, 1, rl.RED), Image.text_ex(font, "ab", 0, 1, rl.RED),
+               Image.text_ex(font, "ab", 20, -100, rl.RED))])
+        before = Image.text_ex(font, "ab", 40, 2, rl.RED).export_to_memory(".png")
+        rl.window.close()
+        assert Image.text_ex(font, "ab", 40, 2, rl.RED).export_to_memory(".png") == before
+        canvas.draw_text_ex(font, "ab", (1.5, 2), 12, 1, rl.WHITE)
+        assert canvas.get_alpha_border(0.5) == rl.Rectangle(0, 0, 40, 20)
+        assert len(set(canvas.load_colors())) > 1
+        for call in (lambda: Image.text_ex(default, "x", 10, 1, rl.RED),
+                     lambda: canvas.draw_text_ex(default, "x", (0, 0), 10, 1, rl.RED)):
+            with pytest.raises(ValueError, match="holds no glyphs"):
+                call()
+        empty = Image()
+        with pytest.raises(ValueError):
+            empty.draw_text_ex(font, "x", (0, 0), 10, 1, rl.RED)
+        font.unload()
+        with pytest.raises(ValueError, match="holds no glyphs"):
+            Image.text_ex(font, "x", 10, 1, rl.RED)
+        print("ok")
+    """)
+    assert out.stdout.splitlines() == ["[(False, 0, 0), (False, 0, 0), (False, 0, 0), (False, 0, 0)]", "ok"]
+
+
+def test_font_data_and_atlases_without_a_window_and_on_bad_input(run_python):
+    # CPU work only: no window is needed, and every input raylib would read past, divide
+    # by or allocate without bound on is refused first.
+    out = run_python(f"""
+        import pytest
+        import pelkin as rl
+        from pelkin.font.font import Font, GlyphInfo
+        from pelkin.image.image import Image
+        data = open({str(PIXEL)!r}, "rb").read()
+        glyphs = Font.load_data(data, 20)
+        sdf = Font.load_data(data, 20, " A", font_type=2)
+        print(len(glyphs), isinstance(glyphs[0], GlyphInfo), glyphs[0].value, glyphs[0].image.format,
+              [(g.value, g.image.valid) for g in sdf])
+        for codepoints in ("", [], [-5, 0x110005, 0]):
+            assert Font.load_data(data, 20, codepoints) == []
+        for junk in (b"", b"junk" * 100, data[:3000], bytes(len(data))):
+            assert Font.load_data(junk, 20) == []
+        for args, error in [((data, 0), ValueError), ((data, 5000), ValueError), ((data, 20, None, 3), ValueError),
+                            ((data, 20, None, -1), ValueError), ((data, 1000, list(range(100000))), ValueError),
+                            (("not a buffer", 20), TypeError), ((data, 20, [1.5]), TypeError),
+                            ((data, 20, "a\\ud800"), None)]:
+            if error is None:
+                Font.load_data(*args)
+                continue
+            with pytest.raises(error):
+                Font.load_data(*args)
+        atlas, recs = rl.gen_image_font_atlas(glyphs, 20, 2, 0)
+        print(atlas.width, atlas.height, atlas.format, len(recs))
+        rgba = Image.gen_color(4, 4, rl.RED)
+        released = Font.load_data(data, 20, "AB")
+        released[0].image.unload()
+        print(len(rl.gen_image_font_atlas(released, 20, 0, 1)[1]))
+        wide = Image.gen_color(30000, 1000, rl.BLACK)
+        wide.convert(1)
+        print(rl.gen_image_font_atlas([(65, 0, 0, 0, wide)] * 3, 20, 0, 0)[0].width)  # clipped to the atlas
+        for args, error in [(([], 20, 2, 0), ValueError), ((glyphs, 0, 2, 0), ValueError),
+                            ((glyphs, 20, -1, 0), ValueError), ((glyphs, 20, 2, 2), ValueError),
+                            ((glyphs, 1024, 1024, 0), ValueError),
+                            (([(65, 0, 0, 0, rgba)], 20, 0, 0), ValueError), (("abc", 20, 0, 0), TypeError),
+                            (([(65, 0, 0, 0)], 20, 0, 0), TypeError), (([(65.0, 0, 0, 0, rgba)], 20, 0, 0), TypeError),
+                            (([(65, 0, 0, 0, "image")], 20, 0, 0), TypeError), ((glyphs[0], 20, 0, 0), TypeError)]:
+            with pytest.raises(error):
+                rl.gen_image_font_atlas(*args)
+        print("ok")
+    """)
+    printed = [line for line in out.stdout.splitlines() if not line.startswith(("INFO:", "WARNING:"))]
+    assert printed == ["95 True 32 1 [(32, True), (65, True)]", "256 256 2 95", "2", "2048", "ok"]
 
 
 def test_a_released_font(run_python):

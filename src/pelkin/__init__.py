@@ -236,6 +236,7 @@ _HOMES = {
     "measure_text": "pelkin.text.text",
     "measure_text_ex": "pelkin.text.text",
     "measure_text_codepoints": "pelkin.text.text",
+    "gen_image_font_atlas": "pelkin.text.text",
     "begin_mode_2d": "pelkin.camera.camera",
     "end_mode_2d": "pelkin.camera.camera",
     "mode_2d": "pelkin.camera.camera",

@@ -287,6 +287,7 @@ from pelkin.text.text import (
     measure_text as measure_text,
     measure_text_ex as measure_text_ex,
     measure_text_codepoints as measure_text_codepoints,
+    gen_image_font_atlas as gen_image_font_atlas,
 )
 from pelkin.camera.camera import (
     begin_mode_2d as begin_mode_2d,
@@ -656,6 +657,7 @@ __all__ = [
     "measure_text",
     "measure_text_ex",
     "measure_text_codepoints",
+    "gen_image_font_atlas",
     "begin_mode_2d",
     "end_mode_2d",
     "mode_2d",

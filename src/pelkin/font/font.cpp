@@ -43,10 +43,6 @@ constexpr int ttf_glyph_padding = 4;
 constexpr int image_font_first_char = 32;
 constexpr int max_image_glyphs = 256;  // raylib's fixed arrays in LoadFontFromImage
 
-// raylib makes the atlas from the glyph count and size (a square of about count * size^2
-// pixels, in int arithmetic); beyond these it overflows or asks for gigabytes.
-constexpr int max_font_size = 1024;
-constexpr long long max_atlas_pixels = 1LL << 26;
 
 // Record helpers.
 
@@ -414,6 +410,67 @@ PyObject* fnt_get_glyph_info(FontObject* self, int codepoint) {
     return ok ? info.release() : nullptr;
 }
 
+// The glyph array raylib hands back becomes a list of GlyphInfo: each glyph's image moves
+// into an Image, and the array itself is freed at once (UnloadFontData would free the
+// images too).
+PyObject* glyph_list(GlyphInfo* glyphs, int count) {
+    Ref list = steal(PyList_New(0));
+    bool ok = static_cast<bool>(list);
+    for (int i = 0; i < count; ++i) {
+        Image image = glyphs[i].image;
+        glyphs[i].image = Image{};
+        if (!ok) {
+            UnloadImage(image);
+            continue;
+        }
+        Ref image_object = steal(ImageObject::table->new_(image));
+        Ref info = steal(PyStructSequence_New(&glyph_info_type));
+        if (!image_object || !info) {
+            ok = false;
+            continue;
+        }
+        PyObject* items[] = {to_python(glyphs[i].value), to_python(glyphs[i].offsetX), to_python(glyphs[i].offsetY),
+                             to_python(glyphs[i].advanceX), image_object.release()};
+        for (int k = 0; k < 5; ++k) {
+            ok = ok && items[k] != nullptr;
+            PyStructSequence_SetItem(info.get(), k, items[k]);
+        }
+        ok = ok && PyList_Append(list.get(), info.get()) == 0;
+    }
+    MemFree(glyphs);
+    return ok ? list.release() : nullptr;
+}
+
+// raylib's font types: FONT_DEFAULT, FONT_BITMAP and FONT_SDF. Others leave every glyph
+// without an image.
+constexpr int max_font_type = FONT_SDF;
+
+// LoadFontData needs no window: the glyphs are CPU images. Data that would lead
+// stb_truetype outside itself gives no glyphs, as an empty run of codepoints does (raylib
+// would read 95 codepoints from it).
+PyObject* fnt_load_data(Object file_data, int font_size, const OptionalCodepoints& codepoints,
+                        Optional<int, FONT_DEFAULT> font_type_arg) {
+    int font_type = font_type_arg.value;
+    BufferView view;
+    if (PyObject_GetBuffer(file_data.obj, view.get(), PyBUF_SIMPLE) != 0) return nullptr;
+    if (view.size() > INT_MAX) {
+        PyErr_SetString(PyExc_ValueError, "file_data is larger than raylib can read (2 GiB)");
+        return nullptr;
+    }
+    if (check_font_size(font_size, &codepoints) != Status::ok) return nullptr;
+    if (font_type < FONT_DEFAULT || font_type > max_font_type)
+        return size_error("font_type must be between 0 and %lld, not %lld", max_font_type, font_type), nullptr;
+    const auto* data = static_cast<const unsigned char*>(view.data());
+    if ((codepoints.given && codepoints.values.empty()) || !sfnt::plausible(data, view.size()))
+        return PyList_New(0);
+    int count = 0;
+    GlyphInfo* glyphs = LoadFontData(data, static_cast<int>(view.size()), font_size,
+                                     codepoints.given ? codepoints.data() : nullptr,
+                                     codepoints.given ? codepoints.count() : ttf_default_count, font_type, &count);
+    if (glyphs == nullptr) return PyList_New(0);
+    return glyph_list(glyphs, count);
+}
+
 // raylib turns the file's stem into a C identifier in buffers of 256 bytes.
 constexpr size_t max_export_stem = 200;
 
@@ -500,6 +557,8 @@ constexpr FunctionDef fnt_methods[] = {
     method<gated<fnt_get_glyph_info>>("get_glyph_info", "codepoint", Doc{"The codepoint's glyph: metrics and image."}),
     method<gated<fnt_get_glyph_atlas_rec>>("get_glyph_atlas_rec", "codepoint",
                                     Doc{"The rectangle of the codepoint's glyph in the atlas."}),
+    static_method<fnt_load_data>("load_data", "file_data, font_size, codepoints, font_type",
+                                 Doc{"Rasterises a TTF or OTF font's glyphs into a list of GlyphInfo (no atlas)."}),
     method<gated<fnt_export_as_code>>("export_as_code", "file_name", Doc{"Writes the font as a C header file."}),
 };
 

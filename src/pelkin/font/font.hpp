@@ -45,6 +45,11 @@ struct Codepoints {
     const int* data() const { return values.empty() ? nullptr : values.data(); }
 };
 
+// raylib makes an atlas from the glyph count and size (a square of about count * size^2
+// pixels, in int arithmetic); beyond these it overflows or asks for gigabytes.
+inline constexpr int max_font_size = 1024;
+inline constexpr long long max_atlas_pixels = 1LL << 26;
+
 // raylib counts codepoints in int.
 inline constexpr Py_ssize_t max_codepoints = 1 << 24;
 

@@ -1,5 +1,5 @@
 import os
-from collections.abc import Sequence
+from collections.abc import Buffer, Sequence
 from typing import Any, NoReturn, SupportsInt, final
 
 
@@ -49,6 +49,11 @@ class Font:
     @staticmethod
     def load_ex(file_name: _Path, font_size: SupportsInt, codepoints: _Codepoints | None = None) -> Font:
         """Loads a TTF or OTF font at a size, with the given codepoints."""
+    @staticmethod
+    def load_data(
+        file_data: Buffer, font_size: SupportsInt, codepoints: _Codepoints | None = None, font_type: SupportsInt = 0
+    ) -> list[GlyphInfo]:
+        """Rasterises a TTF or OTF font's glyphs into a list of GlyphInfo (no atlas)."""
     @staticmethod
     def load_from_image(image: Image, key: _ColorLike, first_char: SupportsInt) -> Font:
         """Loads an image font whose glyphs are separated by the key colour."""

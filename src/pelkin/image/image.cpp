@@ -18,6 +18,7 @@
 // that replaces their storage raises BufferError instead of freeing it under the view.
 #include "image/image.hpp"
 #include "color/color.hpp"
+#include "font/font.hpp"
 #include "rectangle/rectangle.hpp"
 #include "texture/texture.hpp"
 #include "vector2/vector2.hpp"
@@ -275,18 +276,33 @@ bool default_font_ready() {
 // Text for raylib: UTF-8 without NUL, kept alive by the returned bytes object.
 Ref encode_text(PyObject* text) {
     Ref encoded = encode_file_name(text);
-    if (!encoded && PyErr_ExceptionMatches(PyExc_ValueError)) {
+    // A lone surrogate keeps its UnicodeEncodeError, which says which character it is.
+    if (!encoded && PyErr_ExceptionMatches(PyExc_ValueError) && !PyErr_ExceptionMatches(PyExc_UnicodeError)) {
         PyErr_Clear();
         PyErr_SetString(PyExc_ValueError, "text must not contain NUL characters");
     }
     return encoded;
 }
 
+// The font of the text functions: a Font whose glyph data raylib may read (its own, or
+// raylib's default font's while its window is open). Font's module imports this one, so
+// its type is looked up only once that module is loaded: no Font exists before.
+const FontObject* readable_font(PyObject* o) {
+    if (!loaded_type<FontObject>("pelkin.font.font", "Font")) return nullptr;
+    if (FontObject::type == nullptr || !PyObject_TypeCheck(o, FontObject::type))
+        return argument_type_error("Font", o), nullptr;
+    auto* font = reinterpret_cast<const FontObject*>(o);
+    const Font& raw = font->_raw;
+    if (raw.glyphs != nullptr && raw.recs != nullptr && raw.glyphCount > 0 && (font->_owned || font_drawable(font)))
+        return font;
+    PyErr_SetString(PyExc_ValueError, "the font holds no glyphs (not loaded, released, or of a closed window)");
+    return nullptr;
+}
+
 // The two sizes ImageTextEx makes for a text (at the font's base size, then scaled to
 // the text size); false with the error set when either is beyond the limits. `empty`
 // tells that the text has no pixels at all.
-bool text_fits(const char* text, float font_size, float spacing, bool& empty) {
-    Font font = GetFontDefault();
+bool text_fits(const Font& font, const char* text, float font_size, float spacing, bool& empty) {
     Vector2 base = MeasureTextEx(font, text, static_cast<float>(font.baseSize), spacing);
     Vector2 sized = MeasureTextEx(font, text, font_size, spacing);
     long long width = static_cast<long long>(base.x), height = static_cast<long long>(base.y);
@@ -556,10 +572,26 @@ PyObject* img_text(Str text, int font_size, Color color) {
     if (!lock || !default_font_ready()) return nullptr;
     int size = font_size < 10 ? 10 : font_size;
     bool empty;
-    if (!text_fits(PyBytes_AS_STRING(encoded.get()), static_cast<float>(size), static_cast<float>(size / 10), empty))
+    if (!text_fits(GetFontDefault(), PyBytes_AS_STRING(encoded.get()), static_cast<float>(size),
+                   static_cast<float>(size / 10), empty))
         return nullptr;
     if (empty) return img_new(Image{});
     return img_new(or_empty(ImageText(PyBytes_AS_STRING(encoded.get()), font_size, color)));
+}
+
+// ImageTextEx reads only the font's glyph data: an owned font works without a window.
+PyObject* img_text_ex(Object font, Str text, float font_size, float spacing, Color tint) {
+    if (text.obj == Py_None) return argument_type_error("str", text.obj), nullptr;
+    Ref encoded = encode_text(text.obj);
+    if (!encoded || !reachable(font_size, spacing)) return nullptr;
+    GraphicsLock lock;
+    if (!lock) return nullptr;
+    const FontObject* source = readable_font(font.obj);
+    if (source == nullptr) return nullptr;
+    bool empty;
+    if (!text_fits(source->_raw, PyBytes_AS_STRING(encoded.get()), font_size, spacing, empty)) return nullptr;
+    if (empty) return img_new(Image{});
+    return img_new(or_empty(ImageTextEx(source->_raw, PyBytes_AS_STRING(encoded.get()), font_size, spacing, tint)));
 }
 
 // Python-visible methods: new images from this one.
@@ -986,9 +1018,26 @@ Status img_draw_text(ImageObject* self, Str text, int pos_x, int pos_y, int font
     GraphicsLock lock;
     if (!lock || !default_font_ready()) return Status::error;
     bool empty;
-    if (!text_fits(PyBytes_AS_STRING(encoded.get()), static_cast<float>(font_size), 1.0f, empty))
+    if (!text_fits(GetFontDefault(), PyBytes_AS_STRING(encoded.get()), static_cast<float>(font_size), 1.0f, empty))
         return Status::error;
     if (!empty) ImageDrawText(&self->_raw, PyBytes_AS_STRING(encoded.get()), pos_x, pos_y, font_size, color);
+    return Status::ok;
+}
+
+Status img_draw_text_ex(ImageObject* self, Object font, Str text, Vector2 position, float font_size, float spacing,
+                        Color tint) {
+    if (text.obj == Py_None) return argument_type_error("str", text.obj), Status::error;
+    Ref encoded = encode_text(text.obj);
+    if (!encoded || !reachable(font_size, spacing) || !reachable(position) || !drawable(self))
+        return Status::error;
+    GraphicsLock lock;
+    if (!lock) return Status::error;
+    const FontObject* source = readable_font(font.obj);
+    if (source == nullptr) return Status::error;
+    bool empty;
+    if (!text_fits(source->_raw, PyBytes_AS_STRING(encoded.get()), font_size, spacing, empty)) return Status::error;
+    if (!empty)
+        ImageDrawTextEx(&self->_raw, source->_raw, PyBytes_AS_STRING(encoded.get()), position, font_size, spacing, tint);
     return Status::ok;
 }
 
@@ -1046,6 +1095,8 @@ constexpr FunctionDef img_methods[] = {
                                 Doc{"Generates a grayscale image whose bytes are the text's UTF-8 bytes."}),
     static_method<img_text>("text", "text, font_size, color",
                             Doc{"Renders text with the default font into a new image (needs a window)."}),
+    static_method<img_text_ex>("text_ex", "font, text, font_size, spacing, tint",
+                               Doc{"Renders text with a font's glyph images into a new image."}),
     method<img_copy>("copy", "", Doc{"A new image with a copy of the pixels."}),
     method<img_from_image>("from_image", "rec", Doc{"A new image from a rectangle of this one."}),
     method<img_from_channel>("from_channel", "selected_channel",
@@ -1123,6 +1174,8 @@ constexpr FunctionDef img_methods[] = {
                      Doc{"Draws a rectangle of another image onto a rectangle of this one."}),
     method<img_draw_text>("draw_text", "text, pos_x, pos_y, font_size, color",
                           Doc{"Draws text with the default font (needs a window)."}),
+    method<img_draw_text_ex>("draw_text_ex", "font, text, position, font_size, spacing, tint",
+                             Doc{"Draws text with a font's glyph images."}),
 };
 
 // Module initialisation.

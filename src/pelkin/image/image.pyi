@@ -5,6 +5,7 @@ from typing import NoReturn, SupportsFloat, SupportsIndex, SupportsInt, TypeAlia
 from typing_extensions import disjoint_base
 
 from pelkin.color.color import Color, _ColorLike as _Color
+from pelkin.font.font import Font
 from pelkin.rectangle.rectangle import Rectangle, _RectangleLike as _Rectangle
 from pelkin.texture.texture import Texture
 from pelkin.vector2.vector2 import _Vector2Like as _Vector2
@@ -76,6 +77,9 @@ class Image:
     @staticmethod
     def text(text: str, font_size: SupportsInt, color: _Color) -> Image:
         """Renders text with the default font into a new image (needs a window)."""
+    @staticmethod
+    def text_ex(font: Font, text: str, font_size: SupportsFloat, spacing: SupportsFloat, tint: _Color) -> Image:
+        """Renders text with a font's glyph images into a new image."""
     def copy(self) -> Image:
         """A new image with a copy of the pixels."""
     def from_image(self, rec: _Rectangle) -> Image:
@@ -196,6 +200,9 @@ class Image:
     def draw_text(self, text: str, pos_x: SupportsInt, pos_y: SupportsInt, font_size: SupportsInt,
                   color: _Color) -> None:
         """Draws text with the default font (needs a window)."""
+    def draw_text_ex(self, font: Font, text: str, position: _Vector2, font_size: SupportsFloat,
+                     spacing: SupportsFloat, tint: _Color) -> None:
+        """Draws text with a font's glyph images."""
     def __buffer__(self, flags: int, /) -> memoryview: ...
     def __release_buffer__(self, buffer: memoryview, /) -> None: ...
     @property

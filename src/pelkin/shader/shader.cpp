@@ -466,7 +466,7 @@ bool sh_exec(PyObject*) {
     define_type<ShaderObject, release_once>(shader_type, "pelkin.shader.shader.Shader", Py_TPFLAGS_BASETYPE);
     shader_type.tp_new = sh_tp_new;
     shader_type.tp_getset = sh_properties;
-    shader_type.tp_doc = "A GPU program: Shader.load(vs_path, fs_path) or Shader.load_from_memory(vs_code, fs_code).";
+    shader_type.tp_doc = "Shader()\n--\n\nA GPU program: Shader.load(vs_path, fs_path) or Shader.load_from_memory(vs_code, fs_code).";
     if (!ready_and_bind_type(shader_type, "Shader", nullptr) ||
         !install_pickle_refusal(shader_type, "Shader", "Shader objects cannot be pickled: they hold a GPU program"))
         return false;

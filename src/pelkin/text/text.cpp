@@ -6,9 +6,13 @@
 #include "_frame/frame.hpp"
 #include "color/color.hpp"
 #include "font/font.hpp"
+#include "image/image.hpp"
+#include "rectangle/rectangle.hpp"
 #include "vector2/vector2.hpp"
 #include "window/window.hpp"
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace pelkin {
 namespace {
@@ -92,6 +96,122 @@ Vector2 txt_measure_text_codepoints(FontArg font, const Codepoints& codepoints, 
     return MeasureTextCodepoints(font.obj->_raw, codepoints.data(), codepoints.count(), font_size, spacing);
 }
 
+// Font atlas generation.
+
+// The glyphs of GenImageFontAtlas: GlyphInfo records (or any sequences of value, offset_x,
+// offset_y, advance_x, image) whose images raylib reads as one byte a pixel, so each is
+// grayscale or has no pixels. The items keep the images alive for the call.
+struct AtlasGlyphs {
+    Ref items;
+    std::vector<GlyphInfo> records;
+};
+
+}  // namespace
+
+template <> struct Converter<AtlasGlyphs> {
+    static constexpr bool always_named = true;
+    static bool convert(PyObject* o, AtlasGlyphs& out) {
+        if (PyUnicode_Check(o) || PyBytes_Check(o) || PyByteArray_Check(o) || !PySequence_Check(o))
+            return argument_type_error("a sequence of GlyphInfo", o), false;
+        out.items = steal(PySequence_Fast(o, "must be a sequence of GlyphInfo"));
+        if (!out.items) return false;
+        Py_ssize_t n = PySequence_Fast_GET_SIZE(out.items.get());
+        if (n < 1) {
+            PyErr_SetString(PyExc_ValueError, "at least one glyph is needed");
+            return false;
+        }
+        if (n > max_codepoints) return too_many_codepoints(n);
+        out.records.resize(static_cast<size_t>(n));
+        // Only exact ints and Images are read: no Python code runs while the records are taken.
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            PyObject* glyph = PySequence_Fast_GET_ITEM(out.items.get(), i);
+            if (!PyTuple_Check(glyph) || PyTuple_GET_SIZE(glyph) != 5)
+                return argument_type_error("GlyphInfo", glyph), false;
+            GlyphInfo& record = out.records[static_cast<size_t>(i)];
+            int* numbers[] = {&record.value, &record.offsetX, &record.offsetY, &record.advanceX};
+            for (int k = 0; k < 4; ++k) {
+                PyObject* item = PyTuple_GET_ITEM(glyph, k);
+                if (!PyLong_Check(item)) return argument_type_error("int", item), false;
+                if (!to_int(item, *numbers[k])) return false;
+            }
+            PyObject* image = PyTuple_GET_ITEM(glyph, 4);
+            if (!PyObject_TypeCheck(image, ImageObject::type)) return argument_type_error("Image", image), false;
+            const Image& raw = reinterpret_cast<ImageObject*>(image)->_raw;
+            if (raw.data != nullptr && raw.width > 0 && raw.height > 0) {
+                if (raw.format != PIXELFORMAT_UNCOMPRESSED_GRAYSCALE) {
+                    PyErr_SetString(PyExc_ValueError, "glyph images must be grayscale, as Font.load_data makes them");
+                    return false;
+                }
+                record.image = raw;
+            }
+        }
+        return true;
+    }
+};
+
+namespace {
+
+[[gnu::cold]] PyObject* atlas_too_large() {
+    PyErr_SetString(PyExc_ValueError, "the atlas of these glyphs would be too large");
+    return nullptr;
+}
+
+// Whether the atlas GenImageFontAtlas makes stays within the image limits: its first size
+// comes from the glyph widths (raylib's float steps, repeated), and the basic packing
+// doubles its height whenever a new row does not fit.
+bool atlas_fits(const std::vector<GlyphInfo>& glyphs, int font_size, int padding, int pack_method) {
+    constexpr long long max_side = 32767;
+    long long total_width = 0;
+    for (const GlyphInfo& g : glyphs) total_width += g.image.width + 2LL * padding;
+    long long padded = font_size + 2LL * padding;
+    if (total_width < 1 || total_width * padded > max_atlas_pixels) return false;
+    float total_area = static_cast<float>(total_width * padded) * 1.2f;
+    long long side = static_cast<long long>(powf(2, ceilf(logf(sqrtf(total_area)) / logf(2))));
+    long long width = side, height = total_area < static_cast<float>(side * side / 2) ? side / 2 : side;
+    auto within = [&] { return width <= max_side && height <= max_side && width * height <= max_atlas_pixels; };
+    if (!within()) return false;
+    if (pack_method != 0) return true;
+    long long x = padding, y = padding;
+    for (const GlyphInfo& g : glyphs) {
+        if (x >= width - g.image.width - 2LL * padding) {
+            x = padding;
+            y += padded;
+            if (y > height - font_size - padding) {
+                height *= 2;
+                if (!within()) return false;
+            }
+        }
+        x += g.image.width + 2LL * padding;
+    }
+    return true;
+}
+
+// GenImageFontAtlas with its arrays as Python objects: the atlas Image and one Rectangle
+// for each glyph. raylib's other packing methods leave the rectangles unset.
+PyObject* txt_gen_image_font_atlas(const AtlasGlyphs& glyphs, int font_size, int padding, int pack_method) {
+    if (font_size < 1 || font_size > max_font_size)
+        return PyErr_Format(PyExc_ValueError, "font_size must be between 1 and %d, not %d", max_font_size, font_size);
+    if (padding < 0 || padding > max_font_size)
+        return PyErr_Format(PyExc_ValueError, "padding must be between 0 and %d, not %d", max_font_size, padding);
+    if (pack_method != 0 && pack_method != 1)
+        return PyErr_Format(PyExc_ValueError, "pack_method must be 0 (basic) or 1 (skyline), not %d", pack_method);
+    if (!atlas_fits(glyphs.records, font_size, padding, pack_method)) return atlas_too_large();
+    int count = static_cast<int>(glyphs.records.size());
+    Rectangle* recs = nullptr;
+    Image atlas = GenImageFontAtlas(glyphs.records.data(), &recs, count, font_size, padding, pack_method);
+    Ref image = steal(ImageObject::table->new_(atlas));
+    Ref rectangles = steal(PyList_New(count));
+    bool ok = image && rectangles && recs != nullptr;
+    for (int i = 0; ok && i < count; ++i) {
+        PyObject* rec = ToPython<::Rectangle>::convert(recs[i]);
+        ok = rec != nullptr;
+        if (ok) PyList_SET_ITEM(rectangles.get(), i, rec);
+    }
+    MemFree(recs);
+    if (!ok) return nullptr;
+    return PyTuple_Pack(2, image.get(), rectangles.get());
+}
+
 constexpr FunctionDef txt_functions[] = {
     function<on_window<txt_draw_fps>>("draw_fps", "x, y", "Draws the frames per second at (x, y)."),
     function<on_window<txt_draw_text>>("draw_text", "text, x, y, font_size, color",
@@ -113,9 +233,14 @@ constexpr FunctionDef txt_functions[] = {
                                   "The size of text drawn with a font."),
     function<gated<txt_measure_text_codepoints>>("measure_text_codepoints", "font, codepoints, font_size, spacing",
                                           "The size of codepoints drawn with a font."),
+    function<txt_gen_image_font_atlas>("gen_image_font_atlas", "glyphs, font_size, padding, pack_method",
+                                       "Packs glyph images into an atlas Image; returns it and each glyph's rectangle."),
 };
 
-bool txt_exec(PyObject*) { return import_sibling<FontObject, false>("pelkin.font.font", "Font"); }
+bool txt_exec(PyObject*) {
+    return import_sibling<FontObject, false>("pelkin.font.font", "Font") &&
+           import_sibling<ImageObject>("pelkin.image.image", "Image");
+}
 
 const ModuleDef txt_module = {
     .short_name = "text",

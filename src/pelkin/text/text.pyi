@@ -1,7 +1,10 @@
+from collections.abc import Sequence
 from typing import SupportsFloat, SupportsIndex, SupportsInt, TypeAlias
 
 from pelkin.color.color import _ColorLike
-from pelkin.font.font import Font, _Codepoints
+from pelkin.font.font import Font, GlyphInfo, _Codepoints
+from pelkin.image.image import Image
+from pelkin.rectangle.rectangle import Rectangle
 from pelkin.vector2.vector2 import Vector2, _Vector2Like
 
 _Float: TypeAlias = SupportsFloat | SupportsIndex
@@ -46,3 +49,8 @@ def measure_text_ex(font: Font, text: str, font_size: _Float, spacing: _Float) -
 
 def measure_text_codepoints(font: Font, codepoints: _Codepoints, font_size: _Float, spacing: _Float) -> Vector2:
     """The size of codepoints drawn with a font."""
+
+def gen_image_font_atlas(
+    glyphs: Sequence[GlyphInfo], font_size: SupportsInt, padding: SupportsInt, pack_method: SupportsInt
+) -> tuple[Image, list[Rectangle]]:
+    """Packs glyph images into an atlas Image; returns it and each glyph's rectangle."""

@@ -43,7 +43,7 @@ bool vrs_exec(PyObject*) {
     if (!import_matrix() || !import_vr_device_info()) return false;
     define_value_type<VrStereoConfigObject>(
         vr_stereo_config_type, "pelkin.vr_stereo_config.vr_stereo_config.VrStereoConfig",
-        "VrStereoConfig(projection=(Matrix(), Matrix()), view_offset=(Matrix(), Matrix()), "
+        "VrStereoConfig(projection=..., view_offset=..., "
         "left_lens_center=(0.0, 0.0), right_lens_center=(0.0, 0.0), left_screen_center=(0.0, 0.0), "
         "right_screen_center=(0.0, 0.0), scale=(0.0, 0.0), scale_in=(0.0, 0.0))\n--\n\n"
         "The stereo configuration of the VR simulator (raylib's VrStereoConfig): load_vr_stereo_config(device).");
