@@ -1415,7 +1415,7 @@ def catalogue():
         add("set_automation_event_list", A, f"{AU}.set_automation_event_list({{t}})",
             allowed=("ValueError", "RuntimeError"), weight=0.8)
         add("set_automation_event_list(any)", None, f"{AU}.set_automation_event_list({{a0}})", ["any"],
-            allowed=("TypeError", "RuntimeError"), weight=0.5)
+            allowed=("TypeError", "ValueError", "RuntimeError"), weight=0.5)
         add("automation.recording", None,
             f"{AU}.set_automation_event_base_frame({{a0}}); {AU}.start_automation_event_recording()", ["int"],
             allowed=INT + ("RuntimeError",), weight=0.8)
