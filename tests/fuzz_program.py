@@ -637,7 +637,7 @@ def catalogue():
                  "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", "font", "text", "shader",
                  "vr_device_info", "vr_stereo_config",
                  *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures", "camera", "shapes3d",
-                 "mesh", "material", "model", "model_animation"):
+                 "mesh", "material", "model", "model_animation", "automation"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -1400,6 +1400,34 @@ def catalogue():
                 allowed=("ValueError",), effect=made("sound", loaded), weight=2)
             add("Sound.load_from_wave(any)", None, "Sound.load_from_wave({a0})", ["any"], allowed=("TypeError",))
 
+    if have["automation"]:
+        # Recording writes into the set list at every frame's end: lists are set, unloaded
+        # and dropped while recording, and events of every type and range are played.
+        A, AU = "automation", "pelkin.automation.automation"
+        add("AutomationEventList.load", None, f"P.setdefault('automation', []).append({AU}.AutomationEventList.load({{a0}}))",
+            ["file"], allowed=FILE + ("OSError",), effect=made(A), weight=0.8)
+        add("AutomationEventList.load()", None, f"P.setdefault('automation', []).append({AU}.AutomationEventList.load())",
+            effect=made(A), weight=0.8)
+        add("automation.export", A, "{t}.export({a0})", ["save"], allowed=FILE + ("OSError",), weight=0.5)
+        add("automation.unload", A, "{t}.unload()", allowed=("RuntimeError",), effect=set_state("unloaded"), weight=0.5)
+        add("automation.props", A, "{t}.count, {t}.capacity, len({t}.events)", weight=0.5)
+        add("automation.drop", A, "del P['automation'][{i}]", effect=forget(A), weight=0.5)
+        add("set_automation_event_list", A, f"{AU}.set_automation_event_list({{t}})",
+            allowed=("ValueError", "RuntimeError"), weight=0.8)
+        add("set_automation_event_list(any)", None, f"{AU}.set_automation_event_list({{a0}})", ["any"],
+            allowed=("TypeError", "ValueError", "RuntimeError"), weight=0.5)
+        add("automation.recording", None,
+            f"{AU}.set_automation_event_base_frame({{a0}}); {AU}.start_automation_event_recording()", ["int"],
+            allowed=INT + ("RuntimeError",), weight=0.8)
+        add("automation.stop", None, f"{AU}.stop_automation_event_recording()", allowed=("RuntimeError",), weight=0.5)
+        add("play_automation_event", None, f"{AU}.play_automation_event(({{a0}}, {{a1}}, ({{a2}}, {{a3}})))",
+            ["int", "int", "int", "int"], allowed=INT + ("RuntimeError",), weight=0.8)
+        add("play_automation_event(input)", None,
+            f"{AU}.play_automation_event((0, (1, 2, 5, 6, 7, 8, 11, 12, 13, 16, 17)[{{a0}} % 11], ({{a1}}, {{a2}}, {{a3}})))",
+            ["int", "int", "int", "int"], allowed=INT + ("RuntimeError", "ZeroDivisionError"), weight=0.8)
+        add("play_automation_event(any)", None, f"{AU}.play_automation_event({{a0}})", ["any"],
+            allowed=INT + ("RuntimeError",), weight=0.5)
+
     if have["audio_stream"]:
         R = "stream"
         loaded = lambda m: "loaded" if m.audio in ("open", "reopened") else "without-device"
@@ -1590,6 +1618,8 @@ def preamble(have):
         lines += ["class MusicSub(Music):", "    def play(self): raise Boom('play')"]
     if have.get("wave"):
         lines += ["from pelkin.wave.wave import Wave", "VIEWS = []"]
+    if have.get("automation"):
+        lines.append("import pelkin.automation.automation")
     if have.get("audio_stream"):
         # Callbacks in every state: quiet, writing, raising, slow, keeping their buffer,
         # calling audio functions, dropping streams, collecting garbage.

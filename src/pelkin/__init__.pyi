@@ -195,6 +195,14 @@ from pelkin.textures.textures import (
 from pelkin.wave.wave import (
     Wave as Wave,
 )
+from pelkin.automation.automation import (
+    AutomationEventList as AutomationEventList,
+    set_automation_event_list as set_automation_event_list,
+    set_automation_event_base_frame as set_automation_event_base_frame,
+    start_automation_event_recording as start_automation_event_recording,
+    stop_automation_event_recording as stop_automation_event_recording,
+    play_automation_event as play_automation_event,
+)
 from pelkin.font.font import (
     Font as Font,
     FontAtlas as FontAtlas,
@@ -561,6 +569,12 @@ __all__ = [
     "ModelAnimation",
     "RenderTexture",
     "Wave",
+    "AutomationEventList",
+    "set_automation_event_list",
+    "set_automation_event_base_frame",
+    "start_automation_event_recording",
+    "stop_automation_event_recording",
+    "play_automation_event",
     "Font",
     "FontAtlas",
     "GlyphInfo",
