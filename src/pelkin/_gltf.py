@@ -60,16 +60,42 @@ def _buffers_fit(document, binary_length):
     return True
 
 
-def _read(path):
+def _read(path, with_binary=False):
     with open(path, "rb") as f:
         data = f.read()
-    binary = 0
+    binary, chunk = 0, b""
     if data[:4] == _GLB_MAGIC and len(data) >= 20:
         length = struct.unpack_from("<I", data, 12)[0]
         rest = data[20 + length:]
         if len(rest) >= 8:
             binary = min(struct.unpack_from("<I", rest, 0)[0], len(rest) - 8)
+            chunk = rest[8:8 + binary]
+    if with_binary:
+        return _document(data), binary, chunk
     return _document(data), binary
+
+
+# raylib makes an animation of (duration * 60 + 1) frames, the duration being the last
+# time of any channel: a huge, negative or non-finite time overflows that count.
+_LONGEST_ANIMATION = 3600.0
+
+
+def _durations_sane(document, chunk):
+    accessors, views = document.get("accessors") or [], document.get("bufferViews") or []
+    for animation in document.get("animations") or []:
+        for sampler in animation.get("samplers") or []:
+            accessor = accessors[sampler["input"]]
+            if accessor.get("componentType") != 5126 or not accessor.get("count"):
+                return False
+            view = views[accessor["bufferView"]]
+            stride = view.get("byteStride") or 4
+            at = view.get("byteOffset", 0) + accessor.get("byteOffset", 0) + stride * (accessor["count"] - 1)
+            if view.get("buffer") != 0 or at + 4 > len(chunk):
+                return False
+            time = struct.unpack_from("<f", chunk, at)[0]
+            if not (0.0 <= time <= _LONGEST_ANIMATION):
+                return False
+    return True
 
 
 def _primitives_whole(document):
@@ -103,8 +129,8 @@ def model_readable(path):
 def animations_readable(path):
     """False when raylib's glTF animation loader would crash on the file at `path`."""
     try:
-        document, binary = _read(path)
-        if not _buffers_fit(document, binary):
+        document, binary, chunk = _read(path, with_binary=True)
+        if not _buffers_fit(document, binary) or not _durations_sane(document, chunk):
             return False
         skins = document.get("skins") or []
         if not skins:
@@ -114,7 +140,8 @@ def animations_readable(path):
             return False
         first = joints[0]
         return any(first in (node.get("children") or []) for node in document.get("nodes") or [])
-    except (OSError, ValueError, TypeError, AttributeError, KeyError, RecursionError, struct.error):
+    except (OSError, ValueError, TypeError, AttributeError, KeyError, IndexError, RecursionError,
+            struct.error):
         return False
 
 
