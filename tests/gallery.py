@@ -271,7 +271,7 @@ CASES = [
     Case("mouse_input", 15, "1 move 300 200; 5 down 1", check_mouse_input),
     Case("texture_loading", 5, "", check_texture_loading),
     Case("vector3_scene", 30, "", check_vector3_scene),
-    Case("music_streaming", 20, "5 down 1; 6 up 1", check_music_streaming),
+    Case("music_streaming", 20, "5 down 1; 9 up 1", check_music_streaming),
     Case("sound_loading", 9, "2 down 1; 3 up 1; 4 down 3; 5 up 3", check_sound_loading),
     Case("input_devices", 45, "1 move 100 150; 5 down 1; 7 up 1; 10 key Left; 20 move 150 200; "
          "25 down 3; 26 down 4; 27 up 4", check_input_devices),
