@@ -11,6 +11,13 @@ from gallery import CASES, ORANGE, RED, Case, run_case
 import pelkin.examples.__main__ as gallery_main
 
 
+# Scripted input lands on given frames; under the sanitizers a frame takes many times as
+# long and X events can reach raylib a frame late. The modules themselves run under the
+# sanitizers in every other test.
+UNDER_SANITIZERS = "libasan" in os.environ.get("LD_PRELOAD", "")
+
+
+@pytest.mark.skipif(UNDER_SANITIZERS, reason="frame-timed input under the sanitizers' slowdown")
 @pytest.mark.parametrize("case", CASES, ids=lambda case: case.id)
 def test_program_draws_what_its_input_asks_for(case, tmp_path):
     shot = run_case(case, sys.executable, tmp_path, os.environ)
