@@ -11,7 +11,7 @@ import numpy as np
 import pytest
 
 from pelkin.audio.audio import audio
-from pelkin.audio_stream.audio_stream import AudioStream, set_audio_stream_buffer_size_default
+from pelkin.audio_stream.audio_stream import AudioStream, _callback_stats, set_audio_stream_buffer_size_default
 from pelkin.sound.sound import Sound
 from pelkin.wave.wave import Wave
 
@@ -37,14 +37,26 @@ def ramp(start, frames):
     return np.stack([left, -left], axis=1)
 
 
-def assert_ramp(signal, fed, scale=1.0):
-    """`signal` is the ramp, scaled, unbroken, from (about) the first frame fed to the last.
+def abandoned():
+    """How many requests the mixer has given up so far, in this process."""
+    return _callback_stats()["abandoned"]
+
+
+def assert_ramp(signal, fed, scale=1.0, gaps=0):
+    """`signal` is the ramp, scaled, in order, from (about) the first frame fed to the last.
     A request that the mixer gave up at play() or stop(), while this thread waited for
-    raylib's lock, may cut a chunk at either end."""
+    raylib's lock, may cut a chunk at either end; each of the `gaps` requests it gave up
+    in between (a slow machine) may cut one from the middle. Nothing else may be missing,
+    repeated or changed."""
     assert len(signal), "nothing was heard"
-    start = int(round(signal[0, 0] / scale * RAMP)) - 1
-    np.testing.assert_allclose(signal, ramp(start, len(signal)) * scale, rtol=1e-5)
-    assert start <= 2048 and start + len(signal) >= fed - 2048, (start, len(signal), fed)
+    index = np.rint(signal[:, 0] / scale * RAMP).astype(np.int64) - 1
+    breaks = np.flatnonzero(np.diff(index) != 1)
+    assert len(breaks) <= gaps, f"{len(breaks)} breaks in the ramp, {gaps} requests given up"
+    assert np.all(np.diff(index) >= 1), "frames heard out of order or twice"
+    np.testing.assert_allclose(signal, ramp(0, index[-1] + 1)[index] * scale, rtol=1e-5)
+    missing = (index[-1] - index[0] + 1) - len(index)
+    assert index[0] <= 2048 and index[-1] + 1 >= fed - 2048, (index[0], index[-1], fed)
+    assert missing <= gaps * 4096, (missing, gaps)
 
 
 class Feeder:
@@ -104,13 +116,14 @@ def test_a_callback_stream_is_heard_frame_for_frame(streams, device_rate):
     attach_mixed(streams, heard)
     s = streams(device_rate)
     s.set_callback(feeder)
+    given_up = abandoned()
     s.play()
     wait_for(lambda: feeder.frames >= device_rate // 2)
     s.stop()
     # At the device's own rate the stream's converter only delays by a frame: every frame
     # the callback wrote reaches the mix, in order, at the centre's level. (A request the
     # mixer gave up, while this thread waited for raylib's lock, plays as silence.)
-    assert_ramp(heard.sounding(), feeder.frames, CENTRE)
+    assert_ramp(heard.sounding(), feeder.frames, CENTRE, abandoned() - given_up)
 
 
 def test_a_processor_sees_every_frame(streams, device_rate):
@@ -118,10 +131,11 @@ def test_a_processor_sees_every_frame(streams, device_rate):
     s = streams(device_rate)
     s.set_callback(feeder)
     s.attach_processor(seen)
+    given_up = abandoned()
     s.play()
     wait_for(lambda: feeder.frames >= device_rate // 2)
     s.stop()
-    assert_ramp(seen.sounding(), feeder.frames)
+    assert_ramp(seen.sounding(), feeder.frames, gaps=abandoned() - given_up)
 
 
 def test_an_updated_stream_is_heard(streams, device_rate):
@@ -219,10 +233,11 @@ def test_a_processor_that_raises_leaves_the_frames(streams, device_rate, monkeyp
     s.set_callback(feeder)
     s.attach_processor(spoil)
     s.attach_processor(seen)
+    given_up = abandoned()
     s.play()
     wait_for(lambda: seen.frames >= device_rate // 4)
     s.stop()
-    assert_ramp(seen.sounding(), feeder.frames)
+    assert_ramp(seen.sounding(), feeder.frames, gaps=abandoned() - given_up)
 
 
 def test_a_slow_callback_is_given_up_without_stalling_the_program(streams, device_rate):
