@@ -1545,7 +1545,14 @@ def models(add, generic):
     add("material.maps", T, "{t}.map_texture({a0}), {t}.map_color({a0}), {t}.map_value({a0})", ["int"], allowed=E)
     add("material.set_map", T, "{t}.set_map_color({a0}, {a1}); {t}.set_map_value({a0}, {a2})",
         ["int", "color", "float"], allowed=E)
-    add("material.props", T, "{t}.valid, {t}.owned_by_model")
+    add("material.props", T, "{t}.valid, {t}.owned_by_model, {t}.shader")
+    # The shader: shared with the material (or its model), drawn only while usable.
+    add("material.shader=", T, "{t}.shader = {a0}", ["obj:shader"], allowed=E, weight=2)
+    add("material.shader=None", T, "{t}.shader = None", allowed=E)
+    add("material.shader=(unload)", T, "{t}.shader = {a0}; {a0}.unload()", ["obj:shader"], allowed=E)
+    add("material.shader=(draw)", T, "{t}.shader = {a0}; Mesh.gen_cube(1, 1, 1).draw({t}, {a1})",
+        ["obj:shader", "any"], allowed=E)
+    add("del material.shader", T, "del {t}.shader", allowed=("NotImplementedError",))
     add("material.unload", T, "{t}.unload()", allowed=E, effect=set_state("unloaded"))
     generic(T, "Material")
 

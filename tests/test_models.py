@@ -2,6 +2,8 @@
 gives the same pixels), and owned safely: a model owns its meshes and materials, views of
 them keep the model alive and read as empty once it is released, textures set on a
 material stay the caller's, and GL objects are never used in a later window."""
+import json
+
 import pytest
 
 import pelkin as rl
@@ -154,6 +156,113 @@ def test_billboards(conformance):
     )
 
 
+# A material's shader: texture times colDiffuse, striped with a uniform colour; the
+# instancing stage places each instance by its own transform.
+STRIPES_FS = """#version 330
+in vec2 fragTexCoord;
+out vec4 finalColor;
+uniform sampler2D texture0;
+uniform vec4 colDiffuse;
+uniform vec4 tint;
+uniform float stripes;
+void main() {
+    vec4 base = texture(texture0, fragTexCoord) * colDiffuse;
+    finalColor = mix(base, tint, 0.8 * step(0.5, fract(fragTexCoord.x * stripes)));
+}
+"""
+INSTANCED_VS = """#version 330
+in vec3 vertexPosition;
+in vec2 vertexTexCoord;
+in mat4 instanceTransform;
+uniform mat4 mvp;
+out vec2 fragTexCoord;
+void main() {
+    fragTexCoord = vertexTexCoord;
+    gl_Position = mvp * instanceTransform * vec4(vertexPosition, 1.0);
+}
+"""
+
+
+def test_materials_draw_with_their_shader(conformance):
+    # The same shader on a model's material, a loaded model's material and an own material;
+    # an instancing shader; and a material whose shader was unloaded, drawn as the default.
+    conformance.check(
+        c_setup=CAMERA_C + f"""
+            Texture2D tex = LoadTexture(DATA "red_blue_16x8.png");
+            Shader sh = LoadShaderFromMemory(0, {json.dumps(STRIPES_FS)});
+            SetShaderValue(sh, GetShaderLocation(sh, "tint"), (float[]){{0.1f, 0.8f, 0.2f, 1.0f}}, SHADER_UNIFORM_VEC4);
+            SetShaderValue(sh, GetShaderLocation(sh, "stripes"), (float[]){{4.0f}}, SHADER_UNIFORM_FLOAT);
+            Shader inst = LoadShaderFromMemory({json.dumps(INSTANCED_VS)}, {json.dumps(STRIPES_FS)});
+            SetShaderValue(inst, GetShaderLocation(inst, "tint"), (float[]){{0.9f, 0.5f, 0.0f, 1.0f}}, SHADER_UNIFORM_VEC4);
+            SetShaderValue(inst, GetShaderLocation(inst, "stripes"), (float[]){{8.0f}}, SHADER_UNIFORM_FLOAT);
+            Model cube = LoadModelFromMesh(GenMeshCube(1.5f, 1, 1));
+            SetMaterialTexture(&cube.materials[0], MATERIAL_MAP_DIFFUSE, tex);
+            cube.materials[0].shader = sh;
+            Model crate = LoadModel("{CRATE}");
+            crate.materials[crate.meshMaterial[0]].shader = sh;
+            Model plain = LoadModelFromMesh(GenMeshTorus(0.3f, 1.0f, 16, 24));
+            Mesh knot = GenMeshKnot(0.5f, 1, 16, 32);
+            Material mat = LoadMaterialDefault();
+            mat.maps[MATERIAL_MAP_DIFFUSE].color = (Color){{255, 200, 200, 255}};
+            mat.shader = sh;
+            Mesh ball = GenMeshSphere(0.3f, 8, 12);
+            Material many = LoadMaterialDefault();
+            many.shader = inst;
+            Matrix at[3] = {{MatrixTranslate(-2, 1.5f, -1), MatrixTranslate(-1, 1.8f, -1.5f), MatrixTranslate(0, 2, -2)}};
+            Material fallen = LoadMaterialDefault();
+            fallen.maps[MATERIAL_MAP_DIFFUSE].color = (Color){{90, 90, 250, 255}};
+        """,
+        c_draw="""
+            ClearBackground(RAYWHITE);
+            BeginMode3D(cam);
+            DrawModel(cube, (Vector3){-2, 0, 0}, 1.0f, WHITE);
+            DrawModelEx(crate, (Vector3){0, 0.5f, -1.5f}, (Vector3){0, 1, 0}, 35.0f, (Vector3){0.8f, 0.8f, 0.8f}, SKYBLUE);
+            DrawModel(plain, (Vector3){2, 0, 0}, 1.0f, ORANGE);
+            DrawMesh(knot, mat, MatrixTranslate(0, 1.5f, 1));
+            DrawMeshInstanced(ball, many, at, 3);
+            DrawMesh(ball, fallen, MatrixTranslate(1.5f, 0, 1.5f));
+            EndMode3D();
+        """,
+        py_setup=CAMERA_PY + f"""
+tex = rl.Texture.load(str(DATA / "red_blue_16x8.png"))
+sh = rl.Shader.load_from_memory(None, {STRIPES_FS!r})
+sh.set_value(sh.get_location("tint"), (0.1, 0.8, 0.2, 1.0), rl.ShaderUniformDataType.Vec4)
+sh.set_value(sh.get_location("stripes"), 4.0, rl.ShaderUniformDataType.Float)
+inst = rl.Shader.load_from_memory({INSTANCED_VS!r}, {STRIPES_FS!r})
+inst.set_value(inst.get_location("tint"), (0.9, 0.5, 0.0, 1.0), rl.ShaderUniformDataType.Vec4)
+inst.set_value(inst.get_location("stripes"), 8.0, rl.ShaderUniformDataType.Float)
+cube = rl.Model.load_from_mesh(rl.Mesh.gen_cube(1.5, 1, 1))
+cube.materials[0].set_texture(rl.MaterialMapIndex.Diffuse, tex)
+cube.materials[0].shader = sh
+crate = rl.Model.load({CRATE!r})
+crate.materials[crate.mesh_material[0]].shader = sh
+plain = rl.Model.load_from_mesh(rl.Mesh.gen_torus(0.3, 1.0, 16, 24))
+knot = rl.Mesh.gen_knot(0.5, 1, 16, 32)
+mat = rl.Material.default()
+mat.set_map_color(rl.MaterialMapIndex.Diffuse, (255, 200, 200))
+mat.shader = sh
+ball = rl.Mesh.gen_sphere(0.3, 8, 12)
+many = rl.Material.default()
+many.shader = inst
+at = [rl.Matrix.translate(-2, 1.5, -1), rl.Matrix.translate(-1, 1.8, -1.5), rl.Matrix.translate(0, 2, -2)]
+fallen = rl.Material.default()
+fallen.set_map_color(rl.MaterialMapIndex.Diffuse, (90, 90, 250))
+fallen.shader = rl.Shader.load_from_memory(None, {STRIPES_FS!r})
+fallen.shader.unload()
+""",
+        py_draw="""
+    rl.clear_background(rl.RAYWHITE)
+    with rl.mode_3d(cam):
+        cube.draw((-2, 0, 0))
+        crate.draw_ex((0, 0.5, -1.5), (0, 1, 0), 35.0, (0.8, 0.8, 0.8), rl.SKYBLUE)
+        plain.draw((2, 0, 0), 1.0, rl.ORANGE)
+        knot.draw(mat, rl.Matrix.translate(0, 1.5, 1))
+        ball.draw_instanced(many, at)
+        ball.draw(fallen, rl.Matrix.translate(1.5, 0, 1.5))
+""",
+    )
+
+
 # ---- what the objects report ------------------------------------------------------------
 
 GENERATORS = [
@@ -301,6 +410,151 @@ def test_a_shared_texture_stays_the_callers(window):
         Material.default().set_texture(12, Texture.load(PNG))
 
 
+# A material's shader is shared as its textures are: the holder keeps the Shader alive, a
+# release never reaches its program, and a Shader that cannot draw now gives the default.
+RED_FS = """#version 330
+out vec4 finalColor;
+uniform vec4 tint;
+void main() { finalColor = tint; }
+"""
+
+SHADER_SCENE = f"""
+import ctypes, gc
+import pytest
+import pelkin as rl
+from pelkin.window.window import window
+gl = ctypes.CDLL("libGL.so.1")
+gl.glIsProgram.restype = ctypes.c_ubyte
+window.init(64, 48, "material shader")
+cam = rl.Camera3D((0, 0, 5), (0, 0, 0), (0, 1, 0), 60, 0)
+cube = rl.Mesh.gen_cube(3, 3, 3)
+def red_shader():
+    sh = rl.Shader.load_from_memory(None, {RED_FS!r})
+    sh.set_value(sh.get_location("tint"), (1, 0, 0, 1), rl.ShaderUniformDataType.Vec4)
+    return sh
+def centre(draw):
+    window.begin_drawing()
+    rl.clear_background((0, 0, 0, 255))
+    with rl.mode_3d(cam):
+        draw()
+    window.end_drawing()
+    return tuple(rl.Image.from_screen().get_pixel(32, 24))
+RED, WHITE = (255, 0, 0, 255), (255, 255, 255, 255)
+"""
+
+
+def test_a_shader_set_on_materials_stays_the_callers(run_python):
+    run_python(SHADER_SCENE + f"""
+sh = red_shader()
+own = rl.Material.default()
+own.shader = sh
+crate = rl.Model.load({CRATE!r})
+view = crate.materials[crate.mesh_material[0]]
+view.shader = sh
+single = rl.Model.load_from_mesh(rl.Mesh.gen_cube(3, 3, 3))
+single.materials[0].shader = sh
+assert own.shader is sh and view.shader is sh and crate.materials[crate.mesh_material[0]].shader is sh
+assert crate.materials[1 - crate.mesh_material[0]].shader is None
+assert centre(lambda: cube.draw(own, rl.Matrix.identity())) == RED
+assert centre(lambda: single.draw((0, 0, 0))) == RED
+centre(lambda: crate.draw((0, 0, 0)))
+# The material, and a model through its views, keep the Shader alive.
+kept = rl.Material.default()
+kept.shader = red_shader()
+del view
+gc.collect()
+assert kept.shader.valid and crate.materials[crate.mesh_material[0]].shader is sh
+assert centre(lambda: cube.draw(kept, rl.Matrix.identity())) == RED
+# Releasing the materials and models lets go of the Shader without releasing its program.
+program = sh.id
+own.unload(); crate.unload(); del single, kept
+gc.collect()
+assert own.shader is None and crate.materials == ()
+assert sh.valid and gl.glIsProgram(program)
+again = rl.Material.default()
+again.shader = sh
+assert centre(lambda: cube.draw(again, rl.Matrix.identity())) == RED
+again.shader = None
+assert again.shader is None and centre(lambda: cube.draw(again, rl.Matrix.identity())) == WHITE
+# raylib's own default shader, as a Shader, is never released with a material either.
+default = rl.Shader.load(None, None)
+again.shader = default
+assert centre(lambda: cube.draw(again, rl.Matrix.identity())) == WHITE
+again.unload(); del default
+gc.collect()
+assert centre(lambda: cube.draw(rl.Material.default(), rl.Matrix.identity())) == WHITE
+window.close()
+""")
+
+
+def test_a_shader_that_cannot_draw_gives_the_default_one(run_python):
+    run_python(SHADER_SCENE + f"""
+sh, other = red_shader(), red_shader()
+own = rl.Material.default()
+own.shader = sh
+single = rl.Model.load_from_mesh(rl.Mesh.gen_cube(3, 3, 3))
+single.materials[0].shader = other
+assert centre(lambda: cube.draw(own, rl.Matrix.identity())) == RED
+sh.unload(); other.unload()
+assert own.shader is sh and not sh.valid      # still the one set, drawn as the default
+assert centre(lambda: cube.draw(own, rl.Matrix.identity())) == WHITE
+assert centre(lambda: cube.draw_instanced(own, [rl.Matrix.identity()])) != RED
+assert centre(lambda: single.draw((0, 0, 0))) == WHITE
+with pytest.raises(ValueError, match="shader is not loaded in the open window"):
+    own.shader = sh
+# A window closed: its shaders and materials are of no use in the next one.
+old_shader, old_material = red_shader(), rl.Material.default()
+old_material.shader = old_shader
+window.close()
+window.init(64, 48, "second")
+cam_cube = rl.Mesh.gen_cube(3, 3, 3)
+fresh = rl.Material.default()
+with pytest.raises(ValueError, match="shader is not loaded in the open window"):
+    fresh.shader = old_shader
+with pytest.raises(ValueError, match="material is not loaded in the open window"):
+    old_material.shader = red_shader()
+old_material.shader = None                      # letting go is always possible
+assert old_material.shader is None and fresh.shader is None
+assert centre(lambda: cam_cube.draw(fresh, rl.Matrix.identity())) == WHITE
+window.close()
+""")
+
+
+@pytest.mark.parametrize("value, error, message", [
+    (3, TypeError, "Shader, not int"),
+    ("shader.fs", TypeError, "Shader, not str"),
+    (Material, TypeError, "Shader, not type"),
+    (lambda rl: rl.Shader.load_from_memory(None, "#version 330\nvoid main() { oops }"), ValueError,
+     "shader is not loaded in the open window"),
+    (lambda rl: rl.Shader(), ValueError, "shader is not loaded in the open window"),
+])
+def test_material_shader_takes_a_usable_shader_or_none(window, value, error, message):
+    if callable(value) and not isinstance(value, type):
+        value = value(rl)
+    material = Material.default()
+    with pytest.raises(error, match=message):
+        material.shader = value
+    assert material.shader is None
+
+
+def test_material_shader_reads_none_until_one_is_set(window, tmp_path):
+    (tmp_path / "one.mtl").write_text("newmtl red\nKd 1 0 0\n")
+    (loaded,) = Material.load(tmp_path / "one.mtl")
+    crate = Model.load(CRATE)
+    assert loaded.shader is None and all(m.shader is None for m in crate.materials)
+    sh = rl.Shader.load_from_memory(None, RED_FS)
+    for target in (loaded, crate.materials[0]):
+        target.shader = sh
+        assert target.shader is sh
+    with pytest.raises(NotImplementedError):
+        del loaded.shader
+    loaded.unload()
+    assert loaded.shader is None
+    with pytest.raises(ValueError, match="material is not loaded"):
+        loaded.shader = sh
+    loaded.shader = None
+
+
 def test_materials_load_from_a_material_file(window, tmp_path):
     (tmp_path / "two.mtl").write_text("newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n")
     materials = Material.load(tmp_path / "two.mtl")
@@ -384,6 +638,11 @@ def test_without_a_window_nothing_reaches_gl(run_python):
         mesh = rl.Mesh.gen_cube(1, 1, 1)
         model = rl.Model.load({CRATE!r})
         assert not mesh.valid and not model.valid and not rl.Material.default().valid
+        material = rl.Material.default()
+        with pytest.raises(ValueError, match="material is not loaded"):
+            material.shader = rl.Shader.load(None, None)
+        material.shader = None
+        assert material.shader is None
         assert rl.Material.load({CRATE!r}) == []
         with pytest.raises(ValueError):
             rl.Model.load_from_mesh(mesh)

@@ -1,7 +1,8 @@
 // Material: a shader and its maps. An own Material (default, or loaded from a file)
 // releases its maps and the textures it loaded itself; a view of a Model's material
-// keeps the model alive, and the model releases it. Textures handed to set_texture are
-// shared, never released here: the holder of the record keeps the Texture object alive.
+// keeps the model alive, and the model releases it. Textures handed to set_texture and
+// Shaders assigned to `shader` are shared, never released here: the holder of the record
+// keeps the Texture or Shader object alive.
 #include "material/material.hpp"
 #include "color/color.hpp"
 #include "window/window.hpp"
@@ -30,6 +31,7 @@ void release_once(MaterialObject* self) {
             }
         }
     }
+    reset_shaders(&self->_raw, 1);
     MemFree(self->_raw.maps);
     self->_raw = Material{};
     self->_context = 0;
@@ -97,6 +99,12 @@ Material* usable(MaterialObject* self) {
     PyErr_SetString(PyExc_ValueError, "the material is not loaded in the open window");
 }
 
+// The key of a map's texture (map_type) or of the shader (shader_slot) in the dict of
+// shared objects.
+Ref shared_key(MaterialObject* self, int slot) {
+    return steal(Py_BuildValue("(ii)", self->_ops == nullptr ? 0 : self->_index, slot));
+}
+
 bool map_index_ok(int map_type) {
     if (map_type >= 0 && map_type < material_map_count) return true;
     PyErr_Format(PyExc_ValueError, "map_type must be between 0 and %d, not %d", material_map_count - 1, map_type);
@@ -150,23 +158,26 @@ Status mat_set_texture(MaterialObject* self, int map_type, Inst<TextureObject> t
         PyErr_SetString(PyExc_ValueError, "the texture is not loaded in the open window");
         return Status::error;
     }
-    int index = self->_ops == nullptr ? 0 : self->_index;
-    Ref key = steal(Py_BuildValue("(ii)", index, map_type));
+    Ref key = shared_key(self, map_type);
     if (!key || PyDict_SetItem(mat_shared_textures(self), key.get(), reinterpret_cast<PyObject*>(texture.obj)) < 0)
         return Status::error;
     SetMaterialTexture(m, map_type, tex->_raw);
     return Status::ok;
 }
 
-PyObject* mat_map_texture(MaterialObject* self, int map_type) {
-    if (!map_index_ok(map_type)) return nullptr;
+// The object shared under a slot, or None.
+PyObject* shared_object(MaterialObject* self, int slot) {
     PyObject* shared = mat_shared_textures(self);
     if (!PyDict_Check(shared)) Py_RETURN_NONE;
-    Ref key = steal(Py_BuildValue("(ii)", self->_ops == nullptr ? 0 : self->_index, map_type));
+    Ref key = shared_key(self, slot);
     if (!key) return nullptr;
-    PyObject* tex = PyDict_GetItemWithError(shared, key.get());
-    if (tex == nullptr && PyErr_Occurred()) return nullptr;
-    return Py_NewRef(tex != nullptr ? tex : Py_None);
+    PyObject* found = PyDict_GetItemWithError(shared, key.get());
+    if (found == nullptr && PyErr_Occurred()) return nullptr;
+    return Py_NewRef(found != nullptr ? found : Py_None);
+}
+
+PyObject* mat_map_texture(MaterialObject* self, int map_type) {
+    return map_index_ok(map_type) ? shared_object(self, map_type) : nullptr;
 }
 
 // Colours and values live in CPU memory: readable for any material that still has maps.
@@ -223,11 +234,38 @@ bool mat_get_valid(MaterialObject* self) {
 
 bool mat_get_owned_by_model(MaterialObject* self) { return self->_ops != nullptr; }
 
+// None while the material draws with raylib's default shader: materials from a file or a
+// model start so, and every material goes back to it once released.
+PyObject* mat_get_shader(MaterialObject* self) { return shared_object(self, shader_slot); }
+
+// None always lets go of the Shader (even for a material of a closed window, so that the
+// Shader can go); a Shader must be usable in the open window, as the material.
+Status mat_set_shader(MaterialObject* self, InstOrNone<ShaderObject> shader) {
+    GraphicsLock lock;
+    if (!lock) return Status::error;
+    Material* m = usable(self);
+    const ShaderObject* sh = shader.get();
+    if (sh != nullptr && m == nullptr) return not_usable(), Status::error;
+    if (sh != nullptr && !shader_usable(sh)) {
+        PyErr_SetString(PyExc_ValueError, "the shader is not loaded in the open window");
+        return Status::error;
+    }
+    PyObject* shared = mat_shared_textures(self);
+    Ref key = shared_key(self, shader_slot);
+    if (!key) return Status::error;
+    int stored = sh == nullptr ? PyDict_Pop(shared, key.get(), nullptr) : PyDict_SetItem(shared, key.get(), shader.obj);
+    if (stored < 0) return Status::error;
+    if (m != nullptr) m->shader = sh != nullptr ? sh->_raw : default_shader();
+    return Status::ok;
+}
+
 // The type object and its tables.
 
 PyGetSetDef mat_properties[] = {
     property<mat_get_valid>("valid", "Whether the material is loaded in the open window (IsMaterialValid)."),
     property<mat_get_owned_by_model>("owned_by_model", "Whether the material is a view of a Model's material."),
+    property<mat_get_shader, mat_set_shader>(
+        "shader", "The Shader it draws with, shared and kept alive; None for raylib's default shader."),
     {},
 };
 
@@ -259,6 +297,7 @@ bool mat_exec(PyObject*) {
         !install_pickle_refusal(material_type, "Material", "Material objects cannot be pickled"))
         return false;
     return import_sibling<TextureObject, false>("pelkin.texture.texture", "Texture") &&
+           import_sibling<ShaderObject, false>("pelkin.shader.shader", "Shader") &&
            import_from("pelkin.enums", {"MaterialMapIndex"}) &&
            install_methods(material_type, "Material", mat_methods);
 }

@@ -3,6 +3,7 @@ from typing import NoReturn, SupportsFloat, SupportsIndex, TypeAlias, final
 
 from pelkin.color.color import Color, _ColorLike
 from pelkin.enums import MaterialMapIndex as MaterialMapIndex
+from pelkin.shader.shader import Shader
 from pelkin.texture.texture import Texture
 
 _Path: TypeAlias = str | PathLike[str]
@@ -37,5 +38,15 @@ class Material:
     @property
     def owned_by_model(self) -> bool:
         """Whether the material is a view of a Model's material."""
+    @property
+    def shader(self) -> Shader | None:
+        """The Shader it draws with, shared and kept alive; None for raylib's default shader.
+
+        Materials from a file or a model read None until a Shader is set; setting None goes
+        back to the default shader. A Shader unloaded since draws as the default shader, and
+        releasing the material (or its model) never releases the Shader.
+        """
+    @shader.setter
+    def shader(self, value: Shader | None) -> None: ...
     def __reduce__(self) -> NoReturn: ...
     def __setstate__(self, __pyx_state: object) -> NoReturn: ...

@@ -242,7 +242,7 @@ PyObject* mesh_export(MeshObject* self, const Path& file_name) {
     return PyBool_FromLong(Export(*m, file_name.c_str()));
 }
 
-// A material and a mesh both usable here, the material's shared textures in place.
+// A material and a mesh both usable here, the material's shared textures and shader in place.
 Material* drawable_material(MaterialObject* material) {
     unsigned session;
     Material* mat = MaterialObject::table->record(material, session);
@@ -251,10 +251,9 @@ Material* drawable_material(MaterialObject* material) {
     return mat;
 }
 
-void share_textures(MaterialObject* material, Material* mat) {
+void apply_shared_objects(MaterialObject* material, Material* mat) {
     int index = material->_ops == nullptr ? 0 : material->_index;
-    apply_shared_textures(mat - index, index + 1, MaterialObject::table->shared_textures(material), current_session(),
-                          index);
+    apply_shared(mat - index, index + 1, MaterialObject::table->shared_textures(material), current_session(), index);
 }
 
 Status mesh_draw(MeshObject* self, Inst<MaterialObject> material, Matrix transform) {
@@ -263,7 +262,7 @@ Status mesh_draw(MeshObject* self, Inst<MaterialObject> material, Matrix transfo
     Mesh* m = usable(self);
     Material* mat = drawable_material(material.obj);
     if (m == nullptr || mat == nullptr) return Status::ok;  // nothing of this window to draw
-    share_textures(material.obj, mat);
+    apply_shared_objects(material.obj, mat);
     DrawMesh(*m, *mat, transform);
     return Status::ok;
 }
@@ -281,7 +280,7 @@ Status mesh_draw_instanced(MeshObject* self, Inst<MaterialObject> material, Obje
     Mesh* m = usable(self);
     Material* mat = drawable_material(material.obj);
     if (m == nullptr || mat == nullptr || n == 0) return Status::ok;
-    share_textures(material.obj, mat);
+    apply_shared_objects(material.obj, mat);
     DrawMeshInstanced(*m, *mat, matrices.data(), static_cast<int>(n));
     return Status::ok;
 }

@@ -53,9 +53,11 @@ constexpr MeshOwnerOps mesh_ops{model_find_mesh};
 constexpr MaterialOwnerOps material_ops{model_find_material, model_shared_textures};
 
 // raylib's UnloadModel leaves the textures of the materials to their owner (here the
-// model, for those its file made) and the animation pose buffers behind.
+// model, for those its file made) and the animation pose buffers behind. Shaders set on
+// the materials stay their Shader objects'.
 void release_once(ModelObject* self) {
     Model& m = self->_raw;
+    reset_shaders(m.materials, m.materialCount);
     bool gpu = made_in_current_session(self->_context);
     GraphicsLock lock;
     if (gpu && lock) {
@@ -197,14 +199,14 @@ Status model_set_mesh_material(ModelObject* self, int mesh_id, int material_id) 
 }
 
 // Every draw runs with the window open, on a model of its session, with the shared
-// textures' current records in the maps.
+// textures' and shaders' current records in the materials.
 template <class Draw>
 Status draw_model(ModelObject* self, Draw&& draw) {
     GraphicsLock lock;
     if (!lock || !WindowOpen{}) return Status::error;
     Model* m = usable(self);
     if (m == nullptr) return Status::ok;
-    apply_shared_textures(m->materials, m->materialCount, self->_textures, self->_context);
+    apply_shared(m->materials, m->materialCount, self->_textures, self->_context);
     draw(*m);
     return Status::ok;
 }
