@@ -1549,7 +1549,7 @@ def models(add, generic):
     # The shader: shared with the material (or its model), drawn only while usable.
     add("material.shader=", T, "{t}.shader = {a0}", ["obj:shader"], allowed=E, weight=2)
     add("material.shader=None", T, "{t}.shader = None", allowed=E)
-    add("material.shader=(unload)", T, "{t}.shader = {a0}; {a0}.unload()", ["obj:shader"], allowed=E)
+    add("material.shader=(unload)", T, "{t}.shader = {a0}; ({a0}).unload()", ["obj:shader"], allowed=E)
     add("material.shader=(draw)", T, "{t}.shader = {a0}; Mesh.gen_cube(1, 1, 1).draw({t}, {a1})",
         ["obj:shader", "any"], allowed=E)
     add("del material.shader", T, "del {t}.shader", allowed=("NotImplementedError",))
@@ -1682,9 +1682,30 @@ def statement(op, target_expr, args, index=None, mark_success=False):
     return f"with expect({', '.join(op.allowed)}):\n    {code}{done}"
 
 
+# A focused run draws only the operations of a family of resources and of the window's
+# life, so that the states that matter for them come up in every run rather than once in
+# thousands of programs: "models" is the 3D resources and what they share, with the
+# ownership states (views of live and released models, textures and shaders shared with
+# materials and then released, all of them outliving their window).
+FOCUS = {"models": ({"mesh", "model", "material", "animation", "shader", "texture"},
+                    ("Mesh.", "Model.", "Material.", "ModelAnimation.", "Shader.", "Texture.", "window.init",
+                     "window.open", "window.close", "window.reopen", "window.frame"))}
+
+
+def focused(ops, focus):
+    pools, names = FOCUS[focus]
+    return [op for op in ops if op.target in pools or (op.target is None and op.name.startswith(names))]
+
+
 class Fuzzer:
-    def __init__(self, log_path):
+    def __init__(self, log_path, focus=None):
         self.ops, self.have = catalogue()
+        if focus is not None:
+            # The family's rarer calls (a shader's, weighed against the whole catalogue) count
+            # as much as the others here.
+            self.ops = focused(self.ops, focus)
+            for op in self.ops:
+                op.weight = max(op.weight, 1)
         self.log = open(log_path, "w")
         self.stats = {"examples": 0, "statements": 0, "operations": {}, "states": {}, "thread_scenarios": 0}
         self.window = "never"
@@ -1811,11 +1832,12 @@ def main():
     parser.add_argument("--stats", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--tmp", required=True)
+    parser.add_argument("--focus", choices=sorted(FOCUS))
     options = parser.parse_args()
 
     from hypothesis import HealthCheck, given, seed, settings, strategies as st
 
-    fuzzer = Fuzzer(options.log)
+    fuzzer = Fuzzer(options.log, options.focus)
     fuzzer.never_open_audio = options.seed % 4 == 0
     fuzzer.prelude = PRELUDE.format(data=options.data, tmp=options.tmp)
     fuzzer.write(fuzzer.prelude + preamble(fuzzer.have))
@@ -1824,7 +1846,9 @@ def main():
     @seed(options.seed)
     @settings(max_examples=options.examples, deadline=None, database=None, derandomize=False,
               suppress_health_check=list(HealthCheck), print_blob=False)
-    @given(st.lists(st.integers(0, 2**32), min_size=1, max_size=options.steps))
+    # A focused program is long enough to make its objects and then do things to them.
+    @given(st.lists(st.integers(0, 2**32), min_size=options.steps // 2 if options.focus else 1,
+                    max_size=options.steps))
     def programs(steps):
         fuzzer.run_example(steps)
 

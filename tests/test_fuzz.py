@@ -111,7 +111,7 @@ def last_statement(log):
     return blocks[-1] if blocks else ""
 
 
-def fuzz_batch(seed, examples, tmp_path, notes, attempt=0):
+def fuzz_batch(seed, examples, tmp_path, notes, attempt=0, focus=None):
     log, stats = tmp_path / f"log-{seed}-{attempt}.py", tmp_path / f"stats-{seed}.json"
     work = tmp_path / f"work-{seed}-{attempt}"
     work.mkdir()
@@ -119,15 +119,15 @@ def fuzz_batch(seed, examples, tmp_path, notes, attempt=0):
         env = dict(os.environ, DISPLAY=display, PYTHONPATH=os.pathsep.join(p for p in sys.path if p),
                    PYTHONFAULTHANDLER="1")
         result = run_child(["--examples", str(examples), "--seed", str(seed), "--log", str(log),
-                            "--stats", str(stats), "--data", str(DATA_DIR), "--tmp", str(work)],
-                           env, timeout=900)
+                            "--stats", str(stats), "--data", str(DATA_DIR), "--tmp", str(work)]
+                           + (["--focus", focus] if focus else []), env, timeout=900)
         # raylib's window creation on an X server now and then dereferences a display
         # connection that failed; such a crash is retried once with the same programs.
         crashed = result.returncode < 0 or "AddressSanitizer" in result.stderr or \
             "Fatal Python error" in result.stderr
         if crashed and "window.init(" in last_statement(log) and attempt == 0:
             notes.append(f"seed {seed}: window creation crashed in raylib, batch run again")
-            return fuzz_batch(seed, examples, tmp_path, notes, attempt=1)
+            return fuzz_batch(seed, examples, tmp_path, notes, attempt=1, focus=focus)
         if result.returncode != 0:
             head, examples_run = split_log(log.read_text())
             last = examples_run[-1] if examples_run else ""
@@ -190,3 +190,27 @@ def test_hostile_programs_never_crash(tmp_path):
     wanted = {s for s in wanted if s.split(":")[0] in total["modules"] + ["window", "audio"]}
     if EXAMPLES >= 600:
         assert wanted <= set(states), f"states never reached: {sorted(wanted - set(states))}"
+
+
+# The 3D resources on their own: in the mixed programs above, a material or a shader is
+# the target of a call once in thousands of statements. A batch closes its window a few
+# times only, so one of the resources outliving its window is enough there.
+MODEL_STATES = {"mesh:loaded", "mesh:view", "mesh:unloaded", "model:loaded", "model:unloaded", "material:loaded",
+                "material:view", "material:unloaded", "shader:loaded", "shader:unloaded", "animation:loaded"}
+MODEL_POOLS = ("mesh", "model", "material", "shader")
+
+
+def test_hostile_programs_on_3d_resources_never_crash(tmp_path):
+    base = int(os.environ.get("PELKIN_FUZZ_SEED", random.randrange(2**31)))
+    total, notes = {}, []
+    for batch in range(max(2, EXAMPLES // 300)):
+        merge(total, fuzz_batch(base + batch, BATCH, tmp_path, notes, focus="models"))
+    states = set(total["states"])
+    print(f"\nfuzz (3D resources): seed {base}, {total['examples']} programs, {total['statements']} statements, "
+          f"states: " + ", ".join(f"{s} ({total['states'][s]})" for s in sorted(states)))
+    for note in notes:
+        print("note:", note)
+    if not {"mesh", "model", "material", "shader", "model_animation"} <= set(total["modules"]):
+        return
+    assert MODEL_STATES <= states, f"states never reached: {sorted(MODEL_STATES - states)}"
+    assert states & {f"{pool}:of-closed-window" for pool in MODEL_POOLS}, "no 3D resource outlived its window"

@@ -404,6 +404,8 @@ def models_operations(data_dir):
     cube = rl.Model.load_from_mesh(rl.Mesh.gen_cube(1, 1, 1))
     mesh, material = rl.Mesh.gen_sphere(1, 8, 8), rl.Material.default()
     material.set_texture(0, tex)
+    shader = rl.Shader.load_from_memory(None, "#version 330\nout vec4 c;\nvoid main() { c = vec4(1.0); }")
+    material.shader = cube.materials[0].shader = shader
     camera = rl.Camera3D((3, 3, 3), (0, 0, 0), (0, 1, 0), 45, 0)
 
     def draw():
@@ -422,6 +424,9 @@ def models_operations(data_dir):
         lambda: (material.map_texture(0), material.map_color(0), material.set_map_value(1, 0.5)),
         lambda: rl.get_ray_collision_mesh(rl.Ray((0, 5, 0), (0, -1, 0)), mesh, rl.Matrix.identity()),
         lambda: cube.materials[0].set_texture(0, tex),
+        lambda: (setattr(cube.materials[0], "shader", None), setattr(cube.materials[0], "shader", shader),
+                 material.shader, cube.materials[0].shader),
+        lambda: fails(setattr, material, "shader", tex),
         lambda: fails(bar.update_animation, bend, float("nan")), lambda: fails(rl.Mesh.gen_poly, 1, 1.0),
         lambda: fails(cube.meshes[0].unload), lambda: fails(rl.Model.load_from_mesh, cube.meshes[0]),
         lambda: fails(mesh.update_buffer, 0, b"x" * 10**6), lambda: fails(rl.Model), lambda: fails(pickle.dumps, mesh),

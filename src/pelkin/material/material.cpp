@@ -253,10 +253,14 @@ Status mat_set_shader(MaterialObject* self, InstOrNone<ShaderObject> shader) {
     PyObject* shared = mat_shared_textures(self);
     Ref key = shared_key(self, shader_slot);
     if (!key) return Status::error;
-    int stored = sh == nullptr ? PyDict_Pop(shared, key.get(), nullptr) : PyDict_SetItem(shared, key.get(), shader.obj);
-    if (stored < 0) return Status::error;
-    if (m != nullptr) m->shader = sh != nullptr ? sh->_raw : default_shader();
-    return Status::ok;
+    // The Shader set before is let go only after the record is written: its finaliser may
+    // run Python code that releases the record's owner.
+    PyObject* previous = nullptr;
+    if (PyDict_Pop(shared, key.get(), &previous) < 0) return Status::error;
+    Ref kept = steal(previous);
+    bool stored = sh == nullptr || PyDict_SetItem(shared, key.get(), shader.obj) == 0;
+    if (m != nullptr) m->shader = stored && sh != nullptr ? sh->_raw : default_shader();
+    return stored ? Status::ok : Status::error;
 }
 
 // The type object and its tables.
