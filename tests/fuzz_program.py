@@ -1224,6 +1224,10 @@ def catalogue():
         add("begin_vr_stereo_mode(any)", None, "begin_vr_stereo_mode({a0})", ["any"],
             allowed=INT + ("RuntimeError",), weight=0.05)
         add("end_vr_stereo_mode", None, "end_vr_stereo_mode()", allowed=("RuntimeError",), weight=0.05)
+        add("unload_vr_stereo_config", None, "unload_vr_stereo_config({a0})", ["any"], allowed=INT, weight=0.05)
+        add("unload_vr_stereo_config(loaded)", None,
+            "unload_vr_stereo_config(load_vr_stereo_config(VrDeviceInfo(2160, 1200, 0.13, 0.07, 0.04, 0.07)))",
+            allowed=INT, weight=0.05)
         add("VrStereoConfig fields", None, "c = VrStereoConfig(); c.projection = {a0}; c.scale = {a1}; pickle.dumps(c)",
             ["any", "any"], allowed=INT, weight=0.05)
 
@@ -1586,7 +1590,7 @@ def preamble(have):
                         ("shader", "Shader, shader_mode, begin_shader_mode, end_shader_mode"),
                         ("vr_device_info", "VrDeviceInfo"),
                         ("vr_stereo_config", "VrStereoConfig, load_vr_stereo_config, vr_stereo_mode, begin_vr_stereo_mode, "
-                         "end_vr_stereo_mode"), *VALUE_MODULES.items(),
+                         "end_vr_stereo_mode, unload_vr_stereo_config"), *VALUE_MODULES.items(),
                         ("keyboard", "Keyboard, keyboard"), ("gamepad", "Gamepad, gamepad"), ("touch", "Touch, touch"),
                         ("gestures", "set_gestures_enabled"), ("camera", "*"), ("shapes3d", "*"),
                         ("mesh", "Mesh, get_ray_collision_mesh"),

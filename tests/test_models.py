@@ -457,6 +457,7 @@ assert own.shader is sh and view.shader is sh and crate.materials[crate.mesh_mat
 assert crate.materials[1 - crate.mesh_material[0]].shader is None
 assert centre(lambda: cube.draw(own, rl.Matrix.identity())) == RED
 assert centre(lambda: single.draw((0, 0, 0))) == RED
+assert centre(lambda: cube.draw(single.materials[0], rl.Matrix.identity())) == RED
 centre(lambda: crate.draw((0, 0, 0)))
 # The material, and a model through its views, keep the Shader alive.
 kept = rl.Material.default()
