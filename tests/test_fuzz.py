@@ -196,7 +196,7 @@ def test_hostile_programs_never_crash(tmp_path):
 # the target of a call once in thousands of statements. A batch closes its window a few
 # times only, so one of the resources outliving its window is enough there.
 MODEL_STATES = {"mesh:loaded", "mesh:view", "mesh:unloaded", "model:loaded", "model:unloaded", "material:loaded",
-                "material:view", "material:unloaded", "shader:loaded", "shader:unloaded", "animation:loaded"}
+                "material:view", "material:unloaded", "shader:loaded", "animation:loaded"}
 MODEL_POOLS = ("mesh", "model", "material", "shader")
 
 

@@ -298,6 +298,10 @@ def test_generators_give_uploaded_meshes(window, name, args, vertices, triangles
     (lambda: Mesh.gen_sphere(1.0, 1 << 20, 8), "rings"),
     (lambda: Mesh.gen_plane(1.0, 1.0, 0, 4), "res_x"),
     (lambda: Mesh.gen_torus(1.0, 1.0, 8, -1), "sides"),
+    # par_shapes' welding crashes on a knot this fine; the product of the counts is bounded.
+    (lambda: Mesh.gen_knot(1.0, 0.5, 250, 250), r"\(rad_seg \+ 1\) \* \(sides \+ 1\) must be between 16 and 32768"),
+    (lambda: Mesh.gen_torus(1.0, 0.5, 256, 256), r"\(rad_seg \+ 1\) \* \(sides \+ 1\)"),
+    (lambda: Mesh.gen_plane(1.0, 1.0, 256, 256), r"\(res_x \+ 1\) \* \(res_z \+ 1\) must be between 4 and 65536"),
     (lambda: Mesh.gen_cube(float("nan"), 1, 1), "finite"),
     (lambda: Mesh.gen_heightmap(Image.gen_color(2048, 1024, (1, 2, 3, 255)), (1, 1, 1)), "pixel count"),
     (lambda: Mesh.gen_cubicmap(Image.gen_color(512, 512, (1, 2, 3, 255)), (1, 1, 1)), "pixel count"),
@@ -305,6 +309,15 @@ def test_generators_give_uploaded_meshes(window, name, args, vertices, triangles
 def test_generators_refuse_sizes_raylib_would_allocate_by(window, call, message):
     with pytest.raises(ValueError, match=message):
         call()
+
+
+@pytest.mark.parametrize("name, args", [("gen_knot", (1.0, 0.5, 180, 180)), ("gen_torus", (1.0, 0.5, 255, 127)),
+                                        ("gen_plane", (1.0, 1.0, 256, 254))])
+def test_generators_take_counts_up_to_their_bounds(window, name, args):
+    mesh = getattr(Mesh, name)(*args)
+    assert mesh.valid and mesh.triangle_count > 0
+    if mesh.indices:
+        assert max(mesh.indices) < mesh.vertex_count
 
 
 def test_mesh_data_bounds_and_collisions(window):

@@ -27,6 +27,12 @@ constexpr int max_segments = 256;
 constexpr long long max_heightmap_pixels = 1 << 20;
 constexpr long long max_cubicmap_pixels = 1 << 16;
 constexpr Py_ssize_t max_instances = 1 << 16;
+// A plane's grid of (res_x + 1) * (res_z + 1) vertices is indexed in 16 bits. Tori and
+// knots come from par_shapes, whose welding of a surface of (rad_seg + 1) * (sides + 1)
+// points crashes raylib's optimised build from about 63000 points on: they keep to half
+// of the 16-bit range.
+constexpr long long max_plane_vertices = 1 << 16;
+constexpr long long max_ring_points = 1 << 15;
 
 // Record helpers.
 
@@ -139,6 +145,14 @@ bool segments_ok(const char* name, int value, int low = 3) {
     return false;
 }
 
+// A grid of (a + 1) * (b + 1) vertices or points, both counts checked already.
+bool grid_ok(const char* name, int a, int b, long long low, long long high) {
+    long long count = (static_cast<long long>(a) + 1) * (static_cast<long long>(b) + 1);
+    if (count <= high) return true;
+    out_of_bounds(name, count, low, high);
+    return false;
+}
+
 // Python-visible methods.
 
 PyObject* mesh_gen_poly(int sides, FiniteFloat radius) {
@@ -147,7 +161,9 @@ PyObject* mesh_gen_poly(int sides, FiniteFloat radius) {
 }
 
 PyObject* mesh_gen_plane(FiniteFloat width, FiniteFloat length, int res_x, int res_z) {
-    if (!segments_ok("res_x", res_x, 1) || !segments_ok("res_z", res_z, 1)) return nullptr;
+    if (!segments_ok("res_x", res_x, 1) || !segments_ok("res_z", res_z, 1) ||
+        !grid_ok("(res_x + 1) * (res_z + 1)", res_x, res_z, 4, max_plane_vertices))
+        return nullptr;
     return generate([&] { return GenMeshPlane(width.value, length.value, res_x, res_z); });
 }
 
@@ -169,7 +185,9 @@ PyObject* mesh_gen_round(FiniteFloat radius, FiniteFloat height, int slices) {
 
 template <Mesh (*Gen)(float, float, int, int)>
 PyObject* mesh_gen_ring(FiniteFloat radius, FiniteFloat size, int rad_seg, int sides) {
-    if (!segments_ok("rad_seg", rad_seg) || !segments_ok("sides", sides)) return nullptr;
+    if (!segments_ok("rad_seg", rad_seg) || !segments_ok("sides", sides) ||
+        !grid_ok("(rad_seg + 1) * (sides + 1)", rad_seg, sides, 16, max_ring_points))
+        return nullptr;
     return generate([&] { return Gen(radius.value, size.value, rad_seg, sides); });
 }
 
