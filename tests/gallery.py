@@ -246,6 +246,14 @@ def check_render_target(shot):
     shot.is_((403, 103), (255, 255, 255))                # the cursor at (100, 25)
 
 
+def check_sprite_sheet(shot):
+    shot.is_((232, 191), (0, 0, 0))                      # walked left, and faces left: the eye
+    shot.is_((332, 191), (102, 191, 255))                # where it stood, facing right, at first
+    shot.is_((158, 40), ORANGE)                          # the fourth frame of the sheet in use
+    shot.is_((14, 40), (245, 245, 245))                  # not the first
+    shot.is_((36, 50), RED)                              # the sheet shows the first frame's shirt
+
+
 def check_audio_synth(shot):
     shot.is_((300, 310), (102, 191, 255))                # the bar reaches the pointer
     shot.is_((330, 310), BACKGROUND)
@@ -283,6 +291,7 @@ CASES = [
     Case("text_fonts", 20, "2 tap h; 4 tap i; 6 tap space; 8 tap x; 10 tap BackSpace; 12 tap a", check_text_typed,
          "text_fonts-typed"),
     Case("render_target", 20, "1 move 320 180; 5 down 1; 6 up 1; 8 move 400 100", check_render_target),
+    Case("sprite_sheet", 28, "2 key Left", check_sprite_sheet),
     Case("audio_synth", 20, "1 move 320 180; 5 down 1", check_audio_synth),
     Case("image_processing", 10, "2 tap Right; 4 tap Right; 6 tap Left", check_image_processing),
     Case("breakout", 3, "", check_breakout_serve, "breakout-serve"),
