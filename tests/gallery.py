@@ -287,11 +287,14 @@ def check_camera_2d_flies(shot):
 
 def check_camera_2d_zooms_turns(shot):
     # Two wheel notches (x 1.25 each) and E held 45 frames (2 degrees each): the east is down.
-    shot.is_((400, 225 + 156), BEACON)                   # 100 world pixels east, 156 on screen
-    shot.is_((400, 225 + 156 + 16), BEACON)              # its radius of 12 drawn 18.75 wide
-    shot.is_((400, 225 + 156 + 35), TARMAC)
-    shot.is_((560, 240), TARMAC)                         # where it lies unturned: the road north
+    # Right then flies right as the screen shows it, 120 to the world's north.
+    shot.is_((400, 225), DRONE_CORE)
     shot.is_((400 + 22, 225), DRONE)                     # the drone's radius of 16 drawn 25 wide
+    beacon = (400 - 120 * 1.5625, 225 + 100 * 1.5625)    # (1700, 1200) from the drone at (1600, 1080)
+    shot.is_((int(beacon[0]), int(beacon[1])), BEACON)
+    shot.is_((int(beacon[0]), int(beacon[1]) + 16), BEACON)   # its radius of 12 drawn 18.75 wide
+    shot.is_((int(beacon[0]), int(beacon[1]) + 35), TARMAC)
+    shot.is_((400, 381), (210, 180, 120))                # 100 east of the drone: a roof
 
 
 # Shader effect: colour bars of 100 from x = 0 at y = 300 to 450; the shader acts right of the
@@ -352,7 +355,8 @@ CASES = [
     Case("breakout", 150, "2 tap space; 10 key Right; 40 release Right", check_breakout_plays, "breakout-plays"),
     Case("camera_2d", 100, "1 move 620 360; 2 key Right; 42 release Right", check_camera_2d_flies,
          "camera_2d-flies"),
-    Case("camera_2d", 60, "1 move 700 100; 2 down 4; 3 up 4; 5 down 4; 6 up 4; 10 key e; 55 release e",
+    Case("camera_2d", 140, "1 move 700 100; 2 down 4; 3 up 4; 5 down 4; 6 up 4; 10 key e; 55 release e; "
+         "58 key Right; 78 release Right",
          check_camera_2d_zooms_turns, "camera_2d-zooms-turns"),
     Case("shader_effect", 10, "", check_shader_grayscale, "shader_effect-grayscale"),
     Case("shader_effect", 10, "2 tap space", check_shader_posterize, "shader_effect-posterize"),

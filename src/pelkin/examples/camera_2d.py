@@ -59,15 +59,15 @@ def main() -> None:
     drone = START.copy()
     camera = rl.Camera2D(offset=(WIDTH / 2, HEIGHT / 2), target=drone)
     beacons = [rl.Vector2(x, y) for x, y in BEACONS]
+    keys = rl.keyboard
     try:
         while running():
-            keys = rl.keyboard
             step = rl.Vector2(keys.down(rl.Key.Right) - keys.down(rl.Key.Left),
                               keys.down(rl.Key.Down) - keys.down(rl.Key.Up))
             if step.x or step.y:
                 # The arrows move the drone as the screen shows it, whichever way the view is turned.
                 drone += step.get_normalized().rotate(-math.radians(camera.rotation)) * SPEED
-                drone = rl.Vector2(min(max(drone.x, 0), WORLD.width), min(max(drone.y, 0), WORLD.height))
+                drone.x, drone.y = min(max(drone.x, 0), WORLD.width), min(max(drone.y, 0), WORLD.height)
             camera.target = camera.target.lerp(drone, FOLLOW)
             camera.zoom = min(max(camera.zoom * 1.25 ** rl.mouse.wheel_move, 0.25), 4.0)
             camera.rotation += TURN * (keys.down(rl.Key.E) - keys.down(rl.Key.Q))
