@@ -1,14 +1,14 @@
 """2D camera: fly a drone over a city four screens wide; the camera follows, zooms and turns.
 
 Arrow keys fly, the mouse wheel zooms, Q/E turn the view and R puts it straight again.
-Collect the ten gold beacons: an arrow at the edge of the screen points to the nearest one
+Collect the ten gold beacons against the clock: an arrow at the edge of the screen points to the nearest one
 left (get_world_to_screen_2d), and the tile under the pointer is framed
 (get_screen_to_world_2d). The HUD is drawn after mode_2d, so it neither zooms nor turns.
 """
 import math
 
 import pelkin as rl
-from pelkin.examples import running
+from pelkin.examples import asset, running
 
 WIDTH, HEIGHT = 800, 450
 BLOCK, ROAD, TILE = 400, 80, 40                  # a city block with its road, in world pixels
@@ -56,10 +56,13 @@ def draw_pointer(target: rl.Vector2) -> None:
 def main() -> None:
     rl.window.init(WIDTH, HEIGHT, "pelkin: 2D camera")
     rl.window.target_fps = 60
+    rl.audio.init()
+    chime = rl.Sound.load(asset("eat.wav"))
     drone = START.copy()
     camera = rl.Camera2D(offset=(WIDTH / 2, HEIGHT / 2), target=drone)
     beacons = [rl.Vector2(x, y) for x, y in BEACONS]
     keys = rl.keyboard
+    clock = 0.0
     try:
         while running():
             step = rl.Vector2(keys.down(rl.Key.Right) - keys.down(rl.Key.Left),
@@ -73,7 +76,12 @@ def main() -> None:
             camera.rotation += TURN * (keys.down(rl.Key.E) - keys.down(rl.Key.Q))
             if keys.pressed(rl.Key.R):
                 camera.zoom, camera.rotation = 1.0, 0.0
-            beacons = [b for b in beacons if b.distance_to(drone) > DRONE_RADIUS + BEACON_RADIUS]
+            left = [b for b in beacons if b.distance_to(drone) > DRONE_RADIUS + BEACON_RADIUS]
+            if len(left) < len(beacons):
+                chime.play()
+            beacons = left
+            if beacons:
+                clock += rl.get_frame_time()
             pointed = rl.get_screen_to_world_2d(rl.mouse.position, camera)
             tile = rl.Rectangle(pointed.x // TILE * TILE, pointed.y // TILE * TILE, TILE, TILE)
 
@@ -94,12 +102,14 @@ def main() -> None:
                         draw_pointer(seen)
                 rl.draw_rectangle(0, 0, WIDTH, 32, rl.fade(rl.BLACK, 0.6))
                 found = len(BEACONS) - len(beacons)
-                status = f"beacons {found}/{len(BEACONS)}" if beacons else "all beacons found!"
+                status = f"beacons {found}/{len(BEACONS)}  {clock:.1f} s" if beacons else f"all in {clock:.1f} s!"
                 rl.draw_text(status, 10, 6, 20, rl.GOLD)
                 rl.draw_text(f"tile {int(tile.x) // TILE}, {int(tile.y) // TILE}   zoom {camera.zoom:.2f}"
                              f"   turn {camera.rotation % 360:.0f}", 300, 6, 20, rl.RAYWHITE)
                 rl.draw_text("arrows fly, wheel zooms, Q/E turn, R resets", 10, HEIGHT - 26, 20, rl.RAYWHITE)
     finally:
+        chime.unload()
+        rl.audio.close()
         rl.window.close()
 
 
