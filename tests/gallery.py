@@ -275,6 +275,72 @@ def check_image_processing(shot):
     shot.is_((24 - 5, 24 + 64), BACKGROUND)
 
 
+# 2D camera: the drone starts on the crossroads at world (1600, 1200), drawn at the screen's
+# centre (400, 225); the first beacon lies 100 to the east of it.
+TARMAC, DRONE, DRONE_CORE, BEACON, TILE_FRAME = (64, 64, 72), RED, (190, 33, 55), (255, 203, 0), (253, 249, 0)
+
+
+def check_camera_2d_flies(shot):
+    shot.is_((400, 225), DRONE_CORE)                     # Right held 40 frames: 240 east, followed
+    shot.is_((400 + 12, 225), DRONE)
+    shot.is_((260, 215), TARMAC)                         # the first beacon, flown over: collected
+    shot.is_((540, 100), TARMAC)                         # the north-south road at x = 2000
+    shot.is_((640, 100), (120, 140, 180))                # a roof east of it
+    # The pointer at (620, 360) is over world (2060, 1335): the tile from (2040, 1320) is framed.
+    shot.is_((601, 365), TILE_FRAME)
+    shot.is_((597, 365), TARMAC)
+    # The nearest beacon left, (2400, 1000), is off screen: the arrow on the line towards it.
+    shot.is_((772, 91), BEACON)
+
+
+def check_camera_2d_zooms_turns(shot):
+    # Two wheel notches (x 1.25 each) and E held 45 frames (2 degrees each): the east is down.
+    # Right then flies right as the screen shows it, 120 to the world's north.
+    shot.is_((400, 225), DRONE_CORE)
+    shot.is_((400 + 22, 225), DRONE)                     # the drone's radius of 16 drawn 25 wide
+    beacon = (400 - 120 * 1.5625, 225 + 100 * 1.5625)    # (1700, 1200) from the drone at (1600, 1080)
+    shot.is_((int(beacon[0]), int(beacon[1])), BEACON)
+    shot.is_((int(beacon[0]), int(beacon[1]) + 16), BEACON)   # its radius of 12 drawn 18.75 wide
+    shot.is_((int(beacon[0]), int(beacon[1]) + 35), TARMAC)
+    shot.is_((400, 381), (210, 180, 120))                # 100 east of the drone: a roof
+
+
+# Shader effect: colour bars of 100 from x = 0 at y = 300 to 450; the shader acts right of the
+# line (x = 400 unless dragged).
+def luminance(colour):
+    r, g, b = colour
+    return round(0.299 * r + 0.587 * g + 0.114 * b)
+
+
+SKYBLUE, BAR_BLUE, LIME, GOLD = (102, 191, 255), (0, 121, 241), (0, 158, 47), (255, 203, 0)
+
+
+def check_shader_grayscale(shot):
+    shot.is_((50, 350), RED)                             # left of the line: as drawn
+    shot.is_((350, 350), LIME)
+    for point, colour in (((450, 350), SKYBLUE), ((550, 350), BAR_BLUE)):
+        shot.is_(point, (luminance(colour),) * 3, tolerance=2)
+    shot.is_((380, 250), (255, 220, 120))                # the sun, both sides of the line
+    r, g, b = shot[420, 250]
+    assert r == g == b != 0, (r, g, b)
+
+
+def check_shader_posterize(shot):
+    shot.is_((350, 350), LIME)
+    shot.is_((450, 350), (85, 170, 255), tolerance=1)    # the sky blue bar, four levels a channel
+    levels = {0, 85, 170, 255}
+    assert all(set(colour) <= levels for colour in shot.colours(7, (410, 40, 800, 420))), \
+        "a colour right of the line is not posterized"
+
+
+def check_shader_wave(shot):
+    shot.is_((250, 200), RAYWHITE)                       # the line, dragged to x = 250
+    shot.is_((225, 350), GOLD)                           # left of it: straight edges
+    assert {shot[105, y] for y in range(300, 420, 4)} == {ORANGE}
+    # Right of it the edge between gold and lime waves across x = 305.
+    assert {GOLD, LIME} <= {shot[305, y] for y in range(304, 420, 2)}
+
+
 CASES = [
     Case("mouse_input", 15, "1 move 300 200; 5 down 1", check_mouse_input),
     Case("texture_loading", 5, "", check_texture_loading),
@@ -296,6 +362,15 @@ CASES = [
     Case("image_processing", 10, "2 tap Right; 4 tap Right; 6 tap Left", check_image_processing),
     Case("breakout", 3, "", check_breakout_serve, "breakout-serve"),
     Case("breakout", 150, "2 tap space; 10 key Right; 40 release Right", check_breakout_plays, "breakout-plays"),
+    Case("camera_2d", 100, "1 move 620 360; 2 key Right; 42 release Right", check_camera_2d_flies,
+         "camera_2d-flies"),
+    Case("camera_2d", 140, "1 move 700 100; 2 down 4; 3 up 4; 5 down 4; 6 up 4; 10 key e; 55 release e; "
+         "58 key Right; 78 release Right",
+         check_camera_2d_zooms_turns, "camera_2d-zooms-turns"),
+    Case("shader_effect", 10, "", check_shader_grayscale, "shader_effect-grayscale"),
+    Case("shader_effect", 10, "2 tap space", check_shader_posterize, "shader_effect-posterize"),
+    Case("shader_effect", 30, "2 tap space; 5 tap space; 8 move 250 200; 9 down 1; 12 up 1", check_shader_wave,
+         "shader_effect-wave"),
     Case("breakout", 480, "2 tap space; 3 key Left; 150 tap space; 300 tap space", check_breakout_game_over,
          "breakout-game-over"),
 ]
