@@ -341,6 +341,82 @@ def check_shader_wave(shot):
     assert {GOLD, LIME} <= {shot[305, y] for y in range(304, 420, 2)}
 
 
+# 3D scene: the camera starts at (0, 6, 12) looking at (0, 1, 0); its front view puts the red
+# cube around (225, 230), the blue one around (553, 240) and the checkered model's front face
+# at x 355..444, y 200..281, in checks of about 23 x 21 pixels.
+BLACK = (0, 0, 0)
+CHECK_LIGHT, CHECK_DARK = ORANGE, (76, 63, 47)
+
+
+def check_scene_3d_picks(shot):
+    shot.is_((225, 230), BLACK)                          # where the ray met the picked cube
+    shot.is_((225, 250), GOLD)                           # the red cube, picked
+    shot.is_((553, 240), BLUE)
+    shot.is_((540, 320), (0, 158, 47))                   # the green cube
+    shot.is_((300, 160), (102, 191, 255))                # the sphere
+    shot.is_((483, 160), (200, 122, 255))                # the cylinder
+    for col in range(4):                                 # the generated checkerboard on the model
+        for row in range(4):
+            shot.is_((366 + 23 * col, 210 + 21 * row), CHECK_DARK if (col + row) % 2 == 0 else CHECK_LIGHT)
+    shot.is_((300, 20), (174, 218, 250))                 # the HUD's half-transparent panel
+    assert (190, 33, 55) in shot.colours(1, (20, 68, 110, 78)), "no picked line in the HUD"
+
+
+def check_scene_3d_moves(shot):
+    # Two units to the right: the blue cube now appears where the click landed, and is picked.
+    shot.is_((483, 250), BLACK)
+    shot.is_((483, 262), GOLD)
+    assert shot[553, 240] not in (BLUE, GOLD), "the blue cube did not move with the camera"
+    shot.is_((140, 230), RED)                            # the red cube moved left, not picked
+
+
+# Animated model: the bar (229, 76, 51) edged with maroon, the camera circling a quarter degree
+# a frame; the points below are where the poses put the bar after the frames each case runs.
+BAR_COLOURS = {(229, 76, 51), (190, 33, 55)}
+UPRIGHT_TIP = (400, 141)                                 # (0, 1.8, 0): the tip of the straight bar
+BEND_X, SWAY_X, NOD_X = 124, 190, 256                    # where the HUD writes the animations' names
+
+
+def progress(shot, frame):
+    """The frame bar (300 pixels for frames 0 to 120, from x = 20) ends where the frame puts it."""
+    end = 20 + 300 * frame // 120
+    shot.is_((end - 8, 416), (190, 33, 55))
+    if end + 8 < 319:
+        shot.is_((end + 8, 416), RAYWHITE)
+
+
+def current_animation(shot, x0, x1):
+    """The name of the animation played, in maroon in the HUD's list between x0 and x1."""
+    assert (190, 33, 55) in shot.colours(1, (x0, 20, x1, 40)), f"the animation at x {x0}..{x1} is not marked"
+
+
+def check_animated_model_paused(shot):
+    # Paused at frame 61 of bend (45 degrees) and kept there while the camera circled on.
+    assert shot[371, 184] in BAR_COLOURS                 # the tip, half bent
+    shot.is_(UPRIGHT_TIP, RAYWHITE)
+    assert shot[400, 273] in BAR_COLOURS                 # the lower box
+    progress(shot, 61)
+    current_animation(shot, BEND_X, SWAY_X)
+
+
+def check_animated_model_steps(shot):
+    # Paused at frame 2, three steps back: the last frame, the tip turned flat to the left.
+    assert shot[349, 223] in BAR_COLOURS
+    assert shot[319, 221] in BAR_COLOURS
+    shot.is_(UPRIGHT_TIP, RAYWHITE)
+    progress(shot, 120)
+
+
+def check_animated_model_switch(shot):
+    # TAB: sway, paused at frame 30, the whole bar tilted 30 degrees.
+    assert shot[310, 163] in BAR_COLOURS                 # its top
+    assert shot[351, 234] in BAR_COLOURS                 # its middle
+    shot.is_(UPRIGHT_TIP, RAYWHITE)
+    progress(shot, 30)
+    current_animation(shot, SWAY_X, NOD_X)
+    assert (190, 33, 55) not in shot.colours(1, (BEND_X, 20, SWAY_X, 40))
+
+
 CASES = [
     Case("mouse_input", 15, "1 move 300 200; 5 down 1", check_mouse_input),
     Case("texture_loading", 5, "", check_texture_loading),
@@ -373,4 +449,11 @@ CASES = [
          "shader_effect-wave"),
     Case("breakout", 480, "2 tap space; 3 key Left; 150 tap space; 300 tap space", check_breakout_game_over,
          "breakout-game-over"),
+    Case("scene_3d", 10, "1 move 225 230; 3 down 1; 4 up 1", check_scene_3d_picks, "scene_3d-picks"),
+    Case("scene_3d", 32, "1 key d; 21 release d; 24 move 483 250; 26 down 1; 27 up 1", check_scene_3d_moves,
+         "scene_3d-moves"),
+    Case("animated_model", 150, "60 tap space", check_animated_model_paused, "animated_model-paused"),
+    Case("animated_model", 30, "1 tap space; 5 tap Left; 7 tap Left; 9 tap Left", check_animated_model_steps,
+         "animated_model-steps"),
+    Case("animated_model", 60, "1 tap Tab; 31 tap space", check_animated_model_switch, "animated_model-switch"),
 ]
