@@ -4,7 +4,9 @@ SHELL := /bin/bash
 VENV := .venv
 PY := $(VENV)/bin/python
 WHEEL_TOOLS := .venv-wheel
-SOURCES := $(shell find src -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.py' -o -name '*.pyi' -o -name 'py.typed' \)) \
+# The package's data files count too: a remade model or sound must reach the installed package.
+SOURCES := $(shell find src -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.py' -o -name '*.pyi' -o -name 'py.typed' \
+                                       -o -path 'src/pelkin/data/*' -o -path 'src/pelkin/examples/assets/*' \)) \
            CMakeLists.txt pyproject.toml
 
 .PHONY: all setup demo test bench clean wheel wheel-check test-asan leakcheck fuzz fuzz-files

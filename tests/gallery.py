@@ -246,6 +246,14 @@ def check_render_target(shot):
     shot.is_((403, 103), (255, 255, 255))                # the cursor at (100, 25)
 
 
+def check_sprite_sheet(shot):
+    shot.is_((232, 191), (0, 0, 0))                      # walked left, and faces left: the eye
+    shot.is_((332, 191), (102, 191, 255))                # where it stood, facing right, at first
+    shot.is_((158, 40), ORANGE)                          # the fourth frame of the sheet in use
+    shot.is_((14, 40), (245, 245, 245))                  # not the first
+    shot.is_((36, 50), RED)                              # the sheet shows the first frame's shirt
+
+
 def check_audio_synth(shot):
     shot.is_((300, 310), (102, 191, 255))                # the bar reaches the pointer
     shot.is_((330, 310), BACKGROUND)
@@ -267,6 +275,148 @@ def check_image_processing(shot):
     shot.is_((24 - 5, 24 + 64), BACKGROUND)
 
 
+# 2D camera: the drone starts on the crossroads at world (1600, 1200), drawn at the screen's
+# centre (400, 225); the first beacon lies 100 to the east of it.
+TARMAC, DRONE, DRONE_CORE, BEACON, TILE_FRAME = (64, 64, 72), RED, (190, 33, 55), (255, 203, 0), (253, 249, 0)
+
+
+def check_camera_2d_flies(shot):
+    shot.is_((400, 225), DRONE_CORE)                     # Right held 40 frames: 240 east, followed
+    shot.is_((400 + 12, 225), DRONE)
+    shot.is_((260, 215), TARMAC)                         # the first beacon, flown over: collected
+    shot.is_((540, 100), TARMAC)                         # the north-south road at x = 2000
+    shot.is_((640, 100), (120, 140, 180))                # a roof east of it
+    # The pointer at (620, 360) is over world (2060, 1335): the tile from (2040, 1320) is framed.
+    shot.is_((601, 365), TILE_FRAME)
+    shot.is_((597, 365), TARMAC)
+    # The nearest beacon left, (2400, 1000), is off screen: the arrow on the line towards it.
+    shot.is_((772, 91), BEACON)
+
+
+def check_camera_2d_zooms_turns(shot):
+    # Two wheel notches (x 1.25 each) and E held 45 frames (2 degrees each): the east is down.
+    # Right then flies right as the screen shows it, 120 to the world's north.
+    shot.is_((400, 225), DRONE_CORE)
+    shot.is_((400 + 22, 225), DRONE)                     # the drone's radius of 16 drawn 25 wide
+    beacon = (400 - 120 * 1.5625, 225 + 100 * 1.5625)    # (1700, 1200) from the drone at (1600, 1080)
+    shot.is_((int(beacon[0]), int(beacon[1])), BEACON)
+    shot.is_((int(beacon[0]), int(beacon[1]) + 16), BEACON)   # its radius of 12 drawn 18.75 wide
+    shot.is_((int(beacon[0]), int(beacon[1]) + 35), TARMAC)
+    shot.is_((400, 381), (210, 180, 120))                # 100 east of the drone: a roof
+
+
+# Shader effect: colour bars of 100 from x = 0 at y = 300 to 450; the shader acts right of the
+# line (x = 400 unless dragged).
+def luminance(colour):
+    r, g, b = colour
+    return round(0.299 * r + 0.587 * g + 0.114 * b)
+
+
+SKYBLUE, BAR_BLUE, LIME, GOLD = (102, 191, 255), (0, 121, 241), (0, 158, 47), (255, 203, 0)
+
+
+def check_shader_grayscale(shot):
+    shot.is_((50, 350), RED)                             # left of the line: as drawn
+    shot.is_((350, 350), LIME)
+    for point, colour in (((450, 350), SKYBLUE), ((550, 350), BAR_BLUE)):
+        shot.is_(point, (luminance(colour),) * 3, tolerance=2)
+    shot.is_((380, 250), (255, 220, 120))                # the sun, both sides of the line
+    r, g, b = shot[420, 250]
+    assert r == g == b != 0, (r, g, b)
+
+
+def check_shader_posterize(shot):
+    shot.is_((350, 350), LIME)
+    shot.is_((450, 350), (85, 170, 255), tolerance=1)    # the sky blue bar, four levels a channel
+    levels = {0, 85, 170, 255}
+    assert all(set(colour) <= levels for colour in shot.colours(7, (410, 40, 800, 420))), \
+        "a colour right of the line is not posterized"
+
+
+def check_shader_wave(shot):
+    shot.is_((250, 200), RAYWHITE)                       # the line, dragged to x = 250
+    shot.is_((225, 350), GOLD)                           # left of it: straight edges
+    assert {shot[105, y] for y in range(300, 420, 4)} == {ORANGE}
+    # Right of it the edge between gold and lime waves across x = 305.
+    assert {GOLD, LIME} <= {shot[305, y] for y in range(304, 420, 2)}
+
+
+# 3D scene: the camera starts at (0, 6, 12) looking at (0, 1, 0); its front view puts the red
+# cube around (225, 230), the blue one around (553, 240) and the checkered model's front face
+# at x 355..444, y 200..281, in checks of about 23 x 21 pixels.
+BLACK = (0, 0, 0)
+CHECK_LIGHT, CHECK_DARK = ORANGE, (76, 63, 47)
+
+
+def check_scene_3d_picks(shot):
+    shot.is_((225, 230), BLACK)                          # where the ray met the picked cube
+    shot.is_((225, 250), GOLD)                           # the red cube, picked
+    shot.is_((553, 240), BLUE)
+    shot.is_((540, 320), (0, 158, 47))                   # the green cube
+    shot.is_((300, 160), (102, 191, 255))                # the sphere
+    shot.is_((483, 160), (200, 122, 255))                # the cylinder
+    for col in range(4):                                 # the generated checkerboard on the model
+        for row in range(4):
+            shot.is_((366 + 23 * col, 210 + 21 * row), CHECK_DARK if (col + row) % 2 == 0 else CHECK_LIGHT)
+    shot.is_((300, 20), (174, 218, 250))                 # the HUD's half-transparent panel
+    assert (190, 33, 55) in shot.colours(1, (20, 68, 110, 78)), "no picked line in the HUD"
+
+
+def check_scene_3d_moves(shot):
+    # Two units to the right: the blue cube now appears where the click landed, and is picked.
+    shot.is_((483, 250), BLACK)
+    shot.is_((483, 262), GOLD)
+    assert shot[553, 240] not in (BLUE, GOLD), "the blue cube did not move with the camera"
+    shot.is_((140, 230), RED)                            # the red cube moved left, not picked
+
+
+# Animated model: the bar (229, 76, 51) edged with maroon, the camera circling a quarter degree
+# a frame; the points below are where the poses put the bar after the frames each case runs.
+BAR_COLOURS = {(229, 76, 51), (190, 33, 55)}
+UPRIGHT_TIP = (400, 141)                                 # (0, 1.8, 0): the tip of the straight bar
+BEND_X, SWAY_X, NOD_X = 124, 190, 256                    # where the HUD writes the animations' names
+
+
+def progress(shot, frame):
+    """The frame bar (300 pixels for frames 0 to 120, from x = 20) ends where the frame puts it."""
+    end = 20 + 300 * frame // 120
+    shot.is_((end - 8, 416), (190, 33, 55))
+    if end + 8 < 319:
+        shot.is_((end + 8, 416), RAYWHITE)
+
+
+def current_animation(shot, x0, x1):
+    """The name of the animation played, in maroon in the HUD's list between x0 and x1."""
+    assert (190, 33, 55) in shot.colours(1, (x0, 20, x1, 40)), f"the animation at x {x0}..{x1} is not marked"
+
+
+def check_animated_model_paused(shot):
+    # Paused at frame 61 of bend (45 degrees) and kept there while the camera circled on.
+    assert shot[371, 184] in BAR_COLOURS                 # the tip, half bent
+    shot.is_(UPRIGHT_TIP, RAYWHITE)
+    assert shot[400, 273] in BAR_COLOURS                 # the lower box
+    progress(shot, 61)
+    current_animation(shot, BEND_X, SWAY_X)
+
+
+def check_animated_model_steps(shot):
+    # Paused at frame 2, three steps back: the last frame, the tip turned flat to the left.
+    assert shot[349, 223] in BAR_COLOURS
+    assert shot[319, 221] in BAR_COLOURS
+    shot.is_(UPRIGHT_TIP, RAYWHITE)
+    progress(shot, 120)
+
+
+def check_animated_model_switch(shot):
+    # TAB: sway, paused at frame 30, the whole bar tilted 30 degrees.
+    assert shot[310, 163] in BAR_COLOURS                 # its top
+    assert shot[351, 234] in BAR_COLOURS                 # its middle
+    shot.is_(UPRIGHT_TIP, RAYWHITE)
+    progress(shot, 30)
+    current_animation(shot, SWAY_X, NOD_X)
+    assert (190, 33, 55) not in shot.colours(1, (BEND_X, 20, SWAY_X, 40))
+
+
 CASES = [
     Case("mouse_input", 15, "1 move 300 200; 5 down 1", check_mouse_input),
     Case("texture_loading", 5, "", check_texture_loading),
@@ -283,10 +433,27 @@ CASES = [
     Case("text_fonts", 20, "2 tap h; 4 tap i; 6 tap space; 8 tap x; 10 tap BackSpace; 12 tap a", check_text_typed,
          "text_fonts-typed"),
     Case("render_target", 20, "1 move 320 180; 5 down 1; 6 up 1; 8 move 400 100", check_render_target),
+    Case("sprite_sheet", 28, "2 key Left", check_sprite_sheet),
     Case("audio_synth", 20, "1 move 320 180; 5 down 1", check_audio_synth),
     Case("image_processing", 10, "2 tap Right; 4 tap Right; 6 tap Left", check_image_processing),
     Case("breakout", 3, "", check_breakout_serve, "breakout-serve"),
     Case("breakout", 150, "2 tap space; 10 key Right; 40 release Right", check_breakout_plays, "breakout-plays"),
+    Case("camera_2d", 100, "1 move 620 360; 2 key Right; 42 release Right", check_camera_2d_flies,
+         "camera_2d-flies"),
+    Case("camera_2d", 140, "1 move 700 100; 2 down 4; 3 up 4; 5 down 4; 6 up 4; 10 key e; 55 release e; "
+         "58 key Right; 78 release Right",
+         check_camera_2d_zooms_turns, "camera_2d-zooms-turns"),
+    Case("shader_effect", 10, "", check_shader_grayscale, "shader_effect-grayscale"),
+    Case("shader_effect", 10, "2 tap space", check_shader_posterize, "shader_effect-posterize"),
+    Case("shader_effect", 30, "2 tap space; 5 tap space; 8 move 250 200; 9 down 1; 12 up 1", check_shader_wave,
+         "shader_effect-wave"),
     Case("breakout", 480, "2 tap space; 3 key Left; 150 tap space; 300 tap space", check_breakout_game_over,
          "breakout-game-over"),
+    Case("scene_3d", 10, "1 move 225 230; 3 down 1; 4 up 1", check_scene_3d_picks, "scene_3d-picks"),
+    Case("scene_3d", 32, "1 key d; 21 release d; 24 move 483 250; 26 down 1; 27 up 1", check_scene_3d_moves,
+         "scene_3d-moves"),
+    Case("animated_model", 150, "60 tap space", check_animated_model_paused, "animated_model-paused"),
+    Case("animated_model", 30, "1 tap space; 5 tap Left; 7 tap Left; 9 tap Left", check_animated_model_steps,
+         "animated_model-steps"),
+    Case("animated_model", 60, "1 tap Tab; 31 tap space", check_animated_model_switch, "animated_model-switch"),
 ]

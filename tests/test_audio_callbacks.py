@@ -38,8 +38,10 @@ def ramp(start, frames):
 
 
 def abandoned():
-    """How many requests the mixer has given up so far, in this process."""
-    return _callback_stats()["abandoned"]
+    """How many requests the mixer has given up or not made so far (a request given up
+    while it ran keeps the next one from being made), in this process."""
+    stats = _callback_stats()
+    return stats["abandoned"] + stats["skipped"]
 
 
 def assert_ramp(signal, fed, scale=1.0, gaps=0):

@@ -400,7 +400,7 @@ def models_operations(data_dir):
     from importlib.resources import files
     bar_file = str(files("pelkin") / "data" / "bar.glb")
     tex = Texture.load(str(data_dir / "red_blue_16x8.png"))
-    bar, (bend,) = rl.Model.load(bar_file), rl.ModelAnimation.load(bar_file)
+    bar, bend = rl.Model.load(bar_file), rl.ModelAnimation.load(bar_file)[0]
     cube = rl.Model.load_from_mesh(rl.Mesh.gen_cube(1, 1, 1))
     mesh, material = rl.Mesh.gen_sphere(1, 8, 8), rl.Material.default()
     material.set_texture(0, tex)

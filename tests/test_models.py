@@ -97,6 +97,9 @@ mat.set_map_color(0, (255, 200, 200))
     ("UpdateModelAnimation(bar, anims[0], 70.5f);", "bar.update_animation(anims[0], 70.5)"),
     ("UpdateModelAnimationEx(bar, anims[0], 10.0f, anims[0], 60.0f, 0.25f);",
      "bar.update_animation_ex(anims[0], 10.0, anims[0], 60.0, 0.25)"),
+    # Two animations of the file, one turning the root bone and one the tip.
+    ("UpdateModelAnimationEx(bar, anims[1], 30.0f, anims[2], 60.0f, 0.5f);",
+     "bar.update_animation_ex(anims[1], 30.0, anims[2], 60.0, 0.5)"),
 ])
 def test_loaded_models_with_their_animation(conformance, frame_c, frame_py):
     conformance.check(
@@ -595,7 +598,8 @@ def test_set_mesh_material_is_checked(window):
 
 def test_animation_reports_its_skeleton(window):
     bar = Model.load(BAR)
-    (bend,) = ModelAnimation.load(BAR)
+    bend, *others = ModelAnimation.load(BAR)
+    assert [anim.name for anim in others] == ["sway", "nod"]
     assert (bend.name, bend.bone_count, bend.keyframe_count, bend.valid) == ("bend", 2, bend.frame_count, True)
     assert bar.valid and bar.bone_count == 2 and bar.animation_valid(bend)
     for frame in (0, 1e9, -1e9, bend.keyframe_count, -0.0001):
@@ -610,9 +614,30 @@ def test_animation_reports_its_skeleton(window):
         bar.update_animation(bend, 0)
 
 
+@pytest.mark.parametrize("index, point", [
+    (0, (-0.75, 1.0, 0.25)),    # bend ends turned 90 degrees: the tip lies to the left
+    (1, (0.0, 1.9, 0.25)),      # sway and nod end upright again
+    (2, (0.0, 1.9, 0.25)),
+], ids=["bend", "sway", "nod"])
+def test_the_last_frame_of_an_animation_is_its_last_key(window, index, point):
+    # The last frame samples the animation exactly at its last key time.
+    bar = Model.load(BAR)
+    anim = ModelAnimation.load(BAR)[index]
+    bar.update_animation(anim, anim.keyframe_count - 1)
+    cam = rl.Camera3D((0, 1, 6), (0, 1, 0), (0, 1, 0), 45, 0)
+    window.begin_drawing()
+    rl.clear_background(rl.RAYWHITE)
+    with rl.mode_3d(cam):
+        bar.draw((0, 0, 0))
+    shot = Image.from_screen()
+    window.end_drawing()
+    r, g, b, _ = shot.get_pixel(*map(int, rl.get_world_to_screen(point, cam)))
+    assert r > 200 and g < 120, (r, g, b)
+
+
 def test_an_animation_of_other_bones_is_refused(window):
     crate = Model.load(CRATE)
-    (bend,) = ModelAnimation.load(BAR)
+    bend = ModelAnimation.load(BAR)[0]
     assert not crate.animation_valid(bend)
     with pytest.raises(ValueError, match="2 bones, the model's skeleton 0"):
         crate.update_animation(bend, 1)
@@ -639,7 +664,7 @@ def test_a_skeleton_raylib_cannot_read_gives_no_animations(run_python, tmp_path)
         from pelkin.model_animation.model_animation import ModelAnimation
         assert ModelAnimation.load({str(broken)!r}) == []
         assert ModelAnimation.load({str(tmp_path / "missing.glb")!r}) == []
-        assert len(ModelAnimation.load({BAR!r})) == 1
+        assert len(ModelAnimation.load({BAR!r})) == 3
     """)
 
 
@@ -662,7 +687,7 @@ def test_without_a_window_nothing_reaches_gl(run_python):
             rl.Model.load_from_mesh(mesh)
         with pytest.raises(RuntimeError, match="no window is open"):
             model.draw((0, 0, 0))
-        assert len(rl.ModelAnimation.load({BAR!r})) == 1    # CPU only
+        assert len(rl.ModelAnimation.load({BAR!r})) == 3    # CPU only
         mesh.unload(); model.unload()
     """)
 
@@ -678,7 +703,7 @@ def test_models_of_a_closed_window_are_not_released_into_the_next(run_python):
         material = rl.Material.default()
         view = rl.Model.load_from_mesh(rl.Mesh.gen_cube(1, 1, 1)).meshes[0]
         bar = rl.Model.load({BAR!r})
-        (bend,) = rl.ModelAnimation.load({BAR!r})
+        bend = rl.ModelAnimation.load({BAR!r})[0]
         window.close()
         window.init(64, 48, "second")
         fresh = rl.Model.load({CRATE!r})

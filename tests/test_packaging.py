@@ -318,7 +318,7 @@ def test_wheel_installs_and_works_in_a_clean_venv(tmp_path):
     wheel = repaired_wheel(tmp_path)
     names = set(zipfile.ZipFile(wheel).namelist())
     assert {"pelkin/py.typed", "pelkin/_lib/libraylib.so.600", "pelkin/examples/__main__.py",
-            "pelkin/examples/assets/eat.wav"} <= names
+            "pelkin/examples/assets/eat.wav", "pelkin/data/bar.glb"} <= names
     # What the manylinux policy does not take from the system travels in the wheel.
     assert any(n.startswith("pelkin.libs/libOpenGL") for n in names), sorted(names)
     for module in MODULES:

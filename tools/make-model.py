@@ -3,8 +3,10 @@
 
 `bar.glb`: a square column two units high, made of two stacked boxes, skinned to two
 bones (the lower box to the root bone, the upper one to a child bone one unit up), with
-one animation, "bend", that turns the child bone about Z by 0, 45 and 90 degrees at 0, 1
-and 2 seconds. `crate.glb`: one unit cube with a coloured material and no skin.
+three animations of two seconds: "bend" turns the child bone about Z by 0, 45 and 90
+degrees at 0, 1 and 2 seconds, "sway" rocks the root bone about Z by 30 degrees either
+way, "nod" tips the child bone about X by 60 degrees and back. `crate.glb`: one unit
+cube with a coloured material and no skin.
 
 Everything is written from numbers here (no outside file); the models ship in the
 package (pelkin/data) and serve the tests and the examples.
@@ -119,15 +121,35 @@ def bar():
     ]
     b.gltf["scenes"] = [{"nodes": [0, 1]}]
     b.gltf["scene"] = 0
-    times = b.accessor("f", [(0.0,), (1.0,), (2.0,)], FLOAT, "SCALAR", bounds=True)
-    turns = [(0.0, 0.0, math.sin(a / 2), math.cos(a / 2)) for a in (0.0, math.pi / 4, math.pi / 2)]
-    rotations = b.accessor("4f", turns, FLOAT, "VEC4")
-    b.gltf["animations"] = [{
-        "name": "bend",
-        "samplers": [{"input": times, "output": rotations, "interpolation": "LINEAR"}],
-        "channels": [{"sampler": 0, "target": {"node": 3, "path": "rotation"}}],
-    }]
+    b.gltf["animations"] = [turn(b, name, node, axis, degrees) for name, node, axis, degrees in ANIMATIONS]
     return b.glb()
+
+
+# The bar's animations, two seconds each: name, the node of the bone turned (2 the root,
+# 3 the tip), the axis, and its angles in degrees at evenly spaced times.
+ANIMATIONS = [
+    ("bend", 3, 2, (0, 45, 90)),
+    ("sway", 2, 2, (0, 30, 0, -30, 0)),
+    ("nod", 3, 0, (0, 60, 0)),
+]
+
+
+def turn(b, name, node, axis, degrees):
+    """An animation that turns one bone about X (0), Y (1) or Z (2) through `degrees`."""
+    step = 2.0 / (len(degrees) - 1)
+    times = b.accessor("f", [(i * step,) for i in range(len(degrees))], FLOAT, "SCALAR", bounds=True)
+    turns = []
+    for angle in degrees:
+        half = math.radians(angle) / 2
+        xyz = [0.0, 0.0, 0.0]
+        xyz[axis] = math.sin(half)
+        turns.append((*xyz, math.cos(half)))
+    rotations = b.accessor("4f", turns, FLOAT, "VEC4")
+    return {
+        "name": name,
+        "samplers": [{"input": times, "output": rotations, "interpolation": "LINEAR"}],
+        "channels": [{"sampler": 0, "target": {"node": node, "path": "rotation"}}],
+    }
 
 
 def crate():

@@ -297,9 +297,9 @@ PyObject* as_callback_latencies() {
 }
 
 PyObject* as_callback_stats() {
-    return Py_BuildValue("{sKsKsKsK}", "requests", bridge.stats.requests.load(), "completed",
+    return Py_BuildValue("{sKsKsKsKsK}", "requests", bridge.stats.requests.load(), "completed",
                          bridge.stats.completed.load(), "abandoned", bridge.stats.abandoned.load(), "failed",
-                         bridge.stats.failed.load());
+                         bridge.stats.failed.load(), "skipped", bridge.stats.skipped.load());
 }
 
 void as_stop_callbacks() { hook_shutdown(); }

@@ -73,7 +73,7 @@ struct HookRequest {
 };
 
 struct HookStats {
-    std::atomic<unsigned long long> requests, completed, abandoned, failed;
+    std::atomic<unsigned long long> requests, completed, abandoned, failed, skipped;
 };
 
 struct HookBridge {
@@ -293,9 +293,11 @@ void hook_answer_failed(const HookSlot& slot, void* frames, unsigned count) {
 // One request of at most the scratch buffer's size; false when it did not succeed.
 bool hook_request(int index, HookSlot& slot, unsigned char* frames, unsigned count) {
     HookRequest& req = bridge.request;
-    if (bridge.closing.load() || !bridge.running.load() || bridge.lock_waiters.load() > 0 ||
-        req.state.load(std::memory_order_acquire) != req_idle)
+    if (bridge.closing.load() || !bridge.running.load()) return false;
+    if (bridge.lock_waiters.load() > 0 || req.state.load(std::memory_order_acquire) != req_idle) {
+        bridge.stats.skipped.fetch_add(1, std::memory_order_relaxed);
         return false;
+    }
     size_t bytes = static_cast<size_t>(count) * slot.frame_bytes;
     if (slot.kind != HookKind::stream_callback) memcpy(bridge.scratch, frames, bytes);
     req.slot = index;
