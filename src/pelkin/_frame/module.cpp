@@ -237,8 +237,6 @@ PyTypeObject* import_type(const char* module_name, const char* type_name, Py_ssi
     module = Ref();
 
     PyObject* capsule = PyDict_GetItemString(type->tp_dict, "__pyx_vtable__");  // borrowed
-    // An importer that calls none of the sibling's slots also takes a type without a table.
-    if (capsule == nullptr && table == nullptr) return reinterpret_cast<PyTypeObject*>(value.release());
     if (capsule == nullptr) {
         PyErr_SetString(PyExc_KeyError, "__pyx_vtable__");
         return nullptr;

@@ -19,6 +19,7 @@ namespace pelkin {
 namespace {
 
 PyTypeObject shader_type{};
+ShaderTable shader_table{};
 
 // The program raylib draws with since begin_shader_mode, and its window session: raylib
 // keeps reading that shader's location table while it draws, so a release of the active
@@ -463,11 +464,13 @@ constexpr FunctionDef sh_functions[] = {
 // Module initialisation.
 
 bool sh_exec(PyObject*) {
+    shader_table.new_ = [](Shader record, unsigned session) { return sh_new(record, session, false); };
+    ShaderObject::table = &shader_table;
     define_type<ShaderObject, release_once>(shader_type, "pelkin.shader.shader.Shader", Py_TPFLAGS_BASETYPE);
     shader_type.tp_new = sh_tp_new;
     shader_type.tp_getset = sh_properties;
     shader_type.tp_doc = "Shader()\n--\n\nA GPU program: Shader.load(vs_path, fs_path) or Shader.load_from_memory(vs_code, fs_code).";
-    if (!ready_and_bind_type(shader_type, "Shader", nullptr) ||
+    if (!ready_and_bind_type(shader_type, "Shader", &shader_table) ||
         !install_pickle_refusal(shader_type, "Shader", "Shader objects cannot be pickled: they hold a GPU program"))
         return false;
     return import_sibling<TextureObject, false>("pelkin.texture.texture", "Texture") &&

@@ -7,6 +7,11 @@
 
 namespace pelkin {
 
+// Published for importers (the objects do not point to it).
+struct ShaderTable {
+    PyObject* (*new_)(Shader record, unsigned session);  // takes ownership of the record
+};
+
 struct ShaderObject {
     PyObject_HEAD
     Shader _raw;        // id 0 and no location table once released or when loading failed
@@ -14,6 +19,7 @@ struct ShaderObject {
     bool _shared;       // raylib's default shader: raylib owns its program and location table
 
     static inline PyTypeObject* type = nullptr;
+    static inline const ShaderTable* table = nullptr;
 };
 
 // Importers check this size against the type they find.
