@@ -45,6 +45,11 @@ template <class T> struct InstOrNone {         // the same, or None
 // Any object with the buffer protocol, viewed as contiguous bytes while the body runs.
 struct Buffer { BufferView view; };
 
+// A native int within [Min, Max]; outside, a ValueError names the bound it passed:
+// "must be at most 65536, not 70000", "must not be negative, not -1" for a bound of 0,
+// "must be at least 1, not 0" for another lower one.
+template <class T, T Min, T Max> struct Bounded { T value; };
+
 // A trailing parameter that may be left out; it then takes `Default` (a value of kind K,
 // which also needs a to_python overload: introspection shows it in __defaults__).
 template <class K, auto Default> struct Optional { K value; };
@@ -135,6 +140,18 @@ template <> struct Converter<Buffer> {
     static bool convert(PyObject* o, Buffer& out) {
         if (!PyObject_CheckBuffer(o)) return argument_type_error("a bytes-like object", o), false;
         return PyObject_GetBuffer(o, out.view.get(), PyBUF_SIMPLE) == 0;
+    }
+};
+[[gnu::cold]] void below_bound_error(long long min, long long value);
+[[gnu::cold]] void above_bound_error(long long max, long long value);
+template <class T, T Min, T Max> struct Converter<Bounded<T, Min, Max>> {
+    static_assert(std::is_integral_v<T> && Min <= Max);
+    static constexpr bool always_named = true;
+    static bool convert(PyObject* o, Bounded<T, Min, Max>& out) {
+        if (!Converter<T>::convert(o, out.value)) return false;
+        if (out.value < Min) [[unlikely]] return below_bound_error(Min, out.value), false;
+        if (out.value > Max) [[unlikely]] return above_bound_error(Max, out.value), false;
+        return true;
     }
 };
 template <class K, auto Default> struct Converter<Optional<K, Default>> {

@@ -56,37 +56,13 @@ struct TextureOrNone {
 
 // A number of segments or sides: raylib draws a step for each. Zero and negative counts
 // let raylib choose.
-struct StepCount {
-    int value;
-};
+using StepCount = Bounded<int, INT_MIN, max_segments>;
 
 // The space between dashes: raylib steps along the line by dash plus space, and a step
 // that goes backwards never ends.
-struct SpaceSize {
-    int value;
-};
+using SpaceSize = Bounded<int, 0, INT_MAX>;
 
 }  // namespace
-
-template <> struct Converter<StepCount> {
-    static constexpr bool always_named = true;
-    static bool convert(PyObject* o, StepCount& out) {
-        if (!to_int(o, out.value)) return false;
-        if (out.value <= max_segments) [[likely]] return true;
-        PyErr_Format(PyExc_ValueError, "must be at most %d, not %d", max_segments, out.value);
-        return false;
-    }
-};
-
-template <> struct Converter<SpaceSize> {
-    static constexpr bool always_named = true;
-    static bool convert(PyObject* o, SpaceSize& out) {
-        if (!to_int(o, out.value)) return false;
-        if (out.value >= 0) [[likely]] return true;
-        PyErr_Format(PyExc_ValueError, "must not be negative, not %d", out.value);
-        return false;
-    }
-};
 
 template <> struct Converter<TextureOrNone> {
     static constexpr bool always_named = true;
