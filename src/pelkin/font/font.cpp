@@ -361,27 +361,14 @@ PyObject* fnt_load_ex(const FilePath& file_name, int font_size, const OptionalCo
 }
 
 PyObject* fnt_load_from_memory(Str file_type, Object data, int font_size, const OptionalCodepoints& codepoints) {
-    if (file_type.obj == Py_None) return argument_type_error("str", file_type.obj), nullptr;
-    Py_ssize_t length;
-    const char* type_text = PyUnicode_AsUTF8AndSize(file_type.obj, &length);
-    if (type_text == nullptr) return nullptr;
-    if (static_cast<size_t>(length) != strlen(type_text)) {
-        PyErr_SetString(PyExc_ValueError, "embedded null character");
-        return nullptr;
-    }
-    BufferView view;
-    if (PyObject_GetBuffer(data.obj, view.get(), PyBUF_SIMPLE) != 0) return nullptr;
-    if (view.size() > INT_MAX) {
-        PyErr_SetString(PyExc_ValueError, "data is larger than raylib can read (2 GiB)");
-        return nullptr;
-    }
+    MemoryFile file;
+    if (!read_memory_file(file_type.obj, data.obj, file)) return nullptr;
     if (check_font_size(font_size, codepoints.get()) != Status::ok || need_window() != Status::ok) return nullptr;
     // raylib compares the type in lower case as ".ttf" or ".otf"; nothing else loads.
-    std::string_view type_name(type_text, static_cast<size_t>(length));
+    std::string_view type_name(file.type, static_cast<size_t>(file.type_length));
     if (type_name.size() != 4 || !is_ttf(type_name) || (codepoints.given && codepoints.value.values.empty()))
         return fnt_new(Font{}, true);
-    Font font = load_ttf(static_cast<const unsigned char*>(view.data()), static_cast<int>(view.size()), font_size,
-                         codepoints.get());
+    Font font = load_ttf(file.bytes(), file.size(), font_size, codepoints.get());
     return fnt_new(font, true);
 }
 
