@@ -62,7 +62,7 @@ template <class K> struct NoneOr {
 // which also needs a to_python overload: introspection shows it in __defaults__). Without
 // a Default it is converted as if None were given, __defaults__ shows None, and the body
 // reads it as the K it is:
-//   PyObject* aut_load(Optional<NoneOr<Path>> path)   // path.given, path.value
+//   Optional<NoneOr<Codepoints>> codepoints   // codepoints.given, codepoints.value
 struct DefaultNone {};
 template <class K, auto Default = DefaultNone{}> struct Optional { K value; };
 template <class K> struct Optional<K, DefaultNone{}> : K {};
