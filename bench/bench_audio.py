@@ -15,11 +15,8 @@ else of this one (when neither holds it, its column reads n/a). Every process op
   percentile under 50 us. C calls its callback directly on the mixer thread (0 added).
 """
 import os
-import pathlib
-import shutil
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import timeit
@@ -31,8 +28,9 @@ from pelkin.audio_stream import audio_stream as stream_module
 from pelkin.audio_stream.audio_stream import AudioStream, set_audio_stream_buffer_size_default
 from pelkin.wave.wave import Wave
 
-ROOT = pathlib.Path(__file__).resolve().parents[1]
-TONE = ROOT / "tests" / "data" / "tone.wav"
+import harness
+
+TONE = harness.ROOT / "tests" / "data" / "tone.wav"
 FRAMES = 4096
 REPEATS = 7
 NUMBER = 20_000
@@ -150,20 +148,15 @@ rl.CloseAudioDevice()
 
 
 def best_ns(statement, namespace, number=NUMBER):
-    return min(timeit.repeat(statement, globals=namespace, number=number, repeat=REPEATS)) / number * 1e9
+    return harness.best_ns([timeit.Timer(statement, globals=namespace)], REPEATS, number)[0]
 
 
 def c_figures():
-    compiler = shutil.which("cc") or shutil.which("gcc")
-    include, lib = ROOT / ".deps/raylib/include", ROOT / ".deps/raylib/lib"
-    if compiler is None or not (include / "raylib.h").exists():
+    try:
+        result = harness.run_c(C_PROGRAM, TONE)
+    except harness.CPeerError as error:
+        print(error, file=sys.stderr)
         return None
-    with tempfile.TemporaryDirectory() as scratch:
-        source, program = pathlib.Path(scratch, "audio.c"), pathlib.Path(scratch, "audio")
-        source.write_text(C_PROGRAM)
-        subprocess.run([compiler, "-O2", "-o", str(program), str(source), f"-I{include}", f"-L{lib}",
-                        f"-Wl,-rpath,{lib}", "-l:libraylib.so.600", "-lpthread"], check=True)
-        result = subprocess.run([str(program), str(TONE)], capture_output=True, text=True)
     if result.returncode != 0:
         print("C program could not open the audio device", file=sys.stderr)
         return None

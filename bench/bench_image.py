@@ -16,8 +16,9 @@ import pygame
 
 from pelkin.image.image import Image
 
+import harness
+
 REPEATS = 9
-TARGET_SECONDS = 0.04  # per repeat and statement
 
 SETUP = {
     "pelkin": "img = Image.gen_color(16, 16, (10, 20, 30, 255)); x = 3; y = 5",
@@ -31,27 +32,13 @@ CASES = [
 PEERS = ("pelkin", "pygame", "divmod")
 
 
-def best_ns(timers):
-    """Best time per operation in ns for each timer, interleaving the timers."""
-    numbers = []
-    for t in timers:
-        number, _ = t.autorange()
-        numbers.append(max(1, int(number * TARGET_SECONDS / 0.2)))
-    best = [float("inf")] * len(timers)
-    for _ in range(REPEATS):
-        for i, t in enumerate(timers):
-            best[i] = min(best[i], t.timeit(numbers[i]) / numbers[i] * 1e9)
-    return best
-
-
 def main():
     print(f"Python {sys.version.split()[0]}, pygame {pygame.version.ver}")
     print(f"best of {REPEATS} repeats; ratio = pelkin / peer\n")
     header = f"{'operation':<22}{'pelkin':>9}{'pygame':>9}{'divmod':>9}{'/pygame':>9}{'/divmod':>9}"
-    print(header)
-    print("-" * len(header))
+    harness.print_header(header)
     for label, stmts in CASES:
-        ns = best_ns([timeit.Timer(stmts[p], SETUP[p], globals=NAMESPACE) for p in PEERS])
+        ns = harness.best_ns([timeit.Timer(stmts[p], SETUP[p], globals=NAMESPACE) for p in PEERS], REPEATS)
         print(f"{label:<22}{ns[0]:>9.1f}{ns[1]:>9.1f}{ns[2]:>9.1f}{ns[0] / ns[1]:>9.2f}{ns[0] / ns[2]:>9.2f}")
 
 

@@ -13,8 +13,9 @@ from pelkin.matrix.matrix import Matrix
 from pelkin.vector3.vector3 import Vector3
 from pelkin.vector4.vector4 import Quaternion
 
+import harness
+
 REPEATS = 9
-TARGET_SECONDS = 0.04  # per repeat and library
 NOISE = 1.10
 
 SETUP = {
@@ -48,29 +49,15 @@ CASES = [
 LIBRARIES = ("pelkin", "PyGLM")
 
 
-def best_ns(timers):
-    """Best time per operation in ns for each timer, interleaving the timers."""
-    numbers = []
-    for t in timers:
-        number, _ = t.autorange()
-        numbers.append(max(1, int(number * TARGET_SECONDS / 0.2)))
-    best = [float("inf")] * len(timers)
-    for _ in range(REPEATS):
-        for i, t in enumerate(timers):
-            best[i] = min(best[i], t.timeit(numbers[i]) / numbers[i] * 1e9)
-    return best
-
-
 def main():
     print(f"Python {sys.version.split()[0]}, PyGLM {glm.version}")
     print(f"best of {REPEATS} repeats; ratio = pelkin / PyGLM; target: ratio <= {NOISE:.2f}\n")
     header = f"{'operation':<26}{'pelkin':>9}{'PyGLM':>9}{'ratio':>9}  target"
-    print(header)
-    print("-" * len(header))
+    harness.print_header(header)
     misses = []
     for label, *stmts in CASES:
         timers = [timeit.Timer(stmt, SETUP[lib], globals=NAMESPACES[lib]) for lib, stmt in zip(LIBRARIES, stmts)]
-        ns = best_ns(timers)
+        ns = harness.best_ns(timers, REPEATS)
         ratio = ns[0] / ns[1]
         met = ratio <= NOISE
         if not met:

@@ -16,15 +16,12 @@ a function lands (keyboard, colours, collisions and drawing have theirs already)
 """
 import json
 import os
-import pathlib
-import shutil
-import subprocess
 import sys
-import tempfile
 import timeit
 
+import harness
+
 REPEATS = 9
-TARGET_SECONDS = 0.04
 C_CALLS = 2_000_000
 CFFI_MARGIN = 1.10
 C_MARGIN_NS = 100.0
@@ -166,12 +163,7 @@ def worker(library):
             continue
         timers.append(t)
         labels.append(label)
-    numbers = [max(1, int(t.autorange()[0] * TARGET_SECONDS / 0.2)) for t in timers]
-    best = [float("inf")] * len(timers)
-    for _ in range(REPEATS):
-        for i, t in enumerate(timers):
-            best[i] = min(best[i], t.timeit(numbers[i]) / numbers[i] * 1e9)
-    results.update(zip(labels, best))
+    results.update(zip(labels, harness.best_ns(timers, REPEATS)))
     print(json.dumps(results))
 
 
@@ -194,25 +186,8 @@ def open_window(library):
         return False
 
 
-def run_worker(library):
-    result = subprocess.run([sys.executable, __file__, "--worker", library], capture_output=True, text=True)
-    lines = result.stdout.strip().splitlines()
-    if result.returncode != 0 or not lines:
-        return {"error": (result.stderr.strip().splitlines() or ["failed"])[-1]}
-    return json.loads(lines[-1])
-
-
 def c_times():
     """ns per call of each row's C expression, {label: ns}, or {} without a compiler."""
-    import pelkin
-    compiler = shutil.which(os.environ.get("CC", "cc")) or shutil.which("gcc")
-    lib_dir = pathlib.Path(pelkin.__file__).resolve().parent / "_lib"
-    root = pathlib.Path(__file__).resolve().parents[1]
-    include = root / ".deps" / "raylib" / "include"
-    if not (lib_dir / "libraylib.so.600").exists():
-        lib_dir = root / ".deps" / "raylib" / "lib"
-    if compiler is None or not include.exists():
-        return {}
     display = bool(os.environ.get("DISPLAY"))
     c_rows = [(i, row) for i, row in enumerate(ROWS) if display or not row.get("window")]
     c_rows.sort(key=lambda item: bool(item[1].get("window")))  # the window opens before its rows
@@ -223,15 +198,13 @@ def c_times():
         call = row["c"] if row.get("void") else f"KEEP({row['c']})"
         body += "    " + row.get("c_setup", "") + "\n"
         body += C_ROW % {"repeats": REPEATS, "calls": row.get("c_calls", C_CALLS), "call": call, "index": i}
-    with tempfile.TemporaryDirectory() as tmp:
-        source, program = pathlib.Path(tmp, "calls.c"), pathlib.Path(tmp, "calls")
-        source.write_text(C_SOURCE % {"rows": body})
-        build = subprocess.run([compiler, "-O2", str(source), "-o", str(program), f"-I{include}", f"-L{lib_dir}",
-                                "-l:libraylib.so.600", f"-Wl,-rpath,{lib_dir}", "-lm"], capture_output=True, text=True)
-        if build.returncode != 0:
-            print("C benchmark did not build:\n" + build.stderr)
-            return {}
-        out = subprocess.run([str(program)], capture_output=True, text=True, check=True).stdout
+    try:
+        run = harness.run_c(C_SOURCE % {"rows": body})
+    except harness.CPeerError as error:
+        print(f"C benchmark did not build:\n{error}")
+        return {}
+    run.check_returncode()
+    out = run.stdout
     return {ROWS[int(i)]["label"]: float(ns) for i, ns in (line.split() for line in out.splitlines())}
 
 
@@ -241,7 +214,7 @@ def fmt(value):
 
 def main():
     c = c_times()
-    results = {library: run_worker(library) for library in ("pelkin", "raylib", "pyray")}
+    results = {library: harness.run_worker(__file__, library) for library in ("pelkin", "raylib", "pyray")}
     from importlib.metadata import PackageNotFoundError, version
     try:
         peer = f"raylib (CFFI) {version('raylib')}"

@@ -9,15 +9,10 @@ included). Every library runs in a process of its own and the best of FRAMES fra
 
 Target: every pelkin drawing call within 2x of C's per-call cost.
 """
-import json
 import os
-import pathlib
 import random
-import shutil
-import subprocess
-import sys
-import tempfile
-import time
+
+import harness
 
 SHAPES = 2000
 FRAMES = 40
@@ -30,27 +25,9 @@ COLORS = [(rng.randrange(256), rng.randrange(256), rng.randrange(256), 255) for 
 ROWS = ["draw_rectangle", "draw_rectangle_rec", "draw_circle", "draw_circle_v"]
 
 
-def best_of(frames, begin, loops, end):
-    """{row: ns per call} for each loop, and the whole frame in ms."""
-    best = {label: float("inf") for label in loops}
-    best["frame"] = float("inf")
-    for _ in range(frames):
-        f0 = time.perf_counter()
-        begin()
-        for label, loop in loops.items():
-            t0 = time.perf_counter()
-            loop()
-            best[label] = min(best[label], (time.perf_counter() - t0) / SHAPES * 1e9)
-        end()
-        best["frame"] = min(best["frame"], (time.perf_counter() - f0) * 1e3)
-    return best
-
-
 def pelkin_worker():
     import pelkin as rl
-    from pelkin.window.window import window
-    window.init(WIDTH, HEIGHT, "bench")
-    window.target_fps = 0
+    window, begin, end = harness.pelkin_frames(WIDTH, HEIGHT)
     draw_rectangle, draw_rectangle_rec = rl.draw_rectangle, rl.draw_rectangle_rec
     draw_circle, draw_circle_v = rl.draw_circle, rl.draw_circle_v
     colors = [rl.Color(*c) for c in COLORS]
@@ -78,21 +55,14 @@ def pelkin_worker():
         for (x, y), c in items:
             pass
 
-    def begin():
-        window.begin_drawing()
-        window.clear((245, 245, 245, 255))
-
     loops = dict(zip(ROWS, (rectangles, rectangle_recs, circles, circles_v)), loop=loop_alone)
-    result = best_of(FRAMES, begin, loops, window.end_drawing)
+    result = harness.best_of_frames(FRAMES, SHAPES, begin, loops, end)
     window.close()
     return result
 
 
 def raylib_worker():
-    import raylib as r
-    r.SetTraceLogLevel(r.LOG_WARNING)
-    r.InitWindow(WIDTH, HEIGHT, b"bench")
-    r.SetTargetFPS(0)
+    r, begin, end = harness.cffi_frames(WIDTH, HEIGHT)
     ffi = r.ffi
     colors = [ffi.new("Color *", c)[0] for c in COLORS]
     items = list(zip(POSITIONS, colors))
@@ -100,7 +70,6 @@ def raylib_worker():
     vectors = [(ffi.new("Vector2 *", (x, y))[0], c) for (x, y), c in items]
     DrawRectangle, DrawRectangleRec, DrawCircle, DrawCircleV = (
         r.DrawRectangle, r.DrawRectangleRec, r.DrawCircle, r.DrawCircleV)
-    background = ffi.new("Color *", (245, 245, 245, 255))[0]
 
     def rectangles():
         for (x, y), c in items:
@@ -118,22 +87,14 @@ def raylib_worker():
         for v, c in vectors:
             DrawCircleV(v, 4.0, c)
 
-    def begin():
-        r.BeginDrawing()
-        r.ClearBackground(background)
-
-    result = best_of(FRAMES, begin, dict(zip(ROWS, (rectangles, rectangle_recs, circles, circles_v))), r.EndDrawing)
+    loops = dict(zip(ROWS, (rectangles, rectangle_recs, circles, circles_v)))
+    result = harness.best_of_frames(FRAMES, SHAPES, begin, loops, end)
     r.CloseWindow()
     return result
 
 
 def pygame_worker():
-    os.environ.setdefault("PYGAME_HIDE_SUPPORT_PROMPT", "1")
-    import pygame
-    if not getattr(pygame, "IS_CE", False):
-        raise RuntimeError(f"pygame {pygame.version.ver} is not pygame-ce")
-    pygame.display.init()
-    screen = pygame.display.set_mode((WIDTH, HEIGHT))
+    pygame, screen = harness.pygame_ce_screen(WIDTH, HEIGHT)
     rect, circle = pygame.draw.rect, pygame.draw.circle
     colors = [pygame.Color(*c) for c in COLORS]
     items = list(zip(POSITIONS, colors))
@@ -156,8 +117,8 @@ def pygame_worker():
         for v, c in vectors:
             circle(screen, c, v, 4.0)
 
-    result = best_of(FRAMES, lambda: screen.fill((245, 245, 245)),
-                     dict(zip(ROWS, (rectangles, rectangle_recs, circles, circles_v))), pygame.display.flip)
+    loops = dict(zip(ROWS, (rectangles, rectangle_recs, circles, circles_v)))
+    result = harness.best_of_frames(FRAMES, SHAPES, lambda: screen.fill((245, 245, 245)), loops, pygame.display.flip)
     pygame.quit()
     return result
 
@@ -202,96 +163,23 @@ int main(void) {
 
 
 def c_worker():
-    import pelkin
-    compiler = shutil.which(os.environ.get("CC", "cc")) or shutil.which("gcc")
-    lib_dir = pathlib.Path(pelkin.__file__).resolve().parent / "_lib"
-    root = pathlib.Path(__file__).resolve().parents[1]
-    include = root / ".deps" / "raylib" / "include"
-    if not (lib_dir / "libraylib.so.600").exists():
-        lib_dir = root / ".deps" / "raylib" / "lib"
-    if compiler is None or not include.exists():
-        raise RuntimeError("no C compiler or raylib header")
-    source = C_SOURCE % dict(
+    return harness.c_frames_result(C_SOURCE % dict(
         shapes=SHAPES, frames=FRAMES, width=WIDTH, height=HEIGHT,
         positions=", ".join(f"{{{x}, {y}}}" for x, y in POSITIONS),
-        colors=", ".join(f"{{{r}, {g}, {b}, {a}}}" for r, g, b, a in COLORS))
-    with tempfile.TemporaryDirectory() as tmp:
-        path, program = pathlib.Path(tmp, "shapes.c"), pathlib.Path(tmp, "shapes")
-        path.write_text(source)
-        subprocess.run([compiler, "-O2", str(path), "-o", str(program), f"-I{include}", f"-L{lib_dir}",
-                        "-l:libraylib.so.600", f"-Wl,-rpath,{lib_dir}", "-lm"], check=True, capture_output=True)
-        out = subprocess.run([str(program)], capture_output=True, text=True, check=True).stdout
-    return json.loads(out.strip().splitlines()[-1])
+        colors=", ".join(f"{{{r}, {g}, {b}, {a}}}" for r, g, b, a in COLORS)))
 
 
 WORKERS = {"C": c_worker, "pelkin": pelkin_worker, "raylib (CFFI)": raylib_worker, "pygame-ce": pygame_worker}
-
-
-def pygame_ce_python():
-    """pygame-ce's interpreter: this one if its pygame is pygame-ce, else the environment
-    `make bench` makes for it (pygame and pygame-ce cannot share one)."""
-    os.environ.setdefault("PYGAME_HIDE_SUPPORT_PROMPT", "1")
-    try:
-        import pygame
-        if getattr(pygame, "IS_CE", False):
-            return sys.executable
-    except ImportError:
-        pass
-    own = pathlib.Path(__file__).resolve().parents[1] / ".venv-pygame-ce" / "bin" / "python"
-    return str(own) if own.exists() else sys.executable
-
-
-def run_worker(name):
-    python = pygame_ce_python() if name == "pygame-ce" else sys.executable
-    result = subprocess.run([python, __file__, "--worker", name], capture_output=True, text=True,
-                            stdin=subprocess.DEVNULL)
-    lines = result.stdout.strip().splitlines()
-    if result.returncode != 0 or not lines:
-        return {"error": (result.stderr.strip().splitlines() or ["failed"])[-1]}
-    return json.loads(lines[-1])
-
-
-def cell(value, unit_width=9):
-    return f"{value:{unit_width}.1f}" if isinstance(value, float) else f"{'-':>{unit_width}}"
 
 
 def main():
     if not os.environ.get("DISPLAY"):
         print("shapes: no display, skipped")
         return
-    results = {name: run_worker(name) for name in WORKERS}
-    print(f"{SHAPES} calls of each function per frame, {WIDTH}x{HEIGHT}, best of {FRAMES} frames; "
-          f"ns per call, frame in ms")
-    print(f"{'call':22}" + "".join(f"{name:>15}" for name in WORKERS) + f"{'pelkin/C':>10}  target")
-    missed = []
-    for label in ROWS + ["frame"]:
-        values = [results[name].get(label) for name in WORKERS]
-        c, p = results["C"].get(label), results["pelkin"].get(label)
-        ratio = p / c if isinstance(p, float) and isinstance(c, float) and c > 0 else None
-        verdict = ""
-        if label != "frame" and ratio is not None:
-            verdict = "met" if ratio <= C_TARGET else "MISSED"
-            if ratio > C_TARGET:
-                missed.append(label)
-        print(f"{label:22}" + "".join(cell(v, 15) for v in values) +
-              (f"{ratio:10.2f}" if ratio is not None else f"{'-':>10}") + f"  {verdict}")
-    loop = results["pelkin"].get("loop")
-    if isinstance(loop, float):
-        print(f"\nthe Python loop alone (`for (x, y), c in items: pass`): {loop:.1f} ns per iteration; "
-              "pelkin's calls without it:")
-        for label in ROWS:
-            c, p = results["C"].get(label), results["pelkin"].get(label)
-            if isinstance(c, float) and isinstance(p, float):
-                print(f"  {label:22} {p - loop:9.1f} ns, {(p - loop) / c:.2f} x C")
-    for name in WORKERS:
-        if "error" in results[name]:
-            print(f"{name}: {results[name]['error']}")
-    if missed:
-        print(f"\ntarget missed (pelkin within {C_TARGET}x of C per call): " + ", ".join(missed))
+    harness.frame_report(__file__, WORKERS, ROWS,
+                         f"{SHAPES} calls of each function per frame, {WIDTH}x{HEIGHT}, best of {FRAMES} frames; "
+                         f"ns per call, frame in ms", "for (x, y), c in items: pass", C_TARGET)
 
 
 if __name__ == "__main__":
-    if sys.argv[1:2] == ["--worker"]:
-        print(json.dumps(WORKERS[sys.argv[2]]()))
-    else:
-        main()
+    harness.main_or_worker(main, WORKERS)

@@ -10,21 +10,16 @@ rows only where `blit` does the same work (a position, a Vector2, a source recta
 
 Target: every pelkin drawing call within 2x of C's per-call cost.
 """
-import json
 import os
-import pathlib
 import random
-import shutil
-import subprocess
-import sys
-import tempfile
-import time
+
+import harness
 
 SPRITES = 2000
 FRAMES = 30
 WIDTH, HEIGHT = 640, 480
 C_TARGET = 2.0
-SPRITE = str(pathlib.Path(__file__).resolve().parents[1] / "tests" / "data" / "red_blue_16x8.png")
+SPRITE = str(harness.ROOT / "tests" / "data" / "red_blue_16x8.png")
 
 rng = random.Random(11)
 POSITIONS = [(rng.randrange(-8, WIDTH), rng.randrange(-4, HEIGHT)) for _ in range(SPRITES)]
@@ -32,27 +27,9 @@ ROWS = ["draw_texture", "draw_texture_v", "draw_texture_ex", "draw_texture_rec",
         "draw_texture_npatch"]
 
 
-def best_of(frames, begin, loops, end):
-    """{row: ns per call} for each loop, and the whole frame in ms."""
-    best = {label: float("inf") for label in loops}
-    best["frame"] = float("inf")
-    for _ in range(frames):
-        f0 = time.perf_counter()
-        begin()
-        for label, loop in loops.items():
-            t0 = time.perf_counter()
-            loop()
-            best[label] = min(best[label], (time.perf_counter() - t0) / SPRITES * 1e9)
-        end()
-        best["frame"] = min(best["frame"], (time.perf_counter() - f0) * 1e3)
-    return best
-
-
 def pelkin_worker():
     import pelkin as rl
-    from pelkin.window.window import window
-    window.init(WIDTH, HEIGHT, "bench")
-    window.target_fps = 0
+    window, begin, end = harness.pelkin_frames(WIDTH, HEIGHT)
     tex = rl.Texture.load(SPRITE)
     white = rl.WHITE
     f = rl.draw_texture, rl.draw_texture_v, rl.draw_texture_ex, rl.draw_texture_rec, rl.draw_texture_pro
@@ -91,21 +68,14 @@ def pelkin_worker():
         for v in vectors:
             pass
 
-    def begin():
-        window.begin_drawing()
-        window.clear((245, 245, 245, 255))
-
     loops = dict(zip(ROWS, (plain, with_vector, ex, rec, pro, npatch)), loop=loop_alone)
-    result = best_of(FRAMES, begin, loops, window.end_drawing)
+    result = harness.best_of_frames(FRAMES, SPRITES, begin, loops, end)
     window.close()
     return result
 
 
 def raylib_worker():
-    import raylib as r
-    r.SetTraceLogLevel(r.LOG_WARNING)
-    r.InitWindow(WIDTH, HEIGHT, b"bench")
-    r.SetTargetFPS(0)
+    r, begin, end = harness.cffi_frames(WIDTH, HEIGHT)
     ffi = r.ffi
     tex = r.LoadTexture(SPRITE.encode())
     white = ffi.new("Color *", (255, 255, 255, 255))[0]
@@ -140,24 +110,14 @@ def raylib_worker():
         for d in dests:
             DrawTextureNPatch(tex, info, d, origin, 0.0, white)
 
-    background = ffi.new("Color *", (245, 245, 245, 255))[0]
-
-    def begin():
-        r.BeginDrawing()
-        r.ClearBackground(background)
-
-    result = best_of(FRAMES, begin, dict(zip(ROWS, (plain, with_vector, ex, rec, pro, npatch))), r.EndDrawing)
+    loops = dict(zip(ROWS, (plain, with_vector, ex, rec, pro, npatch)))
+    result = harness.best_of_frames(FRAMES, SPRITES, begin, loops, end)
     r.CloseWindow()
     return result
 
 
 def pygame_worker():
-    os.environ.setdefault("PYGAME_HIDE_SUPPORT_PROMPT", "1")
-    import pygame
-    if not getattr(pygame, "IS_CE", False):
-        raise RuntimeError(f"pygame {pygame.version.ver} is not pygame-ce")
-    pygame.display.init()
-    screen = pygame.display.set_mode((WIDTH, HEIGHT))
+    pygame, screen = harness.pygame_ce_screen(WIDTH, HEIGHT)
     sprite = pygame.image.load(SPRITE).convert_alpha()
     blit = screen.blit
     vectors = [pygame.Vector2(x, y) for x, y in POSITIONS]
@@ -175,9 +135,8 @@ def pygame_worker():
         for v in vectors:
             blit(sprite, v, area)
 
-    result = best_of(FRAMES, lambda: screen.fill((245, 245, 245)),
-                     {"draw_texture": plain, "draw_texture_v": with_vector, "draw_texture_rec": rec},
-                     pygame.display.flip)
+    loops = {"draw_texture": plain, "draw_texture_v": with_vector, "draw_texture_rec": rec}
+    result = harness.best_of_frames(FRAMES, SPRITES, lambda: screen.fill((245, 245, 245)), loops, pygame.display.flip)
     pygame.quit()
     return result
 
@@ -228,94 +187,22 @@ int main(void) {
 
 
 def c_worker():
-    import pelkin
-    compiler = shutil.which(os.environ.get("CC", "cc")) or shutil.which("gcc")
-    lib_dir = pathlib.Path(pelkin.__file__).resolve().parent / "_lib"
-    root = pathlib.Path(__file__).resolve().parents[1]
-    include = root / ".deps" / "raylib" / "include"
-    if not (lib_dir / "libraylib.so.600").exists():
-        lib_dir = root / ".deps" / "raylib" / "lib"
-    if compiler is None or not include.exists():
-        raise RuntimeError("no C compiler or raylib header")
-    source = C_SOURCE % dict(sprites=SPRITES, frames=FRAMES, width=WIDTH, height=HEIGHT, sprite=SPRITE,
-                             positions=", ".join(f"{{{x}, {y}}}" for x, y in POSITIONS))
-    with tempfile.TemporaryDirectory() as tmp:
-        path, program = pathlib.Path(tmp, "sprites.c"), pathlib.Path(tmp, "sprites")
-        path.write_text(source)
-        subprocess.run([compiler, "-O2", str(path), "-o", str(program), f"-I{include}", f"-L{lib_dir}",
-                        "-l:libraylib.so.600", f"-Wl,-rpath,{lib_dir}", "-lm"], check=True, capture_output=True)
-        out = subprocess.run([str(program)], capture_output=True, text=True, check=True).stdout
-    return json.loads(out.strip().splitlines()[-1])
+    return harness.c_frames_result(C_SOURCE % dict(
+        sprites=SPRITES, frames=FRAMES, width=WIDTH, height=HEIGHT, sprite=SPRITE,
+        positions=", ".join(f"{{{x}, {y}}}" for x, y in POSITIONS)))
 
 
 WORKERS = {"C": c_worker, "pelkin": pelkin_worker, "raylib (CFFI)": raylib_worker, "pygame-ce": pygame_worker}
-
-
-def pygame_ce_python():
-    """pygame-ce's interpreter: this one if its pygame is pygame-ce, else the environment
-    `make bench` makes for it (pygame and pygame-ce cannot share one)."""
-    os.environ.setdefault("PYGAME_HIDE_SUPPORT_PROMPT", "1")
-    try:
-        import pygame
-        if getattr(pygame, "IS_CE", False):
-            return sys.executable
-    except ImportError:
-        pass
-    own = pathlib.Path(__file__).resolve().parents[1] / ".venv-pygame-ce" / "bin" / "python"
-    return str(own) if own.exists() else sys.executable
-
-
-def run_worker(name):
-    python = pygame_ce_python() if name == "pygame-ce" else sys.executable
-    result = subprocess.run([python, __file__, "--worker", name], capture_output=True, text=True,
-                            stdin=subprocess.DEVNULL)
-    lines = result.stdout.strip().splitlines()
-    if result.returncode != 0 or not lines:
-        return {"error": (result.stderr.strip().splitlines() or ["failed"])[-1]}
-    return json.loads(lines[-1])
-
-
-def cell(value, unit_width=9):
-    return f"{value:{unit_width}.1f}" if isinstance(value, float) else f"{'-':>{unit_width}}"
 
 
 def main():
     if not os.environ.get("DISPLAY"):
         print("sprites: no display, skipped")
         return
-    results = {name: run_worker(name) for name in WORKERS}
-    print(f"{SPRITES} sprites per function per frame, {WIDTH}x{HEIGHT}, best of {FRAMES} frames; "
-          f"ns per call, frame in ms")
-    print(f"{'call':22}" + "".join(f"{name:>15}" for name in WORKERS) + f"{'pelkin/C':>10}  target")
-    missed = []
-    for label in ROWS + ["frame"]:
-        values = [results[name].get(label) for name in WORKERS]
-        c, p = results["C"].get(label), results["pelkin"].get(label)
-        ratio = p / c if isinstance(p, float) and isinstance(c, float) and c > 0 else None
-        verdict = ""
-        if label != "frame" and ratio is not None:
-            verdict = "met" if ratio <= C_TARGET else "MISSED"
-            if ratio > C_TARGET:
-                missed.append(label)
-        print(f"{label:22}" + "".join(cell(v, 15) for v in values) +
-              (f"{ratio:10.2f}" if ratio is not None else f"{'-':>10}") + f"  {verdict}")
-    loop = results["pelkin"].get("loop")
-    if isinstance(loop, float):
-        print(f"\nthe Python loop alone (`for v in vectors: pass`): {loop:.1f} ns per iteration; "
-              "pelkin's calls without it:")
-        for label in ROWS:
-            c, p = results["C"].get(label), results["pelkin"].get(label)
-            if isinstance(c, float) and isinstance(p, float):
-                print(f"  {label:22} {p - loop:9.1f} ns, {(p - loop) / c:.2f} x C")
-    for name in WORKERS:
-        if "error" in results[name]:
-            print(f"{name}: {results[name]['error']}")
-    if missed:
-        print(f"\ntarget missed (pelkin within {C_TARGET}x of C per call): " + ", ".join(missed))
+    harness.frame_report(__file__, WORKERS, ROWS,
+                         f"{SPRITES} sprites per function per frame, {WIDTH}x{HEIGHT}, best of {FRAMES} frames; "
+                         f"ns per call, frame in ms", "for v in vectors: pass", C_TARGET)
 
 
 if __name__ == "__main__":
-    if sys.argv[1:2] == ["--worker"]:
-        print(json.dumps(WORKERS[sys.argv[2]]()))
-    else:
-        main()
+    harness.main_or_worker(main, WORKERS)

@@ -6,19 +6,15 @@ The C figures come from a small C program, compiled here against the very libray
 pelkin loads, that times each call in a loop. Ratios are pelkin / peer; "C + ns" is the
 time pelkin adds to the C call.
 """
-import os
-import pathlib
-import subprocess
 import sys
-import tempfile
 import timeit
 
 from pelkin.color.color import RED, fade
 from pelkin.rectangle.rectangle import Rectangle, check_collision_recs
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+import harness
+
 REPEATS = 7
-TARGET_SECONDS = 0.04
 
 C_PROGRAM = r"""
 #include <raylib.h>
@@ -47,38 +43,20 @@ int main(void) {
 """
 
 
-def loaded_raylib():
-    with open("/proc/self/maps") as maps:
-        for line in maps:
-            path = line.split(maxsplit=5)[-1].strip()
-            if "libraylib" in os.path.basename(path):
-                return pathlib.Path(path)
-    return None
-
-
 def c_figures():
     """ns per call of Fade and CheckCollisionRecs in C, or None when no compiler works."""
-    library, include = loaded_raylib(), ROOT / ".deps" / "raylib" / "include"
-    if library is None or not (include / "raylib.h").exists():
+    try:
+        run = harness.run_c(C_PROGRAM)
+    except harness.CPeerError as error:
+        print(error)
         return None
-    with tempfile.TemporaryDirectory() as tmp:
-        source, program = pathlib.Path(tmp, "calls.c"), pathlib.Path(tmp, "calls")
-        source.write_text(C_PROGRAM)
-        built = subprocess.run(["cc", "-O2", str(source), "-o", str(program), f"-I{include}",
-                                f"-L{library.parent}", f"-l:{library.name}", f"-Wl,-rpath,{library.parent}"],
-                               capture_output=True, text=True)
-        if built.returncode != 0:
-            print(built.stderr)
-            return None
-        out = subprocess.run([str(program)], capture_output=True, text=True, check=True).stdout.split()
+    run.check_returncode()
+    out = run.stdout.split()
     return {"fade(c, 0.5)": float(out[0]), "check_collision_recs(a, b)": float(out[1])}
 
 
 def best_ns(stmt, setup, namespace):
-    t = timeit.Timer(stmt, setup, globals=namespace)
-    number, _ = t.autorange()
-    number = max(1, int(number * TARGET_SECONDS / 0.2))
-    return min(t.timeit(number) for _ in range(REPEATS)) / number * 1e9
+    return harness.best_ns([timeit.Timer(stmt, setup, globals=namespace)], REPEATS)[0]
 
 
 CASES = [

@@ -18,8 +18,9 @@ import pygame.math
 
 from pelkin.vector3.vector3 import Vector3
 
+import harness
+
 REPEATS = 9
-TARGET_SECONDS = 0.04  # per repeat and library
 NOISE = 1.10           # "no slower than a peer" allows 10% for noise
 COMPLEX_TARGET = 0.8
 
@@ -62,28 +63,14 @@ def timer(library, stmt):
     return timeit.Timer(stmt, SETUP[library], globals=NAMESPACES[library])
 
 
-def best_ns(timers):
-    """Best time per operation in ns for each timer, interleaving the timers."""
-    numbers = []
-    for t in timers:
-        number, _ = t.autorange()
-        numbers.append(max(1, int(number * TARGET_SECONDS / 0.2)))
-    best = [float("inf")] * len(timers)
-    for _ in range(REPEATS):
-        for i, t in enumerate(timers):
-            best[i] = min(best[i], t.timeit(numbers[i]) / numbers[i] * 1e9)
-    return best
-
-
 def main():
     print(f"Python {sys.version.split()[0]}, pygame {pygame.version.ver}, PyGLM {glm.version}")
     print(f"best of {REPEATS} repeats; ratio = pelkin / peer; target: ratio <= {NOISE:.2f}\n")
     header = f"{'operation':<24}{'pelkin':>9}{'pygame':>9}{'PyGLM':>9}{'/pygame':>9}{'/PyGLM':>9}  target"
-    print(header)
-    print("-" * len(header))
+    harness.print_header(header)
     misses = []
     for label, *stmts, is_target in CASES:
-        ns = best_ns([timer(lib, stmt) for lib, stmt in zip(LIBRARIES, stmts)])
+        ns = harness.best_ns([timer(lib, stmt) for lib, stmt in zip(LIBRARIES, stmts)], REPEATS)
         ratios = [ns[0] / ns[1], ns[0] / ns[2]]
         verdict = "-"
         if is_target:
@@ -93,11 +80,11 @@ def main():
                 misses.append(label)
         print(f"{label:<24}{ns[0]:>9.1f}{ns[1]:>9.1f}{ns[2]:>9.1f}{ratios[0]:>9.2f}{ratios[1]:>9.2f}  {verdict}")
 
-    vec, cpx, empty = best_ns([
+    vec, cpx, empty = harness.best_ns([
         timer("pelkin", "a + b"),
         timeit.Timer("z1 + z2", "z1 = 1.0 + 2.0j; z2 = 4.0 + 5.0j"),
         timeit.Timer("z1", "z1 = 1.0 + 2.0j"),
-    ])
+    ], REPEATS)
     ratio = vec / cpx
     verdict = "met" if ratio <= COMPLEX_TARGET else "MISSED"
     if ratio > COMPLEX_TARGET:

@@ -126,6 +126,18 @@ def run_python():
     return run
 
 
+@pytest.fixture(params=[
+    "",
+    "from pelkin.window.window import window; window.init(160, 120, 't'); window.close()",
+    "from pelkin.window.window import window; window.init(160, 120, 't'); window.close(); "
+    "window.init(160, 120, 't')",
+], ids=["never-opened", "closed", "reopened"])
+def window_prelude(request):
+    """Code for a snippet's start that leaves the window never opened, closed, or closed and
+    opened again: the states in which every device query must still answer."""
+    return request.param
+
+
 @pytest.fixture(scope="session")
 def data_dir():
     return DATA_DIR

@@ -104,16 +104,10 @@ def test_one_gamepad_object():
         gamepad.last_button_pressed = 1
 
 
-@pytest.mark.parametrize("prelude", [
-    "",
-    "from pelkin.window.window import window; window.init(160, 120, 't'); window.close()",
-    "from pelkin.window.window import window; window.init(160, 120, 't'); window.close(); "
-    "window.init(160, 120, 't')",
-], ids=["never-opened", "closed", "reopened"])
-def test_every_call_in_every_window_state(run_python, prelude):
+def test_every_call_in_every_window_state(run_python, window_prelude):
     run_python(f"""
         from pelkin.gamepad.gamepad import gamepad
-        {prelude}
+        {window_prelude}
         for i in {INDICES!r}:
             assert not gamepad.available(i) and gamepad.name(i) == "" and gamepad.axis_count(i) == 0
             for b in (0, 1, 17, 31, 32, -1, -2**31):

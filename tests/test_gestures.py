@@ -107,16 +107,10 @@ def test_flag_range(window, function):
     set_gestures_enabled(ALL)
 
 
-@pytest.mark.parametrize("prelude", [
-    "",
-    "from pelkin.window.window import window; window.init(160, 120, 't'); window.close()",
-    "from pelkin.window.window import window; window.init(160, 120, 't'); window.close(); "
-    "window.init(160, 120, 't')",
-], ids=["never-opened", "closed", "reopened"])
-def test_every_call_in_every_window_state(run_python, prelude):
+def test_every_call_in_every_window_state(run_python, window_prelude):
     run_python(f"""
         import pelkin.gestures.gestures as g
-        {prelude}
+        {window_prelude}
         g.set_gestures_enabled(0); g.set_gestures_enabled(2**32 - 1)
         assert g.get_gesture_detected() == 0 and g.is_gesture_detected(0)
         print(g.get_gesture_hold_duration(), g.get_gesture_drag_vector(), g.get_gesture_drag_angle(),

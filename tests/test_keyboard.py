@@ -131,14 +131,8 @@ EVERY_CALL = """
 """
 
 
-@pytest.mark.parametrize("prelude", [
-    "",
-    "from pelkin.window.window import window; window.init(160, 120, 't'); window.close()",
-    "from pelkin.window.window import window; window.init(160, 120, 't'); window.close(); "
-    "window.init(160, 120, 't')",
-], ids=["never-opened", "closed", "reopened"])
-def test_every_call_in_every_window_state(run_python, prelude):
-    assert run_python(EVERY_CALL.format(prelude=prelude)).stdout.splitlines()[-1] == "survived"
+def test_every_call_in_every_window_state(run_python, window_prelude):
+    assert run_python(EVERY_CALL.format(prelude=window_prelude)).stdout.splitlines()[-1] == "survived"
 
 
 def test_input_queries_from_threads_while_frames_end(window):

@@ -42,16 +42,10 @@ def test_one_touch_object():
             setattr(touch, name, 1)
 
 
-@pytest.mark.parametrize("prelude", [
-    "",
-    "from pelkin.window.window import window; window.init(160, 120, 't'); window.close()",
-    "from pelkin.window.window import window; window.init(160, 120, 't'); window.close(); "
-    "window.init(160, 120, 't')",
-], ids=["never-opened", "closed", "reopened"])
-def test_every_call_in_every_window_state(run_python, prelude):
+def test_every_call_in_every_window_state(run_python, window_prelude):
     run_python(f"""
         from pelkin.touch.touch import touch
-        {prelude}
+        {window_prelude}
         print(touch.x, touch.y, touch.point_count)
         for i in (0, 7, 8, -1, 2**31 - 1, -2**31):
             print(touch.position(i), touch.point_id(i))

@@ -14,6 +14,15 @@ void not_finite_error(double value) {
         PyErr_Format(PyExc_ValueError, "expected a finite number, got %s", std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf");
 }
 
+void below_bound_error(long long min, long long value) {
+    if (min == 0) PyErr_Format(PyExc_ValueError, "must not be negative, not %lld", value);
+    else PyErr_Format(PyExc_ValueError, "must be at least %lld, not %lld", min, value);
+}
+
+void above_bound_error(long long max, long long value) {
+    PyErr_Format(PyExc_ValueError, "must be at most %lld, not %lld", max, value);
+}
+
 namespace detail {
 
 PyObject* fail(Function* f) {

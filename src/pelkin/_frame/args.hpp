@@ -45,9 +45,29 @@ template <class T> struct InstOrNone {         // the same, or None
 // Any object with the buffer protocol, viewed as contiguous bytes while the body runs.
 struct Buffer { BufferView view; };
 
+// A native int within [Min, Max]; outside, a ValueError names the bound it passed:
+// "must be at most 65536, not 70000", "must not be negative, not -1" for a bound of 0,
+// "must be at least 1, not 0" for another lower one.
+template <class T, T Min, T Max> struct Bounded { T value; };
+
+// A parameter that may be None, else of kind K: `given` is false for None, and `get()`
+// is then null.
+template <class K> struct NoneOr {
+    K value{};
+    bool given = false;
+    const K* get() const { return given ? &value : nullptr; }
+};
+
 // A trailing parameter that may be left out; it then takes `Default` (a value of kind K,
-// which also needs a to_python overload: introspection shows it in __defaults__).
-template <class K, auto Default> struct Optional { K value; };
+// which also needs a to_python overload: introspection shows it in __defaults__). Without
+// a Default it is converted as if None were given, __defaults__ shows None, and the body
+// reads it as the K it is:
+//   Optional<NoneOr<Codepoints>> codepoints   // codepoints.given, codepoints.value
+struct DefaultNone {};
+template <class K, auto Default = DefaultNone{}> struct Optional { K value; };
+template <class K> struct Optional<K, DefaultNone{}> : K {};
+template <auto Default>
+constexpr bool defaults_to_none = std::is_same_v<std::remove_cvref_t<decltype(Default)>, DefaultNone>;
 
 template <class T>
 inline bool is_instance(PyObject* obj) {
@@ -57,6 +77,14 @@ inline bool is_instance(PyObject* obj) {
 void argument_type_error(const char* expected, PyObject* got);
 
 template <class K> struct Converter;
+
+namespace detail {
+// Kinds whose messages were never part of any function's behaviour name the function
+// and the parameter everywhere (`static constexpr bool always_named = true;`). NoneOr,
+// and Optional without a Default, name as the kind they wrap does.
+template <class K>
+concept AlwaysNamed = Converter<K>::always_named;
+}  // namespace detail
 
 // Result conversion of a body's value. Value headers specialise it for their raylib
 // record (ToPython<::Color> makes a Color), so a body may return the record itself.
@@ -137,13 +165,38 @@ template <> struct Converter<Buffer> {
         return PyObject_GetBuffer(o, out.view.get(), PyBUF_SIMPLE) == 0;
     }
 };
+[[gnu::cold]] void below_bound_error(long long min, long long value);
+[[gnu::cold]] void above_bound_error(long long max, long long value);
+template <class T, T Min, T Max> struct Converter<Bounded<T, Min, Max>> {
+    static_assert(std::is_integral_v<T> && Min <= Max);
+    static constexpr bool always_named = true;
+    static bool convert(PyObject* o, Bounded<T, Min, Max>& out) {
+        if (!Converter<T>::convert(o, out.value)) return false;
+        if (out.value < Min) [[unlikely]] return below_bound_error(Min, out.value), false;
+        if (out.value > Max) [[unlikely]] return above_bound_error(Max, out.value), false;
+        return true;
+    }
+};
+template <class K> struct Converter<NoneOr<K>> {
+    static constexpr bool always_named = detail::AlwaysNamed<K>;
+    static bool convert(PyObject* o, NoneOr<K>& out) {
+        out.given = o != Py_None;
+        return !out.given || Converter<K>::convert(o, out.value);
+    }
+};
 template <class K, auto Default> struct Converter<Optional<K, Default>> {
+    // Parameters with a Default have always been named only in documented functions.
+    static constexpr bool always_named = defaults_to_none<Default> && detail::AlwaysNamed<K>;
     static bool convert(PyObject* o, Optional<K, Default>& out) {
-        if (o == nullptr) {
-            out.value = Default;
-            return true;
+        if constexpr (defaults_to_none<Default>) {
+            return Converter<K>::convert(o != nullptr ? o : Py_None, static_cast<K&>(out));
+        } else {
+            if (o == nullptr) {
+                out.value = Default;
+                return true;
+            }
+            return Converter<K>::convert(o, out.value);
         }
-        return Converter<K>::convert(o, out.value);
     }
 };
 // The receiver of a method called through the class must be an instance before its
@@ -177,11 +230,6 @@ inline PyObject* result_to_python(R&& r) {
     else if constexpr (std::is_same_v<V, Status>) return r == Status::ok ? Py_NewRef(Py_None) : nullptr;
     else return ToPython<V>::convert(r);
 }
-
-// Kinds whose messages were never part of any function's behaviour name the function
-// and the parameter everywhere (`static constexpr bool always_named = true;`).
-template <class K>
-concept AlwaysNamed = Converter<K>::always_named;
 
 template <class K>
 inline bool convert_argument(Function* f, int index, PyObject* arg, K& out) {
@@ -230,7 +278,10 @@ PyObject* impl(Function* f, PyObject* const* args, Py_ssize_t nargs, PyObject* k
 template <class K> struct OptionalDefault { static constexpr bool is_optional = false; };
 template <class K, auto Default> struct OptionalDefault<Optional<K, Default>> {
     static constexpr bool is_optional = true;
-    static PyObject* make() { return ToPython<std::remove_cvref_t<decltype(Default)>>::convert(Default); }
+    static PyObject* make() {
+        if constexpr (defaults_to_none<Default>) return Py_NewRef(Py_None);
+        else return ToPython<std::remove_cvref_t<decltype(Default)>>::convert(Default);
+    }
 };
 
 // Index of the first optional parameter; only a trailing run may be optional.

@@ -43,6 +43,21 @@ template <> struct Converter<Path> {
     }
 };
 
+// What a from-memory loader is given: the file type raylib goes by (".wav"), an exact str
+// without NUL, and the file's bytes, any bytes-like object within raylib's int sizes.
+struct MemoryFile {
+    const char* type = nullptr;  // the str's own UTF-8, alive while the str is
+    Py_ssize_t type_length = 0;
+    BufferView view;
+    const unsigned char* bytes() const { return static_cast<const unsigned char*>(view.data()); }
+    int size() const { return static_cast<int>(view.size()); }
+};
+
+// Reads a loader's (file_type, data) in that order; false with the loaders' error set:
+// TypeError for a type of None or data without the buffer protocol, ValueError for a NUL
+// in the type or data of 2 GiB or more.
+bool read_memory_file(PyObject* file_type, PyObject* data, MemoryFile& out);
+
 // The same for a Path with any loader callable on the name (extra arguments bound by the caller).
 template <class Load>
 auto load_file(const Path& file_name, Load&& load) -> std::optional<decltype(load(""))> {

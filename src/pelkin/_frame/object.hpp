@@ -6,6 +6,7 @@
 //                                                the fields that hold Python objects
 #pragma once
 #include "module.hpp"
+#include "pickle.hpp"
 #include <array>
 
 namespace pelkin {
@@ -117,6 +118,32 @@ void define_type(PyTypeObject& type, const char* name, unsigned long flags) {
         type.tp_traverse = &tp_traverse<T>;
         type.tp_clear = &tp_clear<T>;
     }
+}
+
+// A type with exactly one instance, made at module initialisation and bound in the
+// module: Python can neither make another (no tp_new) nor pickle it. The devices.
+struct SingletonDef {
+    const char* full_name;          // "pelkin.keyboard.keyboard.Keyboard"
+    const char* class_name;         // "Keyboard"
+    const char* doc;
+    PyGetSetDef* properties;        // null for none
+    std::span<const FunctionDef> methods;
+    const char* instance_name;      // "keyboard"
+    const char* pickle_refusal;     // the TypeError's message
+};
+
+template <class T>
+bool define_singleton(PyTypeObject& type, const SingletonDef& def) {
+    define_type<T>(type, def.full_name, 0);
+    type.tp_new = nullptr;
+    type.tp_doc = def.doc;
+    type.tp_getset = def.properties;
+    if (!ready_and_bind_type(type, def.class_name, nullptr) ||
+        !install_pickle_refusal(type, def.class_name, def.pickle_refusal) ||
+        !install_methods(type, def.class_name, def.methods))
+        return false;
+    Ref instance = steal(tp_new<T>(&type, nullptr, nullptr));
+    return instance && bind(def.instance_name, instance.get());
 }
 
 // Imports a sibling's type into its storage description: T::type, and T::table when

@@ -10,15 +10,6 @@
 
 namespace pelkin {
 
-// A parameter that defaults to None: the loader's optional file name.
-struct NoneOr { PyObject* obj; };
-template <> struct Converter<NoneOr> {
-    static bool convert(PyObject* o, NoneOr& out) { return out.obj = o, true; }
-};
-template <> struct ToPython<NoneOr> {
-    static PyObject* convert(const NoneOr&) { return Py_NewRef(Py_None); }
-};
-
 namespace {
 
 struct AutomationEventListObject {
@@ -111,10 +102,10 @@ PyObject* aut_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
 
 // Python-visible methods.
 
-PyObject* aut_load(Optional<NoneOr, NoneOr{nullptr}> path) {
-    if (path.value.obj == nullptr || path.value.obj == Py_None) return aut_new(LoadAutomationEventList(nullptr));
+PyObject* aut_load(Optional<Object> path) {
+    if (path.obj == Py_None) return aut_new(LoadAutomationEventList(nullptr));
     Path name;
-    if (!Converter<Path>::convert(path.value.obj, name)) return nullptr;
+    if (!Converter<Path>::convert(path.obj, name)) return nullptr;
     if (!readable_by_raylib(name.c_str())) return aut_error(PyExc_OSError, "cannot read an automation event file there");
     if (!aut_event_lines_fit(name.c_str()))
         return aut_error(PyExc_ValueError, "the file holds more events than a list may (16384)");

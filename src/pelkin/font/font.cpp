@@ -348,40 +348,27 @@ PyObject* fnt_load(const FilePath& file_name) {
 }
 
 PyObject* fnt_load_ex(const FilePath& file_name, int font_size, const OptionalCodepoints& codepoints) {
-    if (check_font_size(font_size, &codepoints) != Status::ok || need_window() != Status::ok) return nullptr;
+    if (check_font_size(font_size, codepoints.get()) != Status::ok || need_window() != Status::ok) return nullptr;
     const char* path = file_name.c_str();
-    if (!readable_by_raylib(path) || !is_ttf(path) || (codepoints.given && codepoints.values.empty()))
+    if (!readable_by_raylib(path) || !is_ttf(path) || (codepoints.given && codepoints.value.values.empty()))
         return fnt_new(Font{}, true);
     int size = 0;
     unsigned char* data = LoadFileData(path, &size);
     if (data == nullptr) return fnt_new(Font{}, true);
-    Font font = load_ttf(data, size, font_size, &codepoints);
+    Font font = load_ttf(data, size, font_size, codepoints.get());
     UnloadFileData(data);
     return fnt_new(font, true);
 }
 
 PyObject* fnt_load_from_memory(Str file_type, Object data, int font_size, const OptionalCodepoints& codepoints) {
-    if (file_type.obj == Py_None) return argument_type_error("str", file_type.obj), nullptr;
-    Py_ssize_t length;
-    const char* type_text = PyUnicode_AsUTF8AndSize(file_type.obj, &length);
-    if (type_text == nullptr) return nullptr;
-    if (static_cast<size_t>(length) != strlen(type_text)) {
-        PyErr_SetString(PyExc_ValueError, "embedded null character");
-        return nullptr;
-    }
-    BufferView view;
-    if (PyObject_GetBuffer(data.obj, view.get(), PyBUF_SIMPLE) != 0) return nullptr;
-    if (view.size() > INT_MAX) {
-        PyErr_SetString(PyExc_ValueError, "data is larger than raylib can read (2 GiB)");
-        return nullptr;
-    }
-    if (check_font_size(font_size, &codepoints) != Status::ok || need_window() != Status::ok) return nullptr;
+    MemoryFile file;
+    if (!read_memory_file(file_type.obj, data.obj, file)) return nullptr;
+    if (check_font_size(font_size, codepoints.get()) != Status::ok || need_window() != Status::ok) return nullptr;
     // raylib compares the type in lower case as ".ttf" or ".otf"; nothing else loads.
-    std::string_view type_name(type_text, static_cast<size_t>(length));
-    if (type_name.size() != 4 || !is_ttf(type_name) || (codepoints.given && codepoints.values.empty()))
+    std::string_view type_name(file.type, static_cast<size_t>(file.type_length));
+    if (type_name.size() != 4 || !is_ttf(type_name) || (codepoints.given && codepoints.value.values.empty()))
         return fnt_new(Font{}, true);
-    Font font = load_ttf(static_cast<const unsigned char*>(view.data()), static_cast<int>(view.size()), font_size,
-                         &codepoints);
+    Font font = load_ttf(file.bytes(), file.size(), font_size, codepoints.get());
     return fnt_new(font, true);
 }
 
@@ -471,16 +458,16 @@ PyObject* fnt_load_data(Object file_data, int font_size, const OptionalCodepoint
         PyErr_SetString(PyExc_ValueError, "file_data is larger than raylib can read (2 GiB)");
         return nullptr;
     }
-    if (check_font_size(font_size, &codepoints) != Status::ok) return nullptr;
+    if (check_font_size(font_size, codepoints.get()) != Status::ok) return nullptr;
     if (font_type < FONT_DEFAULT || font_type > max_font_type)
         return size_error("font_type must be between 0 and %lld, not %lld", max_font_type, font_type), nullptr;
     const auto* data = static_cast<const unsigned char*>(view.data());
-    if ((codepoints.given && codepoints.values.empty()) || !sfnt::plausible(data, view.size()))
+    if ((codepoints.given && codepoints.value.values.empty()) || !sfnt::plausible(data, view.size()))
         return PyList_New(0);
     int count = 0;
     GlyphInfo* glyphs = LoadFontData(data, static_cast<int>(view.size()), font_size,
-                                     codepoints.given ? codepoints.data() : nullptr,
-                                     codepoints.given ? codepoints.count() : ttf_default_count, font_type, &count);
+                                     codepoints.given ? codepoints.value.data() : nullptr,
+                                     codepoints.given ? codepoints.value.count() : ttf_default_count, font_type, &count);
     if (glyphs == nullptr) return PyList_New(0);
     return glyph_list(glyphs, count);
 }

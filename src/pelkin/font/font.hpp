@@ -93,25 +93,8 @@ template <> struct Converter<Codepoints> {
     }
 };
 
-// The same as a trailing parameter that may be None or left out (`given` false): raylib's
-// default set of codepoints.
-struct OptionalCodepoints : Codepoints {
-    bool given = false;
-};
-
-template <> struct Converter<OptionalCodepoints> {
-    static constexpr bool always_named = true;
-    static bool convert(PyObject* o, OptionalCodepoints& out) {
-        out.given = o != nullptr && o != Py_None;
-        return !out.given || Converter<Codepoints>::convert(o, out);
-    }
-};
-
-namespace detail {
-template <> struct OptionalDefault<OptionalCodepoints> {
-    static constexpr bool is_optional = true;
-    static PyObject* make() { return Py_NewRef(Py_None); }
-};
-}  // namespace detail
+// The same as a trailing parameter that may be None or left out: raylib's default set of
+// codepoints.
+using OptionalCodepoints = Optional<NoneOr<Codepoints>>;
 
 }  // namespace pelkin

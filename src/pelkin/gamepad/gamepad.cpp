@@ -176,18 +176,17 @@ PyGetSetDef gpd_properties[] = {
 
 // ---- module initialisation
 
-// The one gamepad object is made here; Python cannot make another (no tp_new).
+// The one gamepad object is made here.
 bool gpd_exec(PyObject*) {
-    define_type<GamepadObject>(gamepad_type, "pelkin.gamepad.gamepad.Gamepad", 0);
-    gamepad_type.tp_new = nullptr;
-    gamepad_type.tp_doc = "raylib's gamepads, each named by its index; the one instance is `gamepad`.";
-    gamepad_type.tp_getset = gpd_properties;
-    if (!ready_and_bind_type(gamepad_type, "Gamepad", nullptr) ||
-        !install_pickle_refusal(gamepad_type, "Gamepad", "the gamepad object cannot be pickled") ||
-        !install_methods(gamepad_type, "Gamepad", gpd_methods))
-        return false;
-    Ref gamepad = steal(tp_new<GamepadObject>(&gamepad_type, nullptr, nullptr));
-    return gamepad && bind("gamepad", gamepad.get());
+    return define_singleton<GamepadObject>(gamepad_type, {
+        .full_name = "pelkin.gamepad.gamepad.Gamepad",
+        .class_name = "Gamepad",
+        .doc = "raylib's gamepads, each named by its index; the one instance is `gamepad`.",
+        .properties = gpd_properties,
+        .methods = gpd_methods,
+        .instance_name = "gamepad",
+        .pickle_refusal = "the gamepad object cannot be pickled",
+    });
 }
 
 const ModuleDef gpd_module = {

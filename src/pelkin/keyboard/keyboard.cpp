@@ -48,17 +48,17 @@ constexpr FunctionDef kbd_methods[] = {
 
 // ---- module initialisation
 
-// The one keyboard is made here; Python cannot make another (no tp_new).
+// The one keyboard is made here.
 bool kbd_exec(PyObject*) {
-    define_type<KeyboardObject>(keyboard_type, "pelkin.keyboard.keyboard.Keyboard", 0);
-    keyboard_type.tp_new = nullptr;
-    keyboard_type.tp_doc = "raylib's keyboard; its one instance is `keyboard`.";
-    if (!ready_and_bind_type(keyboard_type, "Keyboard", nullptr) ||
-        !install_pickle_refusal(keyboard_type, "Keyboard", "the keyboard cannot be pickled") ||
-        !install_methods(keyboard_type, "Keyboard", kbd_methods))
-        return false;
-    Ref keyboard = steal(tp_new<KeyboardObject>(&keyboard_type, nullptr, nullptr));
-    return keyboard && bind("keyboard", keyboard.get());
+    return define_singleton<KeyboardObject>(keyboard_type, {
+        .full_name = "pelkin.keyboard.keyboard.Keyboard",
+        .class_name = "Keyboard",
+        .doc = "raylib's keyboard; its one instance is `keyboard`.",
+        .properties = nullptr,
+        .methods = kbd_methods,
+        .instance_name = "keyboard",
+        .pickle_refusal = "the keyboard cannot be pickled",
+    });
 }
 
 const ModuleDef kbd_module = {

@@ -67,29 +67,23 @@ template <int B>
 constexpr auto mou_button_gated = gated<mou_button<B>>;
 
 // The remembered settings whose native setters take two numbers.
-struct OffsetSetting {
-    using Number = int;
-    static constexpr const char* name = "set_offset";
-    static constexpr PyObject* MouseObject::*field = &MouseObject::_offset;
-    static bool apply(int x, int y) {
+template <class N, void (*Set)(N, N), PyObject* MouseObject::*Field, const char* Name>
+struct Setting {
+    using Number = N;
+    static constexpr const char* name = Name;
+    static constexpr PyObject* MouseObject::*field = Field;
+    static bool apply(N x, N y) {
         GraphicsLock lock;
         if (!lock) return false;
-        SetMouseOffset(x, y);
+        Set(x, y);
         return true;
     }
 };
 
-struct ScaleSetting {
-    using Number = float;
-    static constexpr const char* name = "set_scale";
-    static constexpr PyObject* MouseObject::*field = &MouseObject::_scale;
-    static bool apply(float x, float y) {
-        GraphicsLock lock;
-        if (!lock) return false;
-        SetMouseScale(x, y);
-        return true;
-    }
-};
+constexpr char set_offset_name[] = "set_offset";
+constexpr char set_scale_name[] = "set_scale";
+using OffsetSetting = Setting<int, SetMouseOffset, &MouseObject::_offset, set_offset_name>;
+using ScaleSetting = Setting<float, SetMouseScale, &MouseObject::_scale, set_scale_name>;
 
 // The field changes only once the new Vector2 exists, and raylib only after the field.
 template <class S>

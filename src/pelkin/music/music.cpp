@@ -137,25 +137,13 @@ PyObject* mus_c_load(PyObject* filename) {
 }
 
 PyObject* mus_load_from_memory(Str file_type, Object data) {
-    if (file_type.obj == Py_None) return argument_type_error("str", file_type.obj), nullptr;
-    Py_ssize_t length;
-    const char* type_text = PyUnicode_AsUTF8AndSize(file_type.obj, &length);
-    if (type_text == nullptr) return nullptr;
-    if (static_cast<size_t>(length) != strlen(type_text)) {
-        PyErr_SetString(PyExc_ValueError, "embedded null character");
-        return nullptr;
-    }
-    BufferView view;
-    if (PyObject_GetBuffer(data.obj, view.get(), PyBUF_SIMPLE) != 0) return nullptr;
-    if (view.size() > INT_MAX) {
-        PyErr_SetString(PyExc_ValueError, "data is larger than raylib can read (2 GiB)");
-        return nullptr;
-    }
+    MemoryFile given;
+    if (!read_memory_file(file_type.obj, data.obj, given)) return nullptr;
     if (!audio_device->may_load()) return nullptr;
-    void* file = MemAlloc(static_cast<unsigned>(view.size() > 0 ? view.size() : 1));
+    void* file = MemAlloc(static_cast<unsigned>(given.size() > 0 ? given.size() : 1));
     if (file == nullptr) return PyErr_NoMemory();
-    memcpy(file, view.data(), view.size());
-    Music record = LoadMusicStreamFromMemory(type_text, static_cast<unsigned char*>(file), static_cast<int>(view.size()));
+    memcpy(file, given.bytes(), given.view.size());
+    Music record = LoadMusicStreamFromMemory(given.type, static_cast<unsigned char*>(file), given.size());
     if (record.ctxData == nullptr) {
         MemFree(file);
     } else {

@@ -56,37 +56,13 @@ struct TextureOrNone {
 
 // A number of segments or sides: raylib draws a step for each. Zero and negative counts
 // let raylib choose.
-struct StepCount {
-    int value;
-};
+using StepCount = Bounded<int, INT_MIN, max_segments>;
 
 // The space between dashes: raylib steps along the line by dash plus space, and a step
 // that goes backwards never ends.
-struct SpaceSize {
-    int value;
-};
+using SpaceSize = Bounded<int, 0, INT_MAX>;
 
 }  // namespace
-
-template <> struct Converter<StepCount> {
-    static constexpr bool always_named = true;
-    static bool convert(PyObject* o, StepCount& out) {
-        if (!to_int(o, out.value)) return false;
-        if (out.value <= max_segments) [[likely]] return true;
-        PyErr_Format(PyExc_ValueError, "must be at most %d, not %d", max_segments, out.value);
-        return false;
-    }
-};
-
-template <> struct Converter<SpaceSize> {
-    static constexpr bool always_named = true;
-    static bool convert(PyObject* o, SpaceSize& out) {
-        if (!to_int(o, out.value)) return false;
-        if (out.value >= 0) [[likely]] return true;
-        PyErr_Format(PyExc_ValueError, "must not be negative, not %d", out.value);
-        return false;
-    }
-};
 
 template <> struct Converter<TextureOrNone> {
     static constexpr bool always_named = true;
@@ -104,25 +80,19 @@ namespace {
 
 // ---- drawing needs the window
 
-[[gnu::cold]] void no_window() { PyErr_SetString(PyExc_RuntimeError, "no window is open"); }
-
-// Holds when a drawing call may go on: a window is open (RuntimeError otherwise), and the
-// shapes texture is one raylib may still draw with.
-struct ShapesWindow {
-    bool open;
-    ShapesWindow() : open(IsWindowReady()) {
-        if (!open) [[unlikely]] {
-            no_window();
-            return;
-        }
+// Inside a window's scope: the shapes texture is made one raylib may still draw with.
+// It never refuses the call.
+struct FreshShapesTexture {
+    FreshShapesTexture() {
         if (shapes_texture != nullptr) [[unlikely]] drop_stale_shapes_texture();
     }
-    explicit operator bool() const { return open; }
+    explicit operator bool() const { return true; }
 };
 
-// A drawing body: behind the graphics gate, and only with a window.
+// A drawing body: behind the graphics gate, only with a window, and with a shapes
+// texture raylib may draw with.
 template <auto Body>
-constexpr auto drawn = gated<guarded<ShapesWindow, Body>>;
+constexpr auto drawn = on_window<guarded<FreshShapesTexture, Body>>;
 
 // raylib's functions that take (points, count, ...) called with one array argument.
 template <auto F, class T = decltype(F)> struct WithPoints;
@@ -205,9 +175,7 @@ void shp_draw_poly_lines_ex(::Vector2 center, StepCount sides, float radius, flo
 
 // ---- the shapes texture
 
-PyObject* shp_set_shapes_texture(TextureOrNone texture, ::Rectangle source) {
-    ShapesWindow window;
-    if (!window) return nullptr;
+void shp_set_shapes_texture(TextureOrNone texture, ::Rectangle source) {
     const TextureObject* tex = texture.get();
     // A released texture, or one of an earlier window, resets to raylib's white pixel
     // as raylib's own reset does for an empty texture or an empty source rectangle.
@@ -216,7 +184,6 @@ PyObject* shp_set_shapes_texture(TextureOrNone texture, ::Rectangle source) {
     SetShapesTexture(usable ? tex->_raw : Texture2D{}, source);
     shapes_texture_session = current_session();
     replace_field(shapes_texture, usable ? Py_NewRef(texture.obj) : nullptr);
-    Py_RETURN_NONE;
 }
 
 PyObject* shp_get_shapes_texture() {
@@ -244,7 +211,7 @@ PyObject* shp_check_collision_lines(::Vector2 start_pos1, ::Vector2 end_pos1, ::
 }
 
 constexpr FunctionDef shp_functions[] = {
-    function<gated<shp_set_shapes_texture>>("set_shapes_texture", "texture, source",
+    function<drawn<shp_set_shapes_texture>>("set_shapes_texture", "texture, source",
         "Sets the texture and source rectangle shapes are drawn with; None for raylib's own (SetShapesTexture)."),
     function<gated<shp_get_shapes_texture>>("get_shapes_texture", "",
         "The texture shapes are drawn with, None for raylib's own white pixel (GetShapesTexture)."),

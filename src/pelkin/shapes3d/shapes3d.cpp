@@ -21,23 +21,7 @@ constexpr long long max_faces = 1 << 20;
 
 // A number of sides, slices or rings. Counts below raylib's least draw its least (or
 // nothing), as in C.
-struct StepCount {
-    int value;
-};
-
-}  // namespace
-
-template <> struct Converter<StepCount> {
-    static constexpr bool always_named = true;
-    static bool convert(PyObject* o, StepCount& out) {
-        if (!to_int(o, out.value)) return false;
-        if (out.value <= max_steps) [[likely]] return true;
-        PyErr_Format(PyExc_ValueError, "must be at most %d, not %d", max_steps, out.value);
-        return false;
-    }
-};
-
-namespace {
+using StepCount = Bounded<int, INT_MIN, max_steps>;
 
 using Points = RecordArray<::Vector3>;
 

@@ -47,18 +47,17 @@ PyGetSetDef tch_properties[] = {
 
 // ---- module initialisation
 
-// The one touch object is made here; Python cannot make another (no tp_new).
+// The one touch object is made here.
 bool tch_exec(PyObject*) {
-    define_type<TouchObject>(touch_type, "pelkin.touch.touch.Touch", 0);
-    touch_type.tp_new = nullptr;
-    touch_type.tp_doc = "raylib's touch points; the one instance is `touch`.";
-    touch_type.tp_getset = tch_properties;
-    if (!ready_and_bind_type(touch_type, "Touch", nullptr) ||
-        !install_pickle_refusal(touch_type, "Touch", "the touch object cannot be pickled") ||
-        !install_methods(touch_type, "Touch", tch_methods))
-        return false;
-    Ref touch = steal(tp_new<TouchObject>(&touch_type, nullptr, nullptr));
-    return touch && bind("touch", touch.get());
+    return define_singleton<TouchObject>(touch_type, {
+        .full_name = "pelkin.touch.touch.Touch",
+        .class_name = "Touch",
+        .doc = "raylib's touch points; the one instance is `touch`.",
+        .properties = tch_properties,
+        .methods = tch_methods,
+        .instance_name = "touch",
+        .pickle_refusal = "the touch object cannot be pickled",
+    });
 }
 
 const ModuleDef tch_module = {

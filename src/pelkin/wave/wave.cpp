@@ -121,16 +121,9 @@ PyObject* wav_load(const FsPath& path) {
 }
 
 PyObject* wav_load_from_memory(Str file_type, Object data) {
-    if (file_type.obj == Py_None) return argument_type_error("str", file_type.obj), nullptr;
-    Py_ssize_t length;
-    const char* type_text = PyUnicode_AsUTF8AndSize(file_type.obj, &length);
-    if (type_text == nullptr) return nullptr;
-    if (static_cast<size_t>(length) != strlen(type_text)) return wav_error(PyExc_ValueError, "embedded null character");
-    BufferView view;
-    if (PyObject_GetBuffer(data.obj, view.get(), PyBUF_SIMPLE) != 0) return nullptr;
-    if (view.size() > INT_MAX) return wav_error(PyExc_ValueError, "data is larger than raylib can read (2 GiB)");
-    return wav_new(LoadWaveFromMemory(type_text, static_cast<const unsigned char*>(view.data()),
-                                      static_cast<int>(view.size())));
+    MemoryFile file;
+    if (!read_memory_file(file_type.obj, data.obj, file)) return nullptr;
+    return wav_new(LoadWaveFromMemory(file.type, file.bytes(), file.size()));
 }
 
 // The samples are copied into memory of raylib's allocator, which UnloadWave frees.
