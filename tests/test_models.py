@@ -375,6 +375,54 @@ def test_a_skeleton_raylib_cannot_read_gives_no_animations(run_python, tmp_path)
     """)
 
 
+def bar_without_vertices():
+    """The bar with its mesh's attributes and indices cut to a count of 0."""
+    import json
+    import struct
+    data = open(BAR, "rb").read()
+    length = struct.unpack_from("<I", data, 12)[0]
+    doc = json.loads(data[20:20 + length])
+    primitive = doc["meshes"][0]["primitives"][0]
+    for accessor in [*primitive["attributes"].values(), primitive["indices"]]:
+        doc["accessors"][accessor]["count"] = 0
+    text = json.dumps(doc).encode()
+    text += b" " * (-len(text) % 4)
+    rest = data[20 + length:]
+    return (b"glTF" + struct.pack("<II", 2, 20 + len(text) + len(rest)) + struct.pack("<II", len(text), 0x4E4F534A)
+            + text + rest)
+
+
+@pytest.mark.parametrize("name, data", [
+    ("comment.obj", b"#"),
+    ("no_faces.obj", b"v 0 0 0\nv 1 2 3\nvn 0 0 1\n"),
+    ("no_vertices.glb", bar_without_vertices()),
+])
+def test_a_model_file_without_vertices_gives_empty_meshes(run_python, tmp_path, name, data):
+    # raylib's bounding box read the first vertex of a mesh that has none.
+    (tmp_path / name).write_bytes(data)
+    run_python(f"""
+        import pelkin as rl
+        from pelkin.image.image import Image
+        rl.window.init(64, 64, "no vertices")
+        zero = rl.BoundingBox((0, 0, 0), (0, 0, 0))
+        model = rl.Model.load({str(tmp_path / name)!r})
+        assert model.valid and model.bounding_box == zero
+        for mesh in model.meshes:
+            assert (mesh.vertex_count, mesh.triangle_count, len(mesh.vertices)) == (0, 0, 0)
+            assert mesh.bounding_box == zero
+        flat = rl.Mesh.gen_heightmap(Image.gen_color(1, 1, (255, 255, 255, 255)), (1, 1, 1))
+        assert flat.vertex_count == 0 and flat.bounding_box == zero
+        rl.window.begin_drawing()
+        rl.begin_mode_3d(((3, 3, 3), (0, 0, 0), (0, 1, 0), 45, 0))
+        model.draw((0, 0, 0), 1.0, rl.WHITE)
+        model.draw_wires((0, 0, 0), 1.0, rl.WHITE)
+        rl.end_mode_3d()
+        rl.window.end_drawing()
+        model.unload()
+        rl.window.close()
+    """)
+
+
 # ---- windows: none, closed, reopened ------------------------------------------------------
 
 def test_without_a_window_nothing_reaches_gl(run_python):
