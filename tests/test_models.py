@@ -432,9 +432,9 @@ def test_an_hour_long_animation_of_many_keys_loads(run_python, tmp_path):
     """, timeout=30)
 
 
-def edited_bar(edit, extra=b""):
+def edited_bar(edit, extra=b"", replace=(b"", b"")):
     """The bar's GLB with its JSON document changed by edit(doc, at), `at` being where `extra`
-    starts, appended to the binary chunk."""
+    starts, appended to the binary chunk, and then its text by `replace` (old, new)."""
     data = open(BAR, "rb").read()
     length = struct.unpack_from("<I", data, 12)[0]
     doc = json.loads(data[20:20 + length])
@@ -443,7 +443,7 @@ def edited_bar(edit, extra=b""):
     binary += extra
     doc["buffers"][0]["byteLength"] = len(binary)
     binary += bytes(-len(binary) % 4)
-    text = json.dumps(doc).encode()
+    text = json.dumps(doc).encode().replace(*replace)
     text += b" " * (-len(text) % 4)
     body = struct.pack("<II", len(text), 0x4E4F534A) + text + struct.pack("<II", len(binary), 0x004E4942) + binary
     return b"glTF" + struct.pack("<II", 2, 12 + len(body)) + body
@@ -454,6 +454,37 @@ def without_vertices(doc, at):
     primitive = doc["meshes"][0]["primitives"][0]
     for accessor in [*primitive["attributes"].values(), primitive["indices"]]:
         doc["accessors"][accessor]["count"] = 0
+
+
+def positions_from(accessor, **changes):
+    def edit(doc, at):
+        doc["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = accessor
+        doc["accessors"][accessor].update(changes)
+    return edit
+
+
+def joints_of_192(doc, at):
+    # Bytes of the weights read as 192 joint quadruples.
+    doc["accessors"].append({"bufferView": 4, "componentType": 5121, "count": 192, "type": "VEC4"})
+
+
+# raylib reads positions of three floats or shorts, and no others: it leaves the mesh without
+# vertices, then writes the joints into room for none. A key named twice is read twice by
+# cgltf and once by json.
+@pytest.mark.parametrize("edit, replace", [
+    (positions_from(2), (b"", b"")),
+    (positions_from(0, componentType=5121), (b"", b"")),
+    (joints_of_192, (b'"JOINTS_0": 3', b'"JOINTS_0": 9, "JOINTS_0": 3')),
+], ids=["two floats", "three bytes", "joints named twice"])
+def test_gltf_meshes_raylib_cannot_read_load_empty(run_python, tmp_path, edit, replace):
+    broken = tmp_path / "broken.glb"
+    broken.write_bytes(edited_bar(edit, replace=replace))
+    run_python(f"""
+        import pelkin as rl
+        rl.window.init(64, 64, "broken")
+        assert not rl.Model.load({str(broken)!r}).valid
+        rl.window.close()
+    """)
 
 
 QUAD = b"v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"

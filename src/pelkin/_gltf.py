@@ -26,7 +26,16 @@ def _document(data):
         if kind != _JSON_CHUNK or 20 + length > len(data):
             return None
         data = data[20:20 + length]
-    return json.loads(data)
+    return json.loads(data, object_pairs_hook=_unique_keys)
+
+
+def _unique_keys(pairs):
+    """An object of the JSON, refused when it names a key twice: cgltf reads every copy
+    (two POSITION attributes, say) where json keeps the last one only."""
+    names = dict(pairs)
+    if len(names) != len(pairs):
+        raise ValueError("a key named twice")
+    return names
 
 
 _COMPONENT_SIZES = {5120: 1, 5121: 1, 5122: 2, 5123: 2, 5125: 4, 5126: 4}
@@ -150,16 +159,23 @@ def _joints_bounded(document):
     return all(len(skin.get("joints") or []) <= _MOST_JOINTS for skin in document.get("skins") or [])
 
 
+# The position formats raylib reads (three floats, unsigned or signed shorts); it
+# leaves a mesh of any other without vertices, and its joints then without room.
+_POSITION_COMPONENTS = {5126, 5123, 5122}
+
+
 def _primitives_whole(document):
-    """Every primitive has positions, and every attribute as many elements as positions:
-    raylib sizes a mesh's arrays by the position count and copies each attribute's own
-    count into them."""
+    """Every primitive has positions raylib reads, and every attribute as many elements as
+    positions: raylib sizes a mesh's arrays by the position count and copies each
+    attribute's own count into them."""
     accessors = document.get("accessors") or []
     for mesh in document.get("meshes") or []:
         for primitive in mesh.get("primitives") or []:
             attributes = primitive.get("attributes") or {}
             position = attributes.get("POSITION")
-            if not (_natural(position) and position < len(accessors)):
+            if not (_natural(position) and position < len(accessors)
+                    and accessors[position].get("type") == "VEC3"
+                    and accessors[position].get("componentType") in _POSITION_COMPONENTS):
                 return False
             count = accessors[position].get("count")
             for index in attributes.values():
