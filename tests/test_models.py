@@ -518,14 +518,19 @@ def test_obj_lines_are_read_as_tinyobj_reads_them(run_python, tmp_path, text, tr
     assert f"triangles {triangles}" in out.stdout.splitlines()
 
 
-def test_a_material_of_a_long_name_loads(run_python, tmp_path):
-    # tinyobj scanned the name into a stack buffer of 4096 bytes.
-    # A material line of no name left the buffer unset.
-    (tmp_path / "long.mtl").write_text(f"newmtl {'m' * 6000}\nKd 1 0 0\nnewmtl \nKd 0 1 0\n")
-    (tmp_path / "shape.obj").write_bytes(b"mtllib long.mtl\n" + QUAD + b"usemtl m\nf 1 2 3\n")
+@pytest.mark.parametrize("mtl", [
+    # A name was scanned into a stack buffer of 4096 bytes; a line of no name left it unset.
+    b"newmtl " + b"m" * 6000 + b"\nKd 1 0 0\nnewmtl \nKd 0 1 0\n",
+    # A NUL hid the newline: the reader doubled its buffer at every line that followed.
+    b"newmtl m\x00x\nKd 1 0 0\n" + b"Ns 10\n" * 40 + b"newmtl other\nKd 0 1 0\n",
+], ids=["long name", "NUL"])
+def test_material_files_tinyobj_misread_load(run_python, tmp_path, mtl):
+    (tmp_path / "two.mtl").write_bytes(mtl)
+    (tmp_path / "shape.obj").write_bytes(b"mtllib two.mtl\n" + QUAD + b"usemtl m\nf 1 2 3\n")
     run_python(f"""
         import pelkin as rl
         rl.window.init(64, 64, "mtl")
+        assert len(rl.Material.load({str(tmp_path / "two.mtl")!r})) == 2
         model = rl.Model.load({str(tmp_path / "shape.obj")!r})
         assert model.valid and model.meshes[0].triangle_count == 1
         rl.window.close()
