@@ -355,6 +355,30 @@ def test_an_animation_of_other_bones_is_refused(window):
         crate.update_animation_ex(bend, 0, bend, 1, 0.5)
 
 
+def edited_bar(edit, extra=b"", replace=(b"", b"")):
+    """The bar's GLB with its JSON document changed by edit(doc, at), `at` being where `extra`
+    starts, appended to the binary chunk, and then its text by `replace` (old, new)."""
+    data = open(BAR, "rb").read()
+    length = struct.unpack_from("<I", data, 12)[0]
+    doc = json.loads(data[20:20 + length])
+    binary = data[28 + length:28 + length + struct.unpack_from("<I", data, 20 + length)[0]]
+    edit(doc, len(binary))
+    binary += extra
+    doc["buffers"][0]["byteLength"] = len(binary)
+    binary += bytes(-len(binary) % 4)
+    text = json.dumps(doc).encode().replace(*replace)
+    text += b" " * (-len(text) % 4)
+    body = struct.pack("<II", len(text), 0x4E4F534A) + text + struct.pack("<II", len(binary), 0x004E4942) + binary
+    return b"glTF" + struct.pack("<II", 2, 12 + len(body)) + body
+
+
+def without_vertices(doc, at):
+    """The bar's mesh with its attributes and indices cut to a count of 0."""
+    primitive = doc["meshes"][0]["primitives"][0]
+    for accessor in [*primitive["attributes"].values(), primitive["indices"]]:
+        doc["accessors"][accessor]["count"] = 0
+
+
 def root_joint(doc, at):
     for node in doc["nodes"]:
         node.pop("children", None)
@@ -395,8 +419,8 @@ def set_in(*path_and_value):
     (set_in("accessors", 8, "count", 2), b"", True),
     # ...of the size the path needs: four floats into a translation of three.
     (set_in("animations", 0, "channels", 0, "target", "path", "translation"), b"", True),
-    # An hour of poses of 22 joints, 60 a second: gigabytes of memory in small blocks.
-    (*long_animation(2, 3600.0, joints=20), True),
+    # An hour of poses of 202 joints, 60 a second: gigabytes in small blocks.
+    (*long_animation(2, 3600.0, joints=200), True),
     # Each joint's parent is searched among all the joints.
     (set_in("skins", 0, "joints", [2, 3] * 2500), b"", False),
 ], ids=["root joint", "cubic spline without tangents", "fewer turns than keys", "turns as translations",
@@ -430,30 +454,6 @@ def test_an_hour_long_animation_of_many_keys_loads(run_python, tmp_path):
             bar.update_animation(bend, frame)
         rl.window.close()
     """, timeout=30)
-
-
-def edited_bar(edit, extra=b"", replace=(b"", b"")):
-    """The bar's GLB with its JSON document changed by edit(doc, at), `at` being where `extra`
-    starts, appended to the binary chunk, and then its text by `replace` (old, new)."""
-    data = open(BAR, "rb").read()
-    length = struct.unpack_from("<I", data, 12)[0]
-    doc = json.loads(data[20:20 + length])
-    binary = data[28 + length:28 + length + struct.unpack_from("<I", data, 20 + length)[0]]
-    edit(doc, len(binary))
-    binary += extra
-    doc["buffers"][0]["byteLength"] = len(binary)
-    binary += bytes(-len(binary) % 4)
-    text = json.dumps(doc).encode().replace(*replace)
-    text += b" " * (-len(text) % 4)
-    body = struct.pack("<II", len(text), 0x4E4F534A) + text + struct.pack("<II", len(binary), 0x004E4942) + binary
-    return b"glTF" + struct.pack("<II", 2, 12 + len(body)) + body
-
-
-def without_vertices(doc, at):
-    """The bar's mesh with its attributes and indices cut to a count of 0."""
-    primitive = doc["meshes"][0]["primitives"][0]
-    for accessor in [*primitive["attributes"].values(), primitive["indices"]]:
-        doc["accessors"][accessor]["count"] = 0
 
 
 def positions_from(accessor, **changes):
