@@ -165,6 +165,32 @@ def use_animations(anims):
     bar.unload()
 
 
+class Materials(list):
+    """The list Material.load gives, with the interface of the other loaders' objects."""
+    valid = property(lambda self: any(m.valid for m in self))
+
+    def unload(self):
+        for material in self:
+            material.unload()
+
+
+def use_materials(materials):
+    # Draws a cube with each material: its colours, values and textures reach GL.
+    cube = rl.Mesh.gen_cube(1, 1, 1)
+    window.begin_drawing()
+    rl.begin_mode_3d(CAMERA)
+    for material in materials:
+        for map_type in (0, 1, 2):
+            material.map_color(map_type), material.map_value(map_type), material.map_texture(map_type)
+        cube.draw(material, IDENTITY)
+    rl.end_mode_3d()
+    window.end_drawing()
+    cube.unload()
+
+
+IDENTITY = (1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)
+
+
 def use_shader(shader):
     shader.locs
     location = shader.get_location("shift")
@@ -207,6 +233,7 @@ LOADERS = {
     "Font.load_from_memory": (from_memory(Font.load_from_memory, 12, None), use_font),
     "Model.load": (rl.Model.load, use_model),
     "ModelAnimation.load": (lambda path: Animations(rl.ModelAnimation.load(path)), use_animations),
+    "Material.load": (lambda path: Materials(rl.Material.load(path)), use_materials),
     "Shader.load": (load_shader, use_shader),
     "Shader.load_from_memory": (load_shader_code, use_shader),
 }

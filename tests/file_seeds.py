@@ -293,7 +293,11 @@ def fnt_seeds():
 
 
 # Files a format's seeds refer to, written beside its mutants: name -> bytes.
-COMPANIONS = {"fnt": lambda: {BMFONT_ATLAS: (DATA_DIR / "red_blue_16x8.png").read_bytes()}}
+COMPANIONS = {
+    "fnt": lambda: {BMFONT_ATLAS: (DATA_DIR / "red_blue_16x8.png").read_bytes()},
+    "obj": lambda: {MTL_FILE: mtl_text(), TEXTURE: (DATA_DIR / "red_blue_16x8.png").read_bytes()},
+    "mtl": lambda: {TEXTURE: (DATA_DIR / "red_blue_16x8.png").read_bytes()},
+}
 
 # The loaders that take only some seeds of their format: (format, loader) -> those seeds.
 PICKY = {("png", "Font.load"): {"image-font"}}
@@ -308,10 +312,29 @@ def glb_seeds():
     yield ("bar", (DATA_DIR.parent.parent / "src" / "pelkin" / "data" / "bar.glb").read_bytes(), GLB_FIELDS)
 
 
+QUAD = b"v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\n"
+
+# The material library an OBJ seed names and the texture its materials name, written
+# beside every OBJ and MTL mutant.
+MTL_FILE, TEXTURE = "seed.mtl", "texture.png"
+
+
+def mtl_text():
+    return (b"newmtl red\nKa 0.1 0 0\nKd 1 0 0\nKs 0.5 0.5 0.5\nNs 10\nd 1\nillum 2\nmap_Kd " + TEXTURE.encode()
+            + b"\n\nnewmtl blue\nKd 0 0 1\nmap_Kd -s 1 1 1 " + TEXTURE.encode() + b"\nmap_Bump " + TEXTURE.encode()
+            + b"\n")
+
+
 def obj_seeds():
     # A textured, lit quad in two triangles; no header: counts live in the text.
-    yield ("quad", b"v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\n"
-                   b"f 1/1/1 2/2/1 3/3/1\nf 1/1/1 3/3/1 4/4/1\n", [])
+    yield ("quad", QUAD + b"f 1/1/1 2/2/1 3/3/1\nf 1/1/1 3/3/1 4/4/1\n", [])
+    # The same quad as a polygon, in two objects of a material each.
+    yield ("materials", b"mtllib " + MTL_FILE.encode() + b"\no first\n" + QUAD + b"usemtl red\nf 1/1/1 2/2/1 3/3/1 4/4/1\n"
+                        b"o second\nusemtl blue\nf -4/-4/-1 -2/-2/-1 -1/-1/-1\n", [])
+
+
+def mtl_seeds():
+    yield ("two", mtl_text(), [])
 
 
 FRAGMENT = b"""#version 330
@@ -375,6 +398,7 @@ FORMATS = {
     "fnt": (fnt_seeds, ("Font.load",)),
     "glb": (glb_seeds, ("Model.load", "ModelAnimation.load")),
     "obj": (obj_seeds, ("Model.load",)),
+    "mtl": (mtl_seeds, ("Material.load",)),
     "fs": (fs_seeds, ("Shader.load", "Shader.load_from_memory")),
     "vs": (vs_seeds, ("Shader.load", "Shader.load_from_memory")),
 }

@@ -31,11 +31,6 @@ from file_seeds import COMPANIONS, FORMATS, PICKY
 
 HERE = pathlib.Path(__file__).resolve().parent
 ASAN = "libasan" in os.environ.get("LD_PRELOAD", "")
-# Formats whose sanitizer findings in raylib are not fixed yet (a two-page BMFont reads a
-# freed page in GetPixelColor; damaged glTF and OBJ meshes (an OBJ of one byte) overflow in
-# GetMeshBoundingBox, and one
-# kept animation takes past the time limit under the sanitizers): the plain run covers them.
-ASAN_PENDING = {"fnt", "glb", "obj"} if ASAN else set()
 MUTANTS = int(os.environ.get("PELKIN_FILE_FUZZ_MUTANTS", "500"))
 JOBS = int(os.environ.get("PELKIN_FILE_FUZZ_JOBS", "2"))
 BATCH = 100
@@ -282,8 +277,6 @@ def test_seeds_load_and_play(tmp_path):
     file_seeds.PICKY), or fuzzing it tests little."""
     cases = []
     for fmt, (make, loaders) in FORMATS.items():
-        if fmt in ASAN_PENDING:
-            continue
         write_companions(fmt, tmp_path)
         for name, data, _ in make():
             path = tmp_path / f"{name}.{fmt}"
@@ -302,7 +295,7 @@ def test_mutated_files_never_break_the_process(tmp_path):
     with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
         chosen = os.environ.get("PELKIN_FILE_FUZZ_FORMATS")
         for fmt, (make, loaders) in FORMATS.items():
-            if fmt in ASAN_PENDING or (chosen and fmt not in chosen.split(",")):
+            if chosen and fmt not in chosen.split(","):
                 continue
             seeds = list(make())
             for first in range(0, mutants, BATCH):
@@ -334,7 +327,7 @@ def test_kept_crashers_load_safely(tmp_path):
             # Beside the files it names, as when it was found.
             write_companions(fmt, tmp_path)
             path = pathlib.Path(shutil.copy(path, tmp_path))
-        if fmt in FORMATS and fmt not in ASAN_PENDING:
+        if fmt in FORMATS:
             cases += [(loader, path) for loader in FORMATS[fmt][1]]
     try:
         run_cases(cases, tmp_path)

@@ -3,6 +3,7 @@ gives the same pixels), and owned safely: a model owns its meshes and materials,
 them keep the model alive and read as empty once it is released, textures set on a
 material stay the caller's, and GL objects are never used in a later window."""
 import json
+import struct
 
 import pytest
 
@@ -645,26 +646,216 @@ def test_an_animation_of_other_bones_is_refused(window):
         crate.update_animation_ex(bend, 0, bend, 1, 0.5)
 
 
-def test_a_skeleton_raylib_cannot_read_gives_no_animations(run_python, tmp_path):
-    # raylib 6.0 dereferences the parent of the first joint: a root joint crashes it.
-    import json
-    import struct
+def edited_bar(edit, extra=b"", replace=(b"", b"")):
+    """The bar's GLB with its JSON document changed by edit(doc, at), `at` being where `extra`
+    starts, appended to the binary chunk, and then its text by `replace` (old, new)."""
     data = open(BAR, "rb").read()
     length = struct.unpack_from("<I", data, 12)[0]
     doc = json.loads(data[20:20 + length])
+    binary = data[28 + length:28 + length + struct.unpack_from("<I", data, 20 + length)[0]]
+    edit(doc, len(binary))
+    binary += extra
+    doc["buffers"][0]["byteLength"] = len(binary)
+    binary += bytes(-len(binary) % 4)
+    text = json.dumps(doc).encode().replace(*replace)
+    text += b" " * (-len(text) % 4)
+    body = struct.pack("<II", len(text), 0x4E4F534A) + text + struct.pack("<II", len(binary), 0x004E4942) + binary
+    return b"glTF" + struct.pack("<II", 2, 12 + len(body)) + body
+
+
+def without_vertices(doc, at):
+    """The bar's mesh with its attributes and indices cut to a count of 0."""
+    primitive = doc["meshes"][0]["primitives"][0]
+    for accessor in [*primitive["attributes"].values(), primitive["indices"]]:
+        doc["accessors"][accessor]["count"] = 0
+
+
+def root_joint(doc, at):
     for node in doc["nodes"]:
         node.pop("children", None)
-    text = json.dumps(doc).encode()
-    text += b" " * (-len(text) % 4)
-    rest = data[20 + length:]
-    broken = tmp_path / "rootjoint.glb"
-    broken.write_bytes(b"glTF" + struct.pack("<II", 2, 20 + len(text) + len(rest))
-                       + struct.pack("<II", len(text), 0x4E4F534A) + text + rest)
+
+
+def long_animation(keys, seconds, joints=0):
+    """The bar's bend as `keys` key times spread over `seconds`, on a skin of `joints`
+    more joints: an edit of edited_bar and its extra bytes."""
+    times = struct.pack(f"<{keys}f", *(seconds * i / (keys - 1) for i in range(keys)))
+    turns = struct.pack("<4f", 0, 0, 0, 1) * keys
+
+    def edit(doc, at):
+        doc["bufferViews"] += [{"buffer": 0, "byteOffset": at, "byteLength": len(times)},
+                               {"buffer": 0, "byteOffset": at + len(times), "byteLength": len(turns)}]
+        views = len(doc["bufferViews"])
+        doc["accessors"][7].update(bufferView=views - 2, count=keys, max=[seconds])
+        doc["accessors"][8].update(bufferView=views - 1, count=keys)
+        doc["skins"][0]["joints"] += [3] * joints
+    return edit, times + turns
+
+
+def set_in(*path_and_value):
+    *path, key, value = path_and_value
+
+    def edit(doc, at):
+        for step in path:
+            doc = doc[step]
+        doc[key] = value
+    return edit
+
+
+# Accessors 7 and 8 are the key times and the turns of the bar's one animation sampler.
+@pytest.mark.parametrize("edit, extra, model_loads", [
+    # raylib 6.0 dereferences the parent of the first joint.
+    (root_joint, b"", True),
+    # It reads the output at the key it finds (three values a key for a cubic spline)...
+    (set_in("animations", 0, "samplers", 0, "interpolation", "CUBICSPLINE"), b"", True),
+    (set_in("accessors", 8, "count", 2), b"", True),
+    # ...of the size the path needs: four floats into a translation of three.
+    (set_in("animations", 0, "channels", 0, "target", "path", "translation"), b"", True),
+    # An hour of poses of 202 joints, 60 a second: gigabytes in small blocks.
+    (*long_animation(2, 3600.0, joints=200), True),
+    # Each joint's parent is searched among all the joints.
+    (set_in("skins", 0, "joints", [2, 3] * 2500), b"", False),
+], ids=["root joint", "cubic spline without tangents", "fewer turns than keys", "turns as translations",
+        "poses of gigabytes", "5000 joints"])
+def test_animations_raylib_cannot_read_are_none(run_python, tmp_path, edit, extra, model_loads):
+    broken = tmp_path / "broken.glb"
+    broken.write_bytes(edited_bar(edit, extra))
     run_python(f"""
+        import pelkin as rl
         from pelkin.model_animation.model_animation import ModelAnimation
         assert ModelAnimation.load({str(broken)!r}) == []
         assert ModelAnimation.load({str(tmp_path / "missing.glb")!r}) == []
         assert len(ModelAnimation.load({BAR!r})) == 3
+        rl.window.init(64, 64, "broken")
+        assert rl.Model.load({str(broken)!r}).valid is {model_loads}
+        rl.window.close()
+    """)
+
+
+def test_an_hour_long_animation_of_many_keys_loads(run_python, tmp_path):
+    # raylib looked for each frame's keys through all of them: this took a minute.
+    path = tmp_path / "long.glb"
+    path.write_bytes(edited_bar(*long_animation(50000, 3600.0)))
+    run_python(f"""
+        import pelkin as rl
+        [bend] = rl.ModelAnimation.load({str(path)!r})
+        assert (bend.keyframe_count, bend.bone_count) == (3600 * 60 + 1, 2)
+        rl.window.init(64, 64, "long")
+        bar = rl.Model.load({str(path)!r})
+        for frame in (0, 1000, 3600 * 60):
+            bar.update_animation(bend, frame)
+        rl.window.close()
+    """, timeout=30)
+
+
+def positions_from(accessor, **changes):
+    def edit(doc, at):
+        doc["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = accessor
+        doc["accessors"][accessor].update(changes)
+    return edit
+
+
+def joints_of_192(doc, at):
+    # Bytes of the weights read as 192 joint quadruples.
+    doc["accessors"].append({"bufferView": 4, "componentType": 5121, "count": 192, "type": "VEC4"})
+
+
+# raylib reads positions of three floats or shorts, and no others: it leaves the mesh without
+# vertices, then writes the joints into room for none. A key named twice is read twice by
+# cgltf and once by json.
+@pytest.mark.parametrize("edit, replace", [
+    (positions_from(2), (b"", b"")),
+    (positions_from(0, componentType=5121), (b"", b"")),
+    (joints_of_192, (b'"JOINTS_0": 3', b'"JOINTS_0": 9, "JOINTS_0": 3')),
+], ids=["two floats", "three bytes", "joints named twice"])
+def test_gltf_meshes_raylib_cannot_read_load_empty(run_python, tmp_path, edit, replace):
+    broken = tmp_path / "broken.glb"
+    broken.write_bytes(edited_bar(edit, replace=replace))
+    run_python(f"""
+        import pelkin as rl
+        rl.window.init(64, 64, "broken")
+        assert not rl.Model.load({str(broken)!r}).valid
+        rl.window.close()
+    """)
+
+
+QUAD = b"v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+RING = b"".join(b"v %d %d 0\n" % (i % 5, i // 5) for i in range(20))
+
+
+@pytest.mark.parametrize("text, triangles", [
+    # tinyobj separates words by spaces and tabs only, and starts a line at a lone CR too:
+    # read otherwise, these faces name positions tinyobj never read.
+    (b"v 0 0 0\nv 1 0 0\nv\x0c1 1 0\nf 1 2 3\n", None),
+    (b"v 0 0 0\nv 1 0 0\n\x0bv 1 1 0\nf 1 2 3\n", None),
+    (QUAD + b"# note\rf 1 2 9\n", None),
+    (QUAD.replace(b"\n", b"\r\n") + b"f 1 2 3\r\n", 1),
+    # Lines were copied into a stack buffer of 4096 bytes.
+    (QUAD + b"# " + b"x" * 5000 + b"\nf 1 2 3\n", None),
+    (QUAD + b"f 1 2 3" + b" " * 4090 + b"\n", None),
+    # Corners were kept in an array of 16, and the triangles of 8 or more corners
+    # overflowed theirs: now faces keep 16 corners.
+    (RING + b"f " + b" ".join(b"%d" % i for i in range(1, 9)) + b"\n", 6),
+    (RING + b"f " + b" ".join(b"%d" % i for i in range(1, 21)) + b"\n", 14),
+], ids=["form feed", "vertical tab", "lone CR", "CRLF", "long comment", "long face", "8 corners", "20 corners"])
+def test_obj_lines_are_read_as_tinyobj_reads_them(run_python, tmp_path, text, triangles):
+    (tmp_path / "shape.obj").write_bytes(text)
+    out = run_python(f"""
+        import pelkin as rl
+        rl.window.init(64, 64, "obj")
+        model = rl.Model.load({str(tmp_path / "shape.obj")!r})
+        print("triangles", model.meshes[0].triangle_count if model.valid else None)
+        rl.window.close()
+    """)
+    assert f"triangles {triangles}" in out.stdout.splitlines()
+
+
+@pytest.mark.parametrize("mtl", [
+    # A name was scanned into a stack buffer of 4096 bytes; a line of no name left it unset.
+    b"newmtl " + b"m" * 6000 + b"\nKd 1 0 0\nnewmtl \nKd 0 1 0\n",
+    # A NUL hid the newline: the reader doubled its buffer at every line that followed.
+    b"newmtl m\x00x\nKd 1 0 0\n" + b"Ns 10\n" * 40 + b"newmtl other\nKd 0 1 0\n",
+], ids=["long name", "NUL"])
+def test_material_files_tinyobj_misread_load(run_python, tmp_path, mtl):
+    (tmp_path / "two.mtl").write_bytes(mtl)
+    (tmp_path / "shape.obj").write_bytes(b"mtllib two.mtl\n" + QUAD + b"usemtl m\nf 1 2 3\n")
+    run_python(f"""
+        import pelkin as rl
+        rl.window.init(64, 64, "mtl")
+        assert len(rl.Material.load({str(tmp_path / "two.mtl")!r})) == 2
+        model = rl.Model.load({str(tmp_path / "shape.obj")!r})
+        assert model.valid and model.meshes[0].triangle_count == 1
+        rl.window.close()
+    """)
+
+
+@pytest.mark.parametrize("name, data", [
+    ("comment.obj", b"#"),
+    ("no_faces.obj", b"v 0 0 0\nv 1 2 3\nvn 0 0 1\n"),
+    ("no_vertices.glb", edited_bar(without_vertices)),
+])
+def test_a_model_file_without_vertices_gives_empty_meshes(run_python, tmp_path, name, data):
+    # raylib's bounding box read the first vertex of a mesh that has none.
+    (tmp_path / name).write_bytes(data)
+    run_python(f"""
+        import pelkin as rl
+        from pelkin.image.image import Image
+        rl.window.init(64, 64, "no vertices")
+        zero = rl.BoundingBox((0, 0, 0), (0, 0, 0))
+        model = rl.Model.load({str(tmp_path / name)!r})
+        assert model.valid and model.bounding_box == zero
+        for mesh in model.meshes:
+            assert (mesh.vertex_count, mesh.triangle_count, len(mesh.vertices)) == (0, 0, 0)
+            assert mesh.bounding_box == zero
+        flat = rl.Mesh.gen_heightmap(Image.gen_color(1, 1, (255, 255, 255, 255)), (1, 1, 1))
+        assert flat.vertex_count == 0 and flat.bounding_box == zero
+        rl.window.begin_drawing()
+        rl.begin_mode_3d(((3, 3, 3), (0, 0, 0), (0, 1, 0), 45, 0))
+        model.draw((0, 0, 0), 1.0, rl.WHITE)
+        model.draw_wires((0, 0, 0), 1.0, rl.WHITE)
+        rl.end_mode_3d()
+        rl.window.end_drawing()
+        model.unload()
+        rl.window.close()
     """)
 
 

@@ -432,6 +432,39 @@ def test_export_as_code(window, tmp_path):
         Font.default().export_as_code(tmp_path)
 
 
+def page_pixel(page):
+    return lambda x, y: (x * 30, y * 60, 100 + page * 100, 255)
+
+
+def test_a_bmfont_of_two_pages_cuts_each_glyph_from_its_page(run_python, tmp_path):
+    # raylib stacks the pages into one atlas; it once drew the second from freed memory.
+    for page in (0, 1):
+        write_png(tmp_path / f"page{page}.png", 8, 4, page_pixel(page))
+    (tmp_path / "two.fnt").write_text(
+        'info face="two" size=4\ncommon lineHeight=4 base=3 scaleW=8 scaleH=4 pages=2\n'
+        'page id=0 file="page0.png"\npage id=1 file="page1.png"\nchars count=3\n'
+        "char id=65 x=0 y=0 width=8 height=4 xoffset=0 yoffset=0 xadvance=9 page=0\n"
+        "char id=66 x=0 y=0 width=8 height=4 xoffset=0 yoffset=0 xadvance=9 page=1\n"
+        "char id=67 x=2 y=1 width=4 height=2 xoffset=0 yoffset=0 xadvance=5 page=1\n")
+    out = run_python(f"""
+        import pelkin as rl
+        from pelkin.font.font import Font
+        rl.window.init(64, 64, "two pages")
+        font = Font.load({str(tmp_path / "two.fnt")!r})
+        print("atlas", font.valid, font.texture.width, font.texture.height, tuple(font.get_glyph_atlas_rec(66)))
+        for char in "ABC":
+            image = font.get_glyph_info(ord(char)).image
+            print(char, [tuple(image.get_pixel(x, y)) for y in range(image.height) for x in range(image.width)])
+        rl.window.close()
+    """)
+    lines = out.stdout.splitlines()
+    assert "atlas True 8 8 (0.0, 4.0, 8.0, 4.0)" in lines
+    for char, page, (left, top, width, height) in [("A", 0, (0, 0, 8, 4)), ("B", 1, (0, 0, 8, 4)),
+                                                   ("C", 1, (2, 1, 4, 2))]:
+        pixels = [page_pixel(page)(x, y) for y in range(top, top + height) for x in range(left, left + width)]
+        assert f"{char} {pixels}" in lines
+
+
 def test_construction_and_pickling():
     with pytest.raises(TypeError, match=r"Font\(\) takes no arguments: use Font.load\(file_name\)"):
         Font("a.ttf")

@@ -4,10 +4,14 @@ raylib 6.0 parses glTF with cgltf but never asks cgltf to validate what it parse
 loaders follow optional pointers without checking them: an accessor without a buffer view
 (or one reaching past its buffer view, or a view past its buffer) makes it read through
 NULL or out of bounds, and the animation loader takes the parent node of the first joint
-of the first skin without checking that there is one. Such files, and files whose JSON
-cannot be read at all, are kept from it.
+of the first skin without checking that there is one; it reads each animation's output
+at the key it finds, of the size its path needs, whatever the output holds. Animations
+whose frames and poses would take gigabytes, and skeletons so large that raylib's search
+for their parents takes minutes, are refused too. Such files, and files whose JSON cannot
+be read at all, are kept from it.
 """
 import json
+import re
 import struct
 
 _GLB_MAGIC = b"glTF"
@@ -22,7 +26,16 @@ def _document(data):
         if kind != _JSON_CHUNK or 20 + length > len(data):
             return None
         data = data[20:20 + length]
-    return json.loads(data)
+    return json.loads(data, object_pairs_hook=_unique_keys)
+
+
+def _unique_keys(pairs):
+    """An object of the JSON, refused when it names a key twice: cgltf reads every copy
+    (two POSITION attributes, say) where json keeps the last one only."""
+    names = dict(pairs)
+    if len(names) != len(pairs):
+        raise ValueError("a key named twice")
+    return names
 
 
 _COMPONENT_SIZES = {5120: 1, 5121: 1, 5122: 2, 5123: 2, 5125: 4, 5126: 4}
@@ -76,13 +89,20 @@ def _read(path, with_binary=False):
 
 
 # raylib makes an animation of (duration * 60 + 1) frames, the duration being the last
-# time of any channel: a huge, negative or non-finite time overflows that count.
+# time of any channel: a huge, negative or non-finite time overflows that count. Every
+# frame holds a pose of every joint of the skin, in one block per frame.
 _LONGEST_ANIMATION = 3600.0
+_FRAME_RATE = 60
+_MOST_POSES = 1 << 21
 
 
 def _durations_sane(document, chunk):
     accessors, views = document.get("accessors") or [], document.get("bufferViews") or []
+    skins = document.get("skins") or []
+    joints = len(skins[0].get("joints") or []) if skins else 0
+    poses = 0
     for animation in document.get("animations") or []:
+        duration = 0.0
         for sampler in animation.get("samplers") or []:
             accessor = accessors[sampler["input"]]
             if accessor.get("componentType") != 5126 or not accessor.get("count"):
@@ -95,19 +115,67 @@ def _durations_sane(document, chunk):
             time = struct.unpack_from("<f", chunk, at)[0]
             if not (0.0 <= time <= _LONGEST_ANIMATION):
                 return False
+            duration = max(duration, time)
+        poses += (int(duration * _FRAME_RATE) + 1) * joints
+    return poses <= _MOST_POSES
+
+
+# What each target path animates, as the accessor type of its sampler's output. raylib
+# reads a translation or scale as three floats and a rotation as four, as many as the
+# output's type holds, into a variable of the path's own size.
+_PATH_TYPES = {"translation": "VEC3", "rotation": "VEC4", "scale": "VEC3", "weights": "SCALAR"}
+
+
+def _samplers_whole(document):
+    """Every channel's sampler has key times (float scalars) and an output of its path's
+    type with a value for every key (three for a cubic spline: tangents around it): raylib
+    reads the output at the key it finds without checking its count."""
+    accessors = document.get("accessors") or []
+    for animation in document.get("animations") or []:
+        samplers = animation.get("samplers") or []
+        for channel in animation.get("channels") or []:
+            index = channel.get("sampler")
+            if not (_natural(index) and index < len(samplers)):
+                return False
+            sampler = samplers[index]
+            keys, output = sampler.get("input"), sampler.get("output")
+            if not (_natural(keys) and keys < len(accessors) and _natural(output) and output < len(accessors)):
+                return False
+            keys, output = accessors[keys], accessors[output]
+            path = (channel.get("target") or {}).get("path")
+            per_key = 3 if sampler.get("interpolation") == "CUBICSPLINE" else 1
+            if (keys.get("type") != "SCALAR" or keys.get("componentType") != 5126
+                    or output.get("type") != _PATH_TYPES.get(path)
+                    or output.get("count") < keys.get("count") * per_key):
+                return False
     return True
 
 
+# raylib finds each joint's parent among all the joints, for every joint.
+_MOST_JOINTS = 4096
+
+
+def _joints_bounded(document):
+    return all(len(skin.get("joints") or []) <= _MOST_JOINTS for skin in document.get("skins") or [])
+
+
+# The position formats raylib reads (three floats, unsigned or signed shorts); it
+# leaves a mesh of any other without vertices, and its joints then without room.
+_POSITION_COMPONENTS = {5126, 5123, 5122}
+
+
 def _primitives_whole(document):
-    """Every primitive has positions, and every attribute as many elements as positions:
-    raylib sizes a mesh's arrays by the position count and copies each attribute's own
-    count into them."""
+    """Every primitive has positions raylib reads, and every attribute as many elements as
+    positions: raylib sizes a mesh's arrays by the position count and copies each
+    attribute's own count into them."""
     accessors = document.get("accessors") or []
     for mesh in document.get("meshes") or []:
         for primitive in mesh.get("primitives") or []:
             attributes = primitive.get("attributes") or {}
             position = attributes.get("POSITION")
-            if not (_natural(position) and position < len(accessors)):
+            if not (_natural(position) and position < len(accessors)
+                    and accessors[position].get("type") == "VEC3"
+                    and accessors[position].get("componentType") in _POSITION_COMPONENTS):
                 return False
             count = accessors[position].get("count")
             for index in attributes.values():
@@ -121,7 +189,8 @@ def model_readable(path):
     or write past a mesh's arrays."""
     try:
         document, binary = _read(path)
-        return isinstance(document, dict) and _buffers_fit(document, binary) and _primitives_whole(document)
+        return (isinstance(document, dict) and _buffers_fit(document, binary) and _primitives_whole(document)
+                and _joints_bounded(document))
     except (OSError, ValueError, TypeError, AttributeError, KeyError, RecursionError, struct.error):
         return False
 
@@ -130,7 +199,8 @@ def animations_readable(path):
     """False when raylib's glTF animation loader would crash on the file at `path`."""
     try:
         document, binary, chunk = _read(path, with_binary=True)
-        if not _buffers_fit(document, binary) or not _durations_sane(document, chunk):
+        if not (_buffers_fit(document, binary) and _joints_bounded(document) and _samplers_whole(document)
+                and _durations_sane(document, chunk)):
             return False
         skins = document.get("skins") or []
         if not skins:
@@ -145,17 +215,29 @@ def animations_readable(path):
         return False
 
 
+# tinyobj's line buffer (4096 bytes with the terminating NUL); ASCII control characters
+# but the tab, which Python would take for word or line breaks where tinyobj does not
+# (raylib ends the text at a NUL).
+_LONGEST_OBJ_LINE = 4095
+_OBJ_CONTROL = re.compile(rb"[\x00-\x08\x0a-\x1f]")
+
+
 def obj_readable(path):
     """False when raylib's OBJ loader would index its vertex arrays out of range: a face
     naming a position, texture coordinate or normal the file does not have, or a vertex
     of more than three indices, or a face that names one position twice (tinyobj's
     triangulation then gives fewer triangles than raylib counted). raylib takes tinyobj's
-    indices as they are."""
+    indices as they are. The lines are read as tinyobj reads them, or refused: it ends a
+    line at a lone carriage return too, separates words by spaces and tabs only, and
+    skips a line of 4096 bytes or more."""
     counts = {"v": 0, "vt": 0, "vn": 0}
     faces = []
     try:
         with open(path, "rb") as f:
             for line in f:
+                line = line.removesuffix(b"\n").removesuffix(b"\r")
+                if len(line) >= _LONGEST_OBJ_LINE or _OBJ_CONTROL.search(line):
+                    return False
                 words = line.split()
                 if not words:
                     continue
