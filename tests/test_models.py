@@ -737,7 +737,7 @@ def test_an_hour_long_animation_of_many_keys_loads(run_python, tmp_path):
     path.write_bytes(edited_bar(*long_animation(50000, 3600.0)))
     run_python(f"""
         import pelkin as rl
-        [bend] = rl.ModelAnimation.load({str(path)!r})
+        bend = rl.ModelAnimation.load({str(path)!r})[0]
         assert (bend.keyframe_count, bend.bone_count) == (3600 * 60 + 1, 2)
         rl.window.init(64, 64, "long")
         bar = rl.Model.load({str(path)!r})
