@@ -959,7 +959,7 @@ def catalogue():
             allowed=("RuntimeError",), effect=made("image"))
         add("image.get_pixel", "image", "{t}.get_pixel({a0}, {a1})", ["int", "int"],
             allowed=INT + ("IndexError",))
-        add("image.unload", "image", "{t}.unload()", effect=set_state("unloaded"))
+        add("image.unload", "image", "{t}.unload()", allowed=("BufferError",), effect=set_state("unloaded"))
         add("image.props", "image", "{t}.valid, {t}.width, {t}.height, {t}.mipmaps, {t}.format")
         generic("image", "Image")
         I = "image"
@@ -1028,7 +1028,7 @@ def catalogue():
                 allowed=IMG + FILE + ("OSError", "IndexError"), threads=name.startswith("draw"), weight=0.15)
         # Buffer views of the pixels: edits that replace the pixels must wait for them.
         add("memoryview(image)", I, "P.setdefault('view', []).append(memoryview({t}))", allowed=("BufferError",),
-            effect=made("view"), weight=2)
+            effect=made("view"), weight=5)
         add("view use", "view", "v = {t}; v.tobytes()[:8], v.shape, v.format; v.cast('B')[0] if v.nbytes else 0",
             allowed=("ValueError",))
         add("view.release", "view", "{t}.release()", effect=set_state("released"))
@@ -1551,7 +1551,21 @@ def catalogue():
     if have["mesh"] and have["material"] and have["model"] and have["model_animation"]:
         models(add, generic)
     outliving(add, have)
+    # Frames, draws and releases of GPU resources from several threads at once: a frame's
+    # end lets the interpreter lock go while it waits, and a release or a draw may come
+    # from any thread meanwhile.
+    for op in ops:
+        if op.name in CONCURRENT_GPU:
+            op.threads = True
     return ops, have
+
+
+CONCURRENT_GPU = {"window.frame", "with wm.drawing()", "wm.begin_drawing", "wm.end_drawing",
+                  "textures.draw_texture", "textures.draw_texture_pro", "texture.unload", "texture.update(own size)",
+                  "render_texture.unload", "with texture_mode", "texture_mode(unload)", "render_texture.texture",
+                  "model.draw(plain)", "model.unload", "mesh.draw", "mesh.unload", "material.set_texture(0)",
+                  "font.unload", "draw_text_ex", "shader_mode", "shader.unload", "Image.from_screen", "image.unload",
+                  "Texture.load_from_image", "with drawing, mode_3d", "wm.take_screenshot", "window.screenshot"}
 
 
 def outliving(add, have):
@@ -1807,12 +1821,26 @@ def render_target(model, op, rng, chosen=None):
     return pool[i], f"P[{op.target!r}][{i}]", i
 
 
-def draw_value(model, kind, rng):
+# Values of the right type, if not always in range: a statement drawn from these alone gets
+# past the argument checks of a call with many parameters and into raylib itself.
+IMPLAUSIBLE = ("Raising", "Wrong", "None", "BadItems", "Everything", "IntSub", "FloatSub", "StrSub", "TupleSub",
+               "ListSub", "NONCONTIG", "10**400", "2**63", "-2**64", "range(2**21)", "range(10**9)", "\\udc80",
+               "\\x00", "'x'", "b'")
+PLAUSIBLE = {kind: [v for v in values if not any(bad in v for bad in IMPLAUSIBLE)] for kind, values in VALUES.items()}
+PLAUSIBLE["any"] = ["(0, 0, 0)", "(1.5, -2, 0.25)", "1.0", "0", "3", "(1, 2)", "(0, 0, 10, 10)", "(255, 0, 0, 255)",
+                    "((0, 2, 4), (0, 0, 0), (0, 1, 0), 45, 0)", "(1, 1, 1)"]
+# The share of statements whose arguments are all plausible.
+PLAUSIBLE_SHARE = 0.35
+
+
+def draw_value(model, kind, rng, plausible=False):
     if kind.startswith("obj:"):
         pool = model.objects(kind[4:])
-        if pool and rng.random() < 0.8:
+        if pool and (plausible or rng.random() < 0.8):
             return f"P[{kind[4:]!r}][{rng.randrange(len(pool))}]"
         kind = "any"
+    if plausible and PLAUSIBLE.get(kind):
+        return rng.choice(PLAUSIBLE[kind])
     if kind != "any" and rng.random() < 0.8:
         return rng.choice(VALUES[kind])
     objects = sorted(p for p, objs in model.pools.items() if objs)
@@ -1942,7 +1970,8 @@ class Fuzzer:
         target, target_expr, index = (None, None, None)
         if op.target is not None:
             target, target_expr, index = render_target(model, op, rng, chosen)
-        args = [draw_value(model, kind, rng) for kind in op.args]
+        plausible = rng.random() < PLAUSIBLE_SHARE
+        args = [draw_value(model, kind, rng, plausible) for kind in op.args]
         code = statement(op, target_expr, args, index, mark_success=op.effect is not None)
         label = f"{op.target}:{target['state']}" if target else f"window:{model.window}"
         self.record(op.name, label, model)
@@ -1961,6 +1990,9 @@ class Fuzzer:
         """Several threads at once, each running a few statements over and over on the
         program's objects: making and combining vectors, playing sounds and music."""
         ops = [op for op in self.applicable(model) if op.threads]
+        gpu = [op for op in ops if op.name in CONCURRENT_GPU]
+        if gpu and rng.random() < 0.5:
+            ops = gpu
         if not ops:
             return
         count = rng.randint(2, 4)
@@ -1978,6 +2010,10 @@ class Fuzzer:
                 self.record(op.name, "threads", model)
             bodies.append(f"def _thread{k}():\n" + "\n".join(lines) + "\n")
         code = "".join(bodies) + f"run_threads([{', '.join(f'_thread{k}' for k in range(count))}], 30)\n"
+        if self.have["window"]:
+            # Frames repeated in threads would each wait for a low frame rate set earlier:
+            # a legitimate stall, not a hang.
+            code = "wm.set_target_fps(0)\n" + code
         self.stats["thread_scenarios"] += 1
         self.write(code)
         exec(compile(code, "<fuzz>", "exec"), ns)
