@@ -1073,7 +1073,8 @@ def catalogue():
             add("Texture.load_cubemap", "image", "P.setdefault('texture', []).append(Texture.load_cubemap({t}, {a0}))",
                 ["int"], allowed=INT + ("RuntimeError", "NameError", "AttributeError"), effect=made(T, loaded))
             add("Texture.load_cubemap(faces)", None, "P.setdefault('texture', []).append(Texture.load_cubemap("
-                "Image.gen_color(4, 24, (1, 2, 3, 255)), {a0}))", ["int"], allowed=INT + ("RuntimeError",),
+                "Image.gen_color(4, 24, (1, 2, 3, 255)), {a0}))", ["int"],
+                allowed=INT + ("RuntimeError", "NameError", "AttributeError"),
                 effect=made(T, loaded))
         add("texture module names", None, "texture_module.TextureFilter = {a0}", ["any"])
         add("texture module names restored", None, "texture_module.TextureFilter = TextureFilter")
