@@ -593,7 +593,9 @@ def drawing_3d(outer_add, have):
     def add(*args, weight=1, **kwargs):
         outer_add(*args, weight=weight * 0.4, **kwargs)
 
-    D = RECORD + ("RuntimeError",)  # RuntimeError: no window, or 3D modes begun too deep
+    # RuntimeError: no window, or 3D modes begun too deep; BufferError: points given as an
+    # object whose buffer is refused.
+    D = RECORD + ("RuntimeError", "BufferError")
     if have["shapes3d"]:
         for f, kinds in (("draw_line_3d", ["vector3", "vector3", "color"]), ("draw_point_3d", ["vector3", "color"]),
                          ("draw_circle_3d", ["vector3", "float", "vector3", "float", "color"]),
@@ -913,8 +915,9 @@ def catalogue():
         for name in names:
             kinds = [kind(p) for p in inspect.signature(getattr(shapes_module, name)).parameters]
             args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            # BufferError: points given as an object whose buffer is refused (an unloaded Image).
             add(f"shapes.{name}", None, f"shapes_module.{name}({args})", kinds,
-                allowed=INT + ("RuntimeError",), weight=8 / len(names),
+                allowed=INT + ("RuntimeError", "BufferError"), weight=8 / len(names),
                 threads=name in ("draw_rectangle", "draw_line_strip", "draw_circle_sector", "draw_spline_basis",
                                  "check_collision_point_poly"))
         add("shapes.set_shapes_texture(any)", None, "shapes_module.set_shapes_texture({a0}, {a1})",
