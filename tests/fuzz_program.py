@@ -9,6 +9,13 @@ objects in whatever state they are (empty, loaded, unloaded, alias of a released
 made before the audio device or the window was closed and reopened). hypothesis shrinks
 a failing program by dropping and simplifying numbers.
 
+The draws keep rare states common: some pick an object first, uniformly among the states
+present, and then an operation on it; some ignore the weights; the rest favour the
+operations that make objects or change the window's, the device's and the drawing modes'
+state. A third of the statements take well-typed arguments only, so that calls with many
+parameters get past their checks and into raylib. The long run prints how often each
+state was reached and which operations were never drawn.
+
 Every statement runs under `expect(...)`, which names the exceptions that the package
 may raise for that call; anything else fails the example. Before a statement runs it is
 appended to the log file, so that when the process dies the parent (tests/test_fuzz.py)
