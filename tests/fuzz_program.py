@@ -9,6 +9,13 @@ objects in whatever state they are (empty, loaded, unloaded, alias of a released
 made before the audio device or the window was closed and reopened). hypothesis shrinks
 a failing program by dropping and simplifying numbers.
 
+The draws keep rare states common: some pick an object first, uniformly among the states
+present, and then an operation on it; some ignore the weights; the rest favour the
+operations that make objects or change the window's, the device's and the drawing modes'
+state. A third of the statements take well-typed arguments only, so that calls with many
+parameters get past their checks and into raylib. The long run prints how often each
+state was reached and which operations were never drawn.
+
 Every statement runs under `expect(...)`, which names the exceptions that the package
 may raise for that call; anything else fails the example. Before a statement runs it is
 appended to the log file, so that when the process dies the parent (tests/test_fuzz.py)
@@ -307,8 +314,17 @@ VALUES = {"image_text": IMAGE_TEXTS, "kernel": KERNELS, "palette": PALETTES, "po
           "ray": RAYS, "box": BOXES, "points3": POINTS3, "count": COUNTS}
 
 MAKER_SHARE = 0.5
+# The share of draws that pick an object first, by its state, then an operation on it: a
+# state that few objects reach (a model's mesh after the model's release, a shader of an
+# earlier window) is then used as often as a common one, whatever its pool's weight.
+OBJECT_FIRST_SHARE = 0.3
+# The share of draws that ignore the weights: every operation of the catalogue, however
+# light, is drawn a few times in a long run.
+UNIFORM_SHARE = 0.15
 # Objects that live in the window's GL context: a window closes while one of them is loaded.
 GPU_POOLS = ("texture", "render_texture", "font", "shader", "mesh", "model", "material")
+# Objects that live on the audio device.
+AUDIO_POOLS = ("sound", "music", "stream")
 
 # Shader code and uniform values.
 GLSL = ["None", "'#version 330\\nout vec4 c; uniform vec4 tint; uniform float f[2];\\nvoid main() { c = tint * f[1]; }'",
@@ -343,6 +359,7 @@ class Model:
         self.window = window_state
         self.audio = audio_state
         self.ids = 0
+        self.modes = set()   # the drawing modes begun and not ended: "texture", "shader", "3d", ...
 
     def add(self, pool, state, **extra):
         self.ids += 1
@@ -370,6 +387,7 @@ def window_open(model, target, result):
 
 
 def window_close(model, target, result):
+    model.modes.clear()
     if model.window in ("open", "reopened"):
         model.window = "closed"
         for pool in ("texture", "render_texture", "font", "shader", "mesh", "model", "material"):
@@ -390,6 +408,29 @@ def audio_close(model, target, result):
             for obj in model.objects(pool):
                 if obj["state"] in ("loaded", "alias", "with-callback"):
                     obj["state"] = "of-closed-device"
+
+
+def begin_mode(mode):
+    """A mode begun and left open: the statements that follow run inside it."""
+    def effect(model, target, result):
+        if model.window in ("open", "reopened"):
+            model.modes.add(mode)
+    return effect
+
+
+def end_mode(mode):
+    def effect(model, target, result):
+        model.modes.discard(mode)
+    return effect
+
+
+def release_model(model, target, result):
+    """A released model's meshes and materials, given to it or viewed, read as released."""
+    for pool in ("mesh", "material"):
+        for obj in model.objects(pool):
+            if obj.get("source") == target["id"]:
+                obj["state"] = "of-released-model"
+    target["state"] = "unloaded"
 
 
 def release_source(model, target, result):
@@ -449,7 +490,7 @@ def value_records(outer_add, have, generic):
     if have["vector4"]:
         for pool, cls in (("vector4", "Vector4"), ("quaternion", "Quaternion")):
             add(f"{cls}(x, y, z, w)", None, append(pool, f"{cls}({{a0}}, {{a1}}, {{a2}}, {{a3}})"),
-                ["float"] * 4, allowed=NUM, effect=made(pool), weight=3, threads=True)
+                ["float"] * 4, allowed=NUM, effect=made(pool), weight=8, threads=True)
             add(f"{cls}(any)", None, append(pool, f"{cls}({{a0}})"), ["any"], allowed=RECORD, effect=made(pool))
             add(f"{cls}(w=)", None, append(pool, f"{cls}(w={{a0}})"), ["float"], allowed=NUM, effect=made(pool))
             for c in "xyzw":
@@ -559,7 +600,9 @@ def drawing_3d(outer_add, have):
     def add(*args, weight=1, **kwargs):
         outer_add(*args, weight=weight * 0.4, **kwargs)
 
-    D = RECORD + ("RuntimeError",)  # RuntimeError: no window, or 3D modes begun too deep
+    # RuntimeError: no window, or 3D modes begun too deep; BufferError: points given as an
+    # object whose buffer is refused.
+    D = RECORD + ("RuntimeError", "BufferError")
     if have["shapes3d"]:
         for f, kinds in (("draw_line_3d", ["vector3", "vector3", "color"]), ("draw_point_3d", ["vector3", "color"]),
                          ("draw_circle_3d", ["vector3", "float", "vector3", "float", "color"]),
@@ -596,10 +639,10 @@ def drawing_3d(outer_add, have):
                 weight=0.5)
     if have["camera"]:
         cm = "camera_module"
-        add("begin_mode_3d", None, f"{cm}.begin_mode_3d({{a0}})", ["camera3d"], allowed=D)
-        add("end_mode_3d", None, f"{cm}.end_mode_3d()", allowed=("RuntimeError",))
-        add("begin_mode_2d", None, f"{cm}.begin_mode_2d({{a0}})", ["camera2d"], allowed=D)
-        add("end_mode_2d", None, f"{cm}.end_mode_2d()", allowed=("RuntimeError",))
+        add("begin_mode_3d", None, f"{cm}.begin_mode_3d({{a0}})", ["camera3d"], allowed=D, effect=begin_mode("3d"))
+        add("end_mode_3d", None, f"{cm}.end_mode_3d()", allowed=("RuntimeError",), effect=end_mode("3d"))
+        add("begin_mode_2d", None, f"{cm}.begin_mode_2d({{a0}})", ["camera2d"], allowed=D, effect=begin_mode("2d"))
+        add("end_mode_2d", None, f"{cm}.end_mode_2d()", allowed=("RuntimeError",), effect=end_mode("2d"))
         add("with mode_3d", None, f"with {cm}.mode_3d({{a0}}): shapes3d_module.draw_grid({{a1}}, 1.0)",
             ["camera3d", "count"], allowed=D, weight=2)
         add("with mode_3d raising", None, f"with {cm}.mode_3d({{a0}}): raise Boom('in the block')", ["camera3d"],
@@ -796,6 +839,13 @@ def catalogue():
         for m in ("toggle_fullscreen", "toggle_borderless_windowed", "maximize", "minimize", "restore",
                   "set_focused"):
             add(f"window.{m}", None, f"window.{m}()", allowed=("RuntimeError",))
+        if have["image"]:
+            add("window.set_icon", "image", "window.set_icon({t})",
+                allowed=("TypeError", "ValueError", "RuntimeError"))
+            add("window.set_icons", "image", "window.set_icons([{t}, {a0}, {t}])", ["obj:image"],
+                allowed=("TypeError", "ValueError", "RuntimeError"))
+            add("window.set_icon(any)", None, "window.set_icon({a0}); window.set_icons({a0})", ["any"],
+                allowed=("TypeError", "ValueError", "RuntimeError"))
         add("window.set_title", None, "window.set_title({a0})", ["any"],
             allowed=("TypeError", "ValueError", "UnicodeEncodeError", "RuntimeError"))
         add("window.set_position", None, "window.set_position({a0}, {a1})", ["int", "int"], allowed=W)
@@ -872,8 +922,9 @@ def catalogue():
         for name in names:
             kinds = [kind(p) for p in inspect.signature(getattr(shapes_module, name)).parameters]
             args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+            # BufferError: points given as an object whose buffer is refused (an unloaded Image).
             add(f"shapes.{name}", None, f"shapes_module.{name}({args})", kinds,
-                allowed=INT + ("RuntimeError",), weight=8 / len(names),
+                allowed=INT + ("RuntimeError", "BufferError"), weight=8 / len(names),
                 threads=name in ("draw_rectangle", "draw_line_strip", "draw_circle_sector", "draw_spline_basis",
                                  "check_collision_point_poly"))
         add("shapes.set_shapes_texture(any)", None, "shapes_module.set_shapes_texture({a0}, {a1})",
@@ -886,12 +937,12 @@ def catalogue():
 
     if have["audio"]:
         add("audio.init", None, "audio.init()", effect=audio_open, weight=3)
-        add("audio.close", None, "audio.close()", effect=audio_close, weight=1)
+        add("audio.close", None, "audio.close()", effect=audio_close, weight=3)
 
         def audio_cycle(model, target, result):
             audio_close(model, target, result)
             audio_open(model, target, result)
-        add("audio.reopen", None, "audio.close(); audio.init()", effect=audio_cycle, weight=2)
+        add("audio.reopen", None, "audio.close(); audio.init()", effect=audio_cycle, weight=4)
         add("audio.master_volume", None, "audio.master_volume = {a0}; audio.master_volume; audio.ready",
             ["float"], allowed=NUM + ("ValueError",))
         # A forked child: the inherited device and resources refuse (RuntimeError), their
@@ -918,7 +969,7 @@ def catalogue():
             allowed=("RuntimeError",), effect=made("image"))
         add("image.get_pixel", "image", "{t}.get_pixel({a0}, {a1})", ["int", "int"],
             allowed=INT + ("IndexError",))
-        add("image.unload", "image", "{t}.unload()", effect=set_state("unloaded"))
+        add("image.unload", "image", "{t}.unload()", allowed=("BufferError",), effect=set_state("unloaded"))
         add("image.props", "image", "{t}.valid, {t}.width, {t}.height, {t}.mipmaps, {t}.format")
         generic("image", "Image")
         I = "image"
@@ -987,7 +1038,7 @@ def catalogue():
                 allowed=IMG + FILE + ("OSError", "IndexError"), threads=name.startswith("draw"), weight=0.15)
         # Buffer views of the pixels: edits that replace the pixels must wait for them.
         add("memoryview(image)", I, "P.setdefault('view', []).append(memoryview({t}))", allowed=("BufferError",),
-            effect=made("view"))
+            effect=made("view"), weight=5)
         add("view use", "view", "v = {t}; v.tobytes()[:8], v.shape, v.format; v.cast('B')[0] if v.nbytes else 0",
             allowed=("ValueError",))
         add("view.release", "view", "{t}.release()", effect=set_state("released"))
@@ -998,6 +1049,9 @@ def catalogue():
         loaded = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
         add("Texture.load", None, "P.setdefault('texture', []).append(Texture.load({a0}))", ["file"],
             allowed=FILE + ("NameError", "OverflowError"), effect=made(T, loaded), weight=6)
+        # A new texture reads its modes from whatever TextureFilter and TextureWrap are bound to.
+        add("Texture.load(png)", None, "P.setdefault('texture', []).append(Texture.load(DATA + '/red_blue_16x8.png'))",
+            allowed=INT + ("NameError", "AttributeError"), effect=made(T, loaded), weight=3)
         add("TextureSub.load", None, "P.setdefault('texture', []).append(TextureSub.load({a0}))", ["file"],
             allowed=FILE + ("NameError", "OverflowError"), effect=made(T, loaded))
         if have["image"]:
@@ -1029,7 +1083,8 @@ def catalogue():
             add("Texture.load_cubemap", "image", "P.setdefault('texture', []).append(Texture.load_cubemap({t}, {a0}))",
                 ["int"], allowed=INT + ("RuntimeError", "NameError", "AttributeError"), effect=made(T, loaded))
             add("Texture.load_cubemap(faces)", None, "P.setdefault('texture', []).append(Texture.load_cubemap("
-                "Image.gen_color(4, 24, (1, 2, 3, 255)), {a0}))", ["int"], allowed=INT + ("RuntimeError",),
+                "Image.gen_color(4, 24, (1, 2, 3, 255)), {a0}))", ["int"],
+                allowed=INT + ("RuntimeError", "NameError", "AttributeError"),
                 effect=made(T, loaded))
         add("texture module names", None, "texture_module.TextureFilter = {a0}", ["any"])
         add("texture module names restored", None, "texture_module.TextureFilter = TextureFilter")
@@ -1040,6 +1095,9 @@ def catalogue():
         at_load = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
         add("RenderTexture.load", None, "P.setdefault('render_texture', []).append(RenderTexture.load({a0}, {a1}))",
             ["image_side", "image_side"], allowed=INT + ("RuntimeError",), effect=made(RT, at_load), weight=4)
+        # Most drawn sides are refused: a loadable one keeps render textures common.
+        add("RenderTexture.load(small)", None, "P.setdefault('render_texture', []).append(RenderTexture.load(16, 8))",
+            allowed=("RuntimeError",), effect=made(RT, at_load), weight=4)
         add("RenderTexture()", None, "P.setdefault('render_texture', []).append(RenderTexture())",
             effect=made(RT, "empty"))
         add("RenderTexture(any)", None, "RenderTexture({a0})", ["any"], allowed=("TypeError",))
@@ -1068,18 +1126,33 @@ def catalogue():
                 "textures_module.draw_texture_npatch({t}, ({a0}, 1, 2, 3, 4, {a1}), (0, 0, 30, 30), (0, 0), 0)",
                 ["rectangle", "int"], allowed=D)
         if have["render_texture"]:
+            # Begun and left open: the statements that follow draw into the render texture,
+            # release it, close the window or read the screen while it is bound.
             add("textures.begin_texture_mode", "render_texture", "textures_module.begin_texture_mode({t})",
-                allowed=("ValueError", "RuntimeError"))
+                allowed=("ValueError", "RuntimeError"), effect=begin_mode("texture"), weight=3)
             add("with texture_mode", "render_texture",
                 "with textures_module.texture_mode({t}): wm.clear_background({a0})", ["color"],
                 allowed=D, weight=2)
+            add("texture_mode(unload)", "render_texture",
+                "with textures_module.texture_mode({t}):\n        {t}.unload(); wm.clear_background({a0}); "
+                "textures_module.draw_texture({t}.texture, 0, 0)", ["color"], allowed=D,
+                effect=set_state("unloaded"), weight=2)
+            add("texture_mode(own texture)", "render_texture",
+                "with textures_module.texture_mode({t}):\n        textures_module.draw_texture({t}.texture, 1, 1); "
+                "Image.load_from_texture({t}.texture); Image.from_screen(); {t}.texture.update(bytes(64))",
+                allowed=D + ("BufferError",), weight=2)
+            add("texture_mode(nested)", "render_texture",
+                "with textures_module.texture_mode({t}):\n        textures_module.begin_texture_mode({a0}); "
+                "wm.begin_drawing(); textures_module.end_texture_mode()", ["obj:render_texture"], allowed=D)
         add("textures.begin_texture_mode(any)", None, "textures_module.begin_texture_mode({a0})", ["any"],
             allowed=("TypeError", "ValueError", "RuntimeError"))
         add("textures.begin_blend_mode", None, "textures_module.begin_blend_mode({a0})", ["int"], allowed=D)
         add("textures.begin_scissor_mode", None, "textures_module.begin_scissor_mode({a0}, {a1}, {a2}, {a3})",
             ["int", "int", "int", "int"], allowed=D)
-        for f in ("end_texture_mode", "end_blend_mode", "end_scissor_mode"):
+        for f in ("end_blend_mode", "end_scissor_mode"):
             add(f"textures.{f}", None, f"textures_module.{f}()", allowed=("RuntimeError",))
+        add("textures.end_texture_mode", None, "textures_module.end_texture_mode()", allowed=("RuntimeError",),
+            effect=end_mode("texture"))
         add("with blend_mode", None, "with textures_module.blend_mode({a0}): raise Boom('in the block')", ["int"],
             allowed=D)
         add("with scissor_mode", None, "with textures_module.scissor_mode({a0}, {a1}, {a2}, {a3}): pass",
@@ -1119,6 +1192,9 @@ def catalogue():
         add("Font.load_data(pixel)", None,
             "P.setdefault('glyphs', []).append(Font.load_data(PIXEL_BYTES, {a0}, {a1}))",
             ["font_size", "codepoints"], allowed=INT, effect=made("glyphs"), weight=0.5)
+        add("glyphs use", "glyphs", "[(g.value, g.offset_x, g.offset_y, g.advance_x, g.image.width, g.index(g.value), "
+            "g == tuple(g), pickle.loads(pickle.dumps(g))) for g in {t}[:3]]; {t}[:1] and {t}[0].image.unload()",
+            allowed=("pickle.PicklingError", "TypeError"), weight=0.5)
         add("Font.load_from_image(any)", None, "Font.load_from_image({a0}, (0, 0, 0), 32)", ["any"],
             allowed=("TypeError", "RuntimeError"))
         add("Font.default", None, "P.setdefault('font', []).append(Font.default())", allowed=("RuntimeError",),
@@ -1181,7 +1257,11 @@ def catalogue():
         draw = "shapes_module.draw_rectangle(0, 0, 9, 9, (9, 9, 9))" if have["shapes"] else "pass"
         add("Shader.load_from_memory", None, "P.setdefault('shader', []).append(Shader.load_from_memory({a0}, {a1}))",
             ["glsl", "glsl"], allowed=("TypeError", "ValueError", "UnicodeEncodeError"), effect=made(S, loaded),
-            weight=0.25)
+            weight=0.5)
+        add("Shader.load_from_memory(valid)", None,
+            "P.setdefault('shader', []).append(Shader.load_from_memory(None, "
+            + GLSL[1].replace("{", "{{").replace("}", "}}") + "))",
+            effect=made(S, loaded), weight=3)
         add("Shader.load", None, "P.setdefault('shader', []).append(Shader.load({a0}, {a1}))", ["file", "file"],
             allowed=FILE, effect=made(S, loaded), weight=0.075)
         add("Shader()", None, "Shader({a0})", ["any"], allowed=("TypeError",), weight=0.05)
@@ -1202,10 +1282,12 @@ def catalogue():
         add("shader_mode", S, f"with shader_mode({{t}}): {draw}", allowed=("RuntimeError",), weight=0.125)
         add("shader_mode(unload)", S, f"with shader_mode({{t}}):\n        {{t}}.unload(); {draw}",
             allowed=("RuntimeError",), effect=set_state("unloaded"), weight=0.05)
-        add("begin_shader_mode", S, "begin_shader_mode({t})", allowed=("RuntimeError",), weight=0.075)
+        add("begin_shader_mode", S, "begin_shader_mode({t})", allowed=("RuntimeError",), weight=0.3,
+            effect=begin_mode("shader"))
         add("begin_shader_mode(any)", None, "begin_shader_mode({a0})", ["any"], allowed=("TypeError", "RuntimeError"),
             weight=0.05)
-        add("end_shader_mode", None, "end_shader_mode()", allowed=("RuntimeError",), weight=0.075)
+        add("end_shader_mode", None, "end_shader_mode()", allowed=("RuntimeError",), weight=0.2,
+            effect=end_mode("shader"))
         add("shader.pickle", S, "pickle.dumps({t})", allowed=("TypeError",), weight=0.05)
         add("shader.copy", S, "copy.copy({t})", allowed=("TypeError",), weight=0.05)
         add("shader.drop", S, "del P['shader'][{i}]", effect=forget(S), weight=0.075)
@@ -1230,6 +1312,19 @@ def catalogue():
             allowed=INT, weight=0.05)
         add("VrStereoConfig fields", None, "c = VrStereoConfig(); c.projection = {a0}; c.scale = {a1}; pickle.dumps(c)",
             ["any", "any"], allowed=INT, weight=0.05)
+        add("VrStereoConfig every field", None,
+            "c = load_vr_stereo_config(VrDeviceInfo(2160, 1200, 0.13, 0.07, 0.04, 0.07, 0.06)); "
+            "[setattr(c, f, getattr(c, f)) for f in ('view_offset', 'left_lens_center', 'right_lens_center', "
+            "'left_screen_center', 'right_screen_center', 'scale_in')]; c.left_screen_center = {a0}; "
+            "c.view_offset = {a1}; copy.deepcopy(c) == c; vr_stereo_config_module.unload_vr_stereo_config(c)",
+            ["any", "any"], allowed=RECORD, weight=0.1)
+        add("unload_vr_stereo_config(any)", None, "vr_stereo_config_module.unload_vr_stereo_config({a0})", ["any"],
+            allowed=RECORD, weight=0.05)
+        add("VrDeviceInfo fields", None,
+            "d = VrDeviceInfo(); [setattr(d, f, {a0}) for f in ('h_resolution', 'v_resolution', 'h_screen_size', "
+            "'v_screen_size', 'eye_to_screen_distance', 'lens_separation_distance', 'interpupillary_distance')]; "
+            "d.lens_distortion_values = {a1}; d.chroma_ab_correction = {a1}; repr(d), pickle.loads(pickle.dumps(d))",
+            ["int", "vector4"], allowed=RECORD, weight=0.1)
 
     if have["mouse"]:
         M = "mouse"
@@ -1427,7 +1522,7 @@ def catalogue():
         add("play_automation_event", None, f"{AU}.play_automation_event(({{a0}}, {{a1}}, ({{a2}}, {{a3}})))",
             ["int", "int", "int", "int"], allowed=INT + ("RuntimeError",), weight=0.8)
         add("play_automation_event(input)", None,
-            f"{AU}.play_automation_event((0, (1, 2, 5, 6, 7, 8, 11, 12, 13, 16, 17)[{{a0}} % 11], ({{a1}}, {{a2}}, {{a3}})))",
+            f"{AU}.play_automation_event((0, (1, 2, 5, 6, 7, 8, 11, 12, 13, 16, 17)[int({{a0}}) % 11], ({{a1}}, {{a2}}, {{a3}})))",
             ["int", "int", "int", "int"], allowed=INT + ("RuntimeError", "ZeroDivisionError"), weight=0.8)
         add("play_automation_event(any)", None, f"{AU}.play_automation_event({{a0}})", ["any"],
             allowed=INT + ("RuntimeError",), weight=0.5)
@@ -1470,7 +1565,56 @@ def catalogue():
         generic(R, "AudioStream")
     if have["mesh"] and have["material"] and have["model"] and have["model_animation"]:
         models(add, generic)
+    outliving(add, have)
+    # Frames, draws and releases of GPU resources from several threads at once: a frame's
+    # end lets the interpreter lock go while it waits, and a release or a draw may come
+    # from any thread meanwhile.
+    for op in ops:
+        if op.name in CONCURRENT_GPU:
+            op.threads = True
     return ops, have
+
+
+CONCURRENT_GPU = {"window.frame", "with wm.drawing()", "wm.begin_drawing", "wm.end_drawing",
+                  "textures.draw_texture", "textures.draw_texture_pro", "texture.unload", "texture.update(own size)",
+                  "render_texture.unload", "with texture_mode", "texture_mode(unload)", "render_texture.texture",
+                  "model.draw(plain)", "model.unload", "mesh.draw", "mesh.unload", "material.set_texture(0)",
+                  "font.unload", "draw_text_ex", "shader_mode", "shader.unload", "Image.from_screen", "image.unload",
+                  "Texture.load_from_image", "with drawing, mode_3d", "wm.take_screenshot", "window.screenshot"}
+
+
+def outliving(add, have):
+    """A resource made, then its window or device closed and opened again, in one
+    statement: the resources of an earlier window or device, of every kind, are common
+    enough to meet every operation on them."""
+    def earlier(pool, closed, before, close):
+        def effect(model, target, result):
+            opened = (model.window if close is window_close else model.audio) in ("open", "reopened")
+            state = closed if opened else before(model)
+            close(model, target, result)
+            (window_open if close is window_close else audio_open)(model, target, True)
+            model.add(pool, state)
+        return effect
+    without_window = lambda m: "without-window"
+    for module, pool, make in (("texture", "texture", "Texture.load(DATA + '/red_blue_16x8.png')"),
+                               ("render_texture", "render_texture", "RenderTexture.load(16, 8)"),
+                               ("font", "font", "Font.load(PIXEL)"),
+                               ("shader", "shader", "Shader.load_from_memory(None, "
+                                + GLSL[1].replace("{", "{{").replace("}", "}}") + ")"),
+                               ("mesh", "mesh", "Mesh.gen_cube(1, 2, 3)"),
+                               ("material", "material", "Material.default()"),
+                               ("model", "model", f"Model.load({MODEL_FILES[1]})")):
+        if have[module] and have["window"]:
+            add(f"window.reopen with {pool}", None, f"o = {make}; window.close(); window.init(64, 48, 'fuzz'); "
+                f"P.setdefault({pool!r}, []).append(o); del o", allowed=MODEL_ERRORS + ("NameError",),
+                effect=earlier(pool, "of-closed-window", without_window, window_close))
+    for module, pool, make in (("sound", "sound", "Sound.load(DATA + '/tone.wav')"),
+                               ("music", "music", "Music.load(DATA + '/tone.ogg')"),
+                               ("audio_stream", "stream", "AudioStream.load(22050, 16, 1)")):
+        if have[module] and have["audio"]:
+            add(f"audio.reopen with {pool}", None, f"o = {make}; audio.close(); audio.init(); "
+                f"P.setdefault({pool!r}, []).append(o); del o", allowed=("RuntimeError", "ValueError"),
+                effect=earlier(pool, "of-closed-device", device_state_at_load, audio_close))
 
 
 # Files of the package's own: a skinned, animated bar and a textured crate.
@@ -1517,15 +1661,35 @@ def models(add, generic):
     for label, path in OPS_FILES.items():
         add(f"Model.load({label})", None, append(D, f"Model.load({path})"), allowed=E, effect=made(D, loaded),
             weight=2)
-    add("Model.load_from_mesh", M, append(D, "Model.load_from_mesh({t})"), allowed=E, effect=made(D, loaded),
+    def given_to_model(model, target, result):
+        # The mesh becomes a view of the new model's mesh, released with the model.
+        model.add(D, loaded(model))
+        if target["state"] == "loaded":
+            target.update(state="given", source=model.ids)
+    add("Model.load_from_mesh", M, append(D, "Model.load_from_mesh({t})"), allowed=E, effect=given_to_model,
         weight=2)
+
+    def mesh_and_model(model, target, result):
+        model.add(M, "given" if loaded(model) == "loaded" else loaded(model))
+        given = model.objects(M)[-1]
+        model.add(D, loaded(model))
+        given["source"] = model.ids
+    add("Model.load_from_mesh(sphere)", None, "m = Mesh.gen_sphere(1.0, 8, 8); d = Model.load_from_mesh(m); "
+        "P.setdefault('mesh', []).append(m); P.setdefault('model', []).append(d); del m, d", allowed=E,
+        effect=mesh_and_model, weight=3)
+    T = "material"
     add("model.props", D, "{t}.valid, {t}.bounding_box, {t}.meshes, {t}.materials, {t}.mesh_material, "
         "{t}.bone_count, {t}.transform")
     add("model.transform=", D, "{t}.transform = {a0}", ["any"], allowed=E)
+    def view_of(pool):
+        def effect(model, target, result):
+            model.add(pool, "view" if target["state"] == "loaded" else "view-of-" + target["state"],
+                      source=target["id"])
+        return effect
     add("model.meshes view", D, "P.setdefault('mesh', []).append({t}.meshes[0])", allowed=("IndexError",),
-        effect=made(M, "view"))
+        effect=view_of(M), weight=2)
     add("model.materials view", D, "P.setdefault('material', []).append({t}.materials[-1])", allowed=("IndexError",),
-        effect=made("material", "view"))
+        effect=view_of("material"), weight=2)
     add("model.set_mesh_material", D, "{t}.set_mesh_material({a0}, {a1})", ["int", "int"], allowed=E)
     add("model.draw", D, "{t}.draw({a0}, {a1}, {a2})", ["any", "float", "color"], allowed=E, weight=2)
     add("model.draw(plain)", D, "{t}.draw((0, 0, 0))", allowed=E, weight=2)
@@ -1538,7 +1702,21 @@ def models(add, generic):
     add("model.update_animation_ex", D, "{t}.update_animation_ex({a0}, {a1}, {a2}, {a3}, {a4})",
         ["obj:animation", "float", "obj:animation", "float", "float"], allowed=E)
     add("model.animation_valid", D, "{t}.animation_valid({a0})", ["obj:animation"], allowed=E)
-    add("model.unload", D, "{t}.unload()", effect=set_state("unloaded"))
+    add("model.unload", D, "{t}.unload()", effect=release_model, weight=3)
+
+    def released_with_parts(model, target, result):
+        model.add(D, "unloaded")
+        owner = model.ids
+        model.add(M, "of-released-model", source=owner)
+        model.add(T, "of-released-model", source=owner)
+    add("Model.load_from_mesh, released", None, "m = Mesh.gen_cube(1, 1, 1); d = Model.load_from_mesh(m); "
+        "t = d.materials[0]; d.unload(); P.setdefault('mesh', []).append(m); P.setdefault('model', []).append(d); "
+        "P.setdefault('material', []).append(t); del m, d, t", allowed=E, effect=released_with_parts, weight=2)
+    # A released model's meshes and materials, and a mesh handed to it, are used in one go.
+    add("model.unload, then its parts", D, "parts = {t}.meshes + {t}.materials; {t}.unload(); "
+        "[(p.valid, p.owned_by_model) for p in parts]; parts[0].draw(Material.default(), Matrix()) if parts else None; "
+        "parts[-1].set_texture(0, Texture()) if parts else None",
+        allowed=E, effect=release_model, weight=2)
     generic(D, "Model")
 
     T = "material"
@@ -1659,18 +1837,32 @@ def preamble(have):
     return "\n".join(lines) + "\n"
 
 
-def render_target(model, op, rng):
+def render_target(model, op, rng, chosen=None):
     pool = model.objects(op.target)
-    i = rng.randrange(len(pool))
+    i = pool.index(chosen) if chosen is not None else rng.randrange(len(pool))
     return pool[i], f"P[{op.target!r}][{i}]", i
 
 
-def draw_value(model, kind, rng):
+# Values of the right type, if not always in range: a statement drawn from these alone gets
+# past the argument checks of a call with many parameters and into raylib itself.
+IMPLAUSIBLE = ("Raising", "Wrong", "None", "BadItems", "Everything", "IntSub", "FloatSub", "StrSub", "TupleSub",
+               "ListSub", "NONCONTIG", "10**400", "2**63", "-2**64", "range(2**21)", "range(10**9)", "\\udc80",
+               "\\x00", "'x'", "b'")
+PLAUSIBLE = {kind: [v for v in values if not any(bad in v for bad in IMPLAUSIBLE)] for kind, values in VALUES.items()}
+PLAUSIBLE["any"] = ["(0, 0, 0)", "(1.5, -2, 0.25)", "1.0", "0", "3", "(1, 2)", "(0, 0, 10, 10)", "(255, 0, 0, 255)",
+                    "((0, 2, 4), (0, 0, 0), (0, 1, 0), 45, 0)", "(1, 1, 1)"]
+# The share of statements whose arguments are all plausible.
+PLAUSIBLE_SHARE = 0.35
+
+
+def draw_value(model, kind, rng, plausible=False):
     if kind.startswith("obj:"):
         pool = model.objects(kind[4:])
-        if pool and rng.random() < 0.8:
+        if pool and (plausible or rng.random() < 0.8):
             return f"P[{kind[4:]!r}][{rng.randrange(len(pool))}]"
         kind = "any"
+    if plausible and PLAUSIBLE.get(kind):
+        return rng.choice(PLAUSIBLE[kind])
     if kind != "any" and rng.random() < 0.8:
         return rng.choice(VALUES[kind])
     objects = sorted(p for p, objs in model.pools.items() if objs)
@@ -1710,10 +1902,13 @@ class Fuzzer:
             self.ops = focused(self.ops, focus)
             for op in self.ops:
                 op.weight = max(op.weight, 1)
+        self.named = {op.name: op for op in self.ops}
         self.log = open(log_path, "w")
-        self.stats = {"examples": 0, "statements": 0, "operations": {}, "states": {}, "thread_scenarios": 0}
+        self.stats = {"examples": 0, "statements": 0, "operations": {}, "states": {}, "thread_scenarios": 0,
+                      "catalogue": sorted({op.name for op in self.ops})}
         self.window = "never"
         self.audio = "never"
+        self.modes = set()  # a mode left open stays open into the next example
         self.window_closes = 0
         # Every fourth batch never opens the audio device: loads, plays and releases before
         # raylib's device ever existed.
@@ -1731,6 +1926,7 @@ class Fuzzer:
         exec(self.prelude, ns)
         exec(preamble(self.have), ns)
         model = Model(self.window, self.audio)
+        model.modes = set(self.modes)
         setup = []
         if self.window in ("open", "reopened"):
             setup.append("window.ready or window.init(64, 48, 'fuzz')")
@@ -1739,10 +1935,18 @@ class Fuzzer:
         self.write(f"\n# ---- example {self.stats['examples']}\n" + "".join(s + "\n" for s in setup))
         self.stats["examples"] += 1
         try:
+            # A window or device closed (or never opened) opens at an example's start now
+            # and then: the states before the first window and after a close stay common,
+            # without taking over the run.
+            first = random.Random(steps[0])
+            for name, state in (("window.open", model.window), ("audio.init", model.audio)):
+                op = self.named.get(name)
+                if op and state in ("never", "closed") and first.random() < 0.3 and op in self.applicable(model):
+                    self.run_op(ns, model, op, first)
             for raw in steps:
                 self.step(ns, model, random.Random(raw))
         finally:
-            self.window, self.audio = model.window, model.audio
+            self.window, self.audio, self.modes = model.window, model.audio, model.modes
             self.write("P.clear(); gc.collect()\n")
             for processor in ns.get("MIXED", []):
                 try:
@@ -1759,35 +1963,65 @@ class Fuzzer:
     def applicable(self, model):
         # Each window costs the X server a little; a batch closes a few. They are kept for
         # moments when a texture would outlive its window.
-        closing = self.window_closes < 3 and (
+        closing = self.window_closes < 10 and (
             not self.have["texture"] or any(t["state"] in ("loaded", "default")
                                             for pool in GPU_POOLS for t in model.objects(pool)))
         return [op for op in self.ops if (op.target is None or model.objects(op.target)) and
-                (closing or op.name not in ("window.close", "window.reopen")) and
-                not (self.never_open_audio and op.name in ("audio.init", "audio.reopen"))]
+                (closing or not op.name.startswith(("window.close", "window.reopen"))) and
+                not (self.never_open_audio and op.name.startswith(("audio.init", "audio.reopen")))]
 
     def step(self, ns, model, rng):
         if rng.random() < 0.04:
             return self.thread_scenario(ns, model, rng)
         ops = self.applicable(model)
-        # Operations that make or change objects, the window or the device keep a fixed
-        # share of the draws, so every state stays reachable however many plain calls the
-        # catalogue gains.
-        makers = [op for op in ops if op.effect is not None]
-        if makers and rng.random() < MAKER_SHARE:
-            ops = makers
-        op = rng.choices(ops, weights=[op.weight for op in ops])[0]
+        chosen, draw = None, rng.random()
+        states = sorted({(pool, obj["state"]) for pool, objs in model.pools.items() for obj in objs
+                         if any(op.target == pool for op in ops)})
+        if draw < OBJECT_FIRST_SHARE and states:
+            # An object's state first (uniformly among the states present), then one of
+            # its objects, then any operation on its pool.
+            pool, state = rng.choice(states)
+            chosen = rng.choice([obj for obj in model.objects(pool) if obj["state"] == state])
+            op = rng.choice([op for op in ops if op.target == pool])
+        elif draw < OBJECT_FIRST_SHARE + UNIFORM_SHARE:
+            op = rng.choice(ops)
+        else:
+            # Operations that make or change objects, the window or the device keep a
+            # fixed share of the draws, so every state stays reachable however many plain
+            # calls the catalogue gains.
+            makers = [op for op in ops if op.effect is not None]
+            if makers and rng.random() < MAKER_SHARE:
+                ops = makers
+            op = rng.choices(ops, weights=[self.weight(op, model) for op in ops])[0]
+        self.run_op(ns, model, op, rng, chosen)
+
+    @staticmethod
+    def weight(op, model):
+        """A close weighs more the more kinds of resource it would leave behind: the states
+        of outliving a window or a device are rare otherwise."""
+        if op.name.startswith(("window.close", "window.reopen")):
+            pools = GPU_POOLS
+        elif op.name.startswith(("audio.close", "audio.reopen")):
+            pools = AUDIO_POOLS
+        else:
+            return op.weight
+        alive = sum(any(o["state"] in ("loaded", "alias", "with-callback", "view", "default", "given")
+                        for o in model.objects(pool)) for pool in pools)
+        return op.weight * (1 + 2 * alive)
+
+    def run_op(self, ns, model, op, rng, chosen=None):
         target, target_expr, index = (None, None, None)
         if op.target is not None:
-            target, target_expr, index = render_target(model, op, rng)
-        args = [draw_value(model, kind, rng) for kind in op.args]
+            target, target_expr, index = render_target(model, op, rng, chosen)
+        plausible = rng.random() < PLAUSIBLE_SHARE
+        args = [draw_value(model, kind, rng, plausible) for kind in op.args]
         code = statement(op, target_expr, args, index, mark_success=op.effect is not None)
         label = f"{op.target}:{target['state']}" if target else f"window:{model.window}"
         self.record(op.name, label, model)
         self.write(code + "\n")
         ns["_outcome"] = None
         exec(compile(code, "<fuzz>", "exec"), ns)
-        if op.name in ("window.close", "window.reopen") and model.window in ("open", "reopened"):
+        if op.name.startswith(("window.close", "window.reopen")) and model.window in ("open", "reopened"):
             self.window_closes += 1
         if op.effect and ns.get("_outcome") is not None:
             if op.name.startswith("window.init") or op.name == "window.open":
@@ -1799,6 +2033,9 @@ class Fuzzer:
         """Several threads at once, each running a few statements over and over on the
         program's objects: making and combining vectors, playing sounds and music."""
         ops = [op for op in self.applicable(model) if op.threads]
+        gpu = [op for op in ops if op.name in CONCURRENT_GPU]
+        if gpu and rng.random() < 0.5:
+            ops = gpu
         if not ops:
             return
         count = rng.randint(2, 4)
@@ -1816,6 +2053,10 @@ class Fuzzer:
                 self.record(op.name, "threads", model)
             bodies.append(f"def _thread{k}():\n" + "\n".join(lines) + "\n")
         code = "".join(bodies) + f"run_threads([{', '.join(f'_thread{k}' for k in range(count))}], 30)\n"
+        if self.have["window"]:
+            # Frames repeated in threads would each wait for a low frame rate set earlier:
+            # a legitimate stall, not a hang.
+            code = "wm.set_target_fps(0)\n" + code
         self.stats["thread_scenarios"] += 1
         self.write(code)
         exec(compile(code, "<fuzz>", "exec"), ns)
@@ -1823,14 +2064,17 @@ class Fuzzer:
     def record(self, op_name, label, model):
         self.stats["statements"] += 1
         self.stats["operations"][op_name] = self.stats["operations"].get(op_name, 0) + 1
-        for key in (label, f"window:{model.window}", f"audio:{model.audio}"):
+        for key in (label, f"window:{model.window}", f"audio:{model.audio}", *(f"mode:{m}" for m in model.modes)):
             self.stats["states"][key] = self.stats["states"].get(key, 0) + 1
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--examples", type=int, default=200)
-    parser.add_argument("--steps", type=int, default=40)
+    # Long programs reach the states that take several statements: a texture loaded, its
+    # window closed, the texture used. hypothesis still shrinks a failing one to --min-steps.
+    parser.add_argument("--steps", type=int, default=60)
+    parser.add_argument("--min-steps", type=int, default=10)
     parser.add_argument("--seed", type=int, default=0)
     parser.add_argument("--log", required=True)
     parser.add_argument("--stats", required=True)
@@ -1851,7 +2095,7 @@ def main():
     @settings(max_examples=options.examples, deadline=None, database=None, derandomize=False,
               suppress_health_check=list(HealthCheck), print_blob=False)
     # A focused program is long enough to make its objects and then do things to them.
-    @given(st.lists(st.integers(0, 2**32), min_size=options.steps // 2 if options.focus else 1,
+    @given(st.lists(st.integers(0, 2**32), min_size=options.steps // 2 if options.focus else options.min_steps,
                     max_size=options.steps))
     def programs(steps):
         fuzzer.run_example(steps)

@@ -25,7 +25,7 @@ from conftest import DATA_DIR, _stop
 
 HERE = pathlib.Path(__file__).resolve().parent
 EXAMPLES = int(os.environ.get("PELKIN_FUZZ_EXAMPLES", "600"))
-BATCH = 150
+BATCH = 100
 # Under the sanitizers everything runs several times slower.
 if "libasan" in os.environ.get("LD_PRELOAD", ""):
     EXAMPLES = max(BATCH, EXAMPLES // 4)
@@ -155,6 +155,7 @@ def merge(total, stats):
         for name, count in stats[key].items():
             bucket[name] = bucket.get(name, 0) + count
     total["modules"] = stats["modules"]
+    total["catalogue"] = stats["catalogue"]
     total["seconds"] = total.get("seconds", 0) + stats["seconds"]
 
 
@@ -172,6 +173,13 @@ def test_hostile_programs_never_crash(tmp_path):
           f"({len(total['operations'])} kinds of operation), {total['thread_scenarios']} thread scenarios, "
           f"{len(states)} states reached in {total['seconds']} s")
     print("states:", ", ".join(f"{s} ({total['states'][s]})" for s in states))
+    unused = [name for name in total["catalogue"] if name not in total["operations"]]
+    rare = sorted((count, name) for name, count in total["operations"].items() if count < 5)
+    print(f"operations: {len(total['catalogue']) - len(unused)} of {len(total['catalogue'])} drawn")
+    if unused:
+        print("never drawn:", ", ".join(unused))
+    if rare:
+        print("drawn fewer than 5 times:", ", ".join(f"{name} ({count})" for count, name in rare))
     for note in notes:
         print("note:", note)
     report = os.environ.get("PELKIN_FUZZ_REPORT")
@@ -186,7 +194,10 @@ def test_hostile_programs_never_crash(tmp_path):
                    "sound:of-closed-device", "music:unloaded", "music:empty", "music:of-closed-device",
                    "music:before-device", "sound:before-device", "render_texture:loaded",
                    "render_texture:unloaded", "render_texture:of-closed-window", "texture:view",
-                   "font:unloaded", "font:default", "font:empty"}
+                   "font:unloaded", "font:default", "font:empty", "mode:texture", "mode:shader", "mode:3d",
+                   "shader:loaded", "shader:unloaded", "shader:of-closed-window",
+                   "material:of-closed-window", "mesh:given", "mesh:of-released-model", "model:unloaded",
+                   "model:of-closed-window", "material:of-released-model", "stream:of-closed-device"}
     wanted = {s for s in wanted if s.split(":")[0] in total["modules"] + ["window", "audio"]}
     if EXAMPLES >= 600:
         assert wanted <= set(states), f"states never reached: {sorted(wanted - set(states))}"

@@ -1,4 +1,6 @@
 """The window sibling: opening, drawing, reading back, and refusing to crash without a window."""
+import textwrap
+
 import pytest
 
 from pelkin.image.image import Image
@@ -644,20 +646,50 @@ def test_high_dpi_flag_after_the_first_window_is_dropped_with_a_warning(run_pyth
     """)
 
 
-def test_screen_reads_follow_a_window_that_changed_size(run_python, tmp_path):
-    # After a borderless toggle raylib still reports the old size for a frame while the X
-    # window already has the new one; reading the screen at raylib's size crashed Mesa.
-    run_python(f"""
-        import pelkin as rl
-        from pelkin.image.image import Image
-        rl.window.init(64, 48, "t")
+# raylib learns of a resize only as it polls events, while the X window has the new size
+# at once; reading the screen past the real window crashed Mesa.
+CHANGES_OF_SIZE = {
+    # A borderless toggle after each frame: raylib reports the old size for a frame.
+    "toggled after each frame": """
         for i in range(6):
             with rl.drawing():
                 rl.clear_background(rl.RED)
             rl.window.toggle_borderless_windowed()
+            read()
+    """,
+    # A toggle undone before raylib polls, and a frame begun with nothing drawn: raylib's
+    # size, and the size the frame began with, are the screen's while the window is small.
+    "undone before a poll": """
+        rl.window.toggle_borderless_windowed()
+        rl.window.toggle_borderless_windowed()
+        with rl.drawing():
+            pass
+        rl.window.toggle_borderless_windowed()
+        read()
+        with rl.drawing():
+            pass
+        rl.window.toggle_borderless_windowed()
+        rl.begin_drawing()
+        read()
+        rl.end_drawing()
+        read()
+    """,
+}
+
+
+@pytest.mark.parametrize("changes", CHANGES_OF_SIZE.values(), ids=CHANGES_OF_SIZE.keys())
+def test_screen_reads_follow_a_window_that_changed_size(run_python, tmp_path, changes):
+    run_python(f"""
+        import pelkin as rl
+        from pelkin.image.image import Image
+
+        def read():
             shot = Image.from_screen()
             assert shot.valid and shot.width <= rl.window.render_width
             rl.take_screenshot({str(tmp_path / "s.png")!r})
+
+        rl.window.init(64, 48, "t")
+""" + textwrap.indent(textwrap.dedent(changes), " " * 8) + """
         rl.window.close()
     """)
 

@@ -86,9 +86,44 @@ inline void note_frame_size() {
     process_state->frame_height.store(GetRenderHeight(), std::memory_order_relaxed);
 }
 
+// The X server's own size of the window, where it can be asked (an X11 window, a GLX
+// context current in this thread): raylib learns of a resize only as it polls events, so
+// a resize asked for since (a borderless toggle undone) leaves raylib's size, and a frame
+// begun meanwhile, larger than the window, and reading past the window crashes Mesa. False
+// where the size cannot be asked; the libraries are never loaded for it.
+inline bool x_window_size(int& width, int& height) {
+    using CurrentDisplay = void* (*)();
+    using Geometry = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned*, unsigned*, unsigned*,
+                             unsigned*);
+    static CurrentDisplay current_display = [] {
+        void* glx = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_NOLOAD);
+        if (glx == nullptr) glx = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        return glx == nullptr ? nullptr : reinterpret_cast<CurrentDisplay>(dlsym(glx, "glXGetCurrentDisplay"));
+    }();
+    static Geometry geometry = [] {
+        void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        return x11 == nullptr ? nullptr : reinterpret_cast<Geometry>(dlsym(x11, "XGetGeometry"));
+    }();
+    void* display = current_display != nullptr ? current_display() : nullptr;
+    auto window = reinterpret_cast<unsigned long>(GetWindowHandle());
+    if (display == nullptr || geometry == nullptr || window == 0) return false;
+    unsigned long root = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    if (geometry(display, window, &root, &x, &y, &w, &h, &border, &depth) == 0) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 inline Image load_image_from_screen() {
     int width = std::min(GetRenderWidth(), process_state->frame_width.load(std::memory_order_relaxed));
     int height = std::min(GetRenderHeight(), process_state->frame_height.load(std::memory_order_relaxed));
+    int real_width = 0, real_height = 0;
+    if (x_window_size(real_width, real_height)) {
+        width = std::min(width, real_width);
+        height = std::min(height, real_height);
+    }
     Image image{};
     if (width <= 0 || height <= 0) return image;
     image.width = width;
