@@ -360,6 +360,7 @@ class Model:
         self.audio = audio_state
         self.ids = 0
         self.modes = set()   # the drawing modes begun and not ended: "texture", "shader", "3d", ...
+        self.window_closes = 0
 
     def add(self, pool, state, **extra):
         self.ids += 1
@@ -1963,7 +1964,10 @@ class Fuzzer:
     def applicable(self, model):
         # Each window costs the X server a little; a batch closes a few. They are kept for
         # moments when a texture would outlive its window.
-        closing = self.window_closes < 10 and (
+        # Two closes at most in one program: one program alone would otherwise spend the
+        # batch's closes (a reopen weighs much where the catalogue is focused), before the
+        # resources that outlive a window are made and used.
+        closing = self.window_closes < 10 and model.window_closes < 2 and (
             not self.have["texture"] or any(t["state"] in ("loaded", "default")
                                             for pool in GPU_POOLS for t in model.objects(pool)))
         return [op for op in self.ops if (op.target is None or model.objects(op.target)) and
@@ -2023,6 +2027,7 @@ class Fuzzer:
         exec(compile(code, "<fuzz>", "exec"), ns)
         if op.name.startswith(("window.close", "window.reopen")) and model.window in ("open", "reopened"):
             self.window_closes += 1
+            model.window_closes += 1
         if op.effect and ns.get("_outcome") is not None:
             if op.name.startswith("window.init") or op.name == "window.open":
                 op.effect(model, target, ns["window"].ready)
