@@ -66,10 +66,6 @@ auto load_file(const Path& file_name, Load&& load) -> std::optional<decltype(loa
     return load(file_name.c_str());
 }
 
-}  // namespace pelkin
-
-namespace pelkin {
-
 // A file name given as str or os.PathLike, encoded for the file system; an embedded NUL is
 // refused (ValueError), as Python's own file functions refuse it.
 struct FilePath {
