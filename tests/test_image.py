@@ -334,6 +334,22 @@ def test_cpu_work_gives_raylibs_own_bytes(tmp_path):
     assert c_bytes == py_bytes
 
 
+# Each pixel takes the source pixel at x * width // new_width (and so for rows): raylib's
+# 16.16 ratio was rounded up, and enlarging far read past the last source row or column.
+@pytest.mark.parametrize("source, size", [
+    ((1, 1), (1, 1000)), ((2, 2), (2, 3000)), ((2, 2), (3000, 2)), ((3, 5), (7, 11)), ((40, 30), (13, 7)),
+])
+def test_resize_nn_takes_the_nearest_source_pixel(source, size):
+    (w, h), (new_w, new_h) = source, size
+    img = Image.gen_color(w, h, RED)
+    for y in range(h):
+        for x in range(w):
+            img.draw_pixel(x, y, (x, y, 7, 255))
+    img.resize_nn(new_w, new_h)
+    assert (img.width, img.height) == size
+    assert img.load_colors() == [(x * w // new_w, y * h // new_h, 7, 255) for y in range(new_h) for x in range(new_w)]
+
+
 def test_an_image_made_on_the_cpu_draws_like_raylibs(conformance):
     conformance.check(
         c_setup="""
@@ -745,9 +761,11 @@ def test_pixel_data_size_matches_raylib(width, height, fmt):
     assert get_pixel_data_size(width, height, fmt) == LIB.GetPixelDataSize(width, height, fmt)
 
 
-@pytest.mark.parametrize("width, height", [(-1, 4), (4, -1), (2**15, 2**15), (2**31 - 1, 2)])
+@pytest.mark.parametrize("width, height", [(-1, 4), (4, -1), (2**15, 2**15), (2**31 - 1, 2),
+                                           (2**31 - 1, 2**31 - 1)])
 def test_pixel_data_size_beyond_an_int_is_refused(width, height):
-    # raylib casts a double of the byte count to int: undefined past INT_MAX.
+    # raylib casts a double of the byte count to int: undefined past INT_MAX. Sixteen times
+    # the pixel count of the largest sides overflows even a long long.
     from pelkin.image.image import get_pixel_data_size
 
     with pytest.raises(ValueError):

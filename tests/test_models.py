@@ -3,6 +3,7 @@ gives the same pixels), and owned safely: a model owns its meshes and materials,
 them keep the model alive and read as empty once it is released, textures set on a
 material stay the caller's, and GL objects are never used in a later window."""
 import json
+import re
 import struct
 
 import pytest
@@ -361,6 +362,74 @@ def test_export_writes_files(window, tmp_path):
     cube.unload()
     with pytest.raises(ValueError):
         cube.export(tmp_path / "again.obj")
+
+
+def voxels(*points):
+    """A MagicaVoxel file of a 4x4x4 model holding a voxel of colour 1 at each point."""
+    size = struct.pack("<4sII3I", b"SIZE", 12, 0, 4, 4, 4)
+    xyzi = struct.pack("<4sIII", b"XYZI", 4 + 4 * len(points), 0, len(points))
+    xyzi += b"".join(bytes([*point, 1]) for point in points)
+    return b"VOX " + struct.pack("<I4sII", 150, b"MAIN", 0, len(size) + len(xyzi)) + size + xyzi
+
+
+# A face's corners name only what the mesh has: v/vt/vn, v//vn, v/vt or v alone.
+CORNERS = {(True, True): r"(\d+)/\1/\1", (False, True): r"(\d+)//\1", (True, False): r"(\d+)/\1",
+           (False, False): r"\d+"}
+
+
+@pytest.mark.parametrize("name, dropped, texcoords, normals", [
+    ("positions.glb", ("NORMAL", "TEXCOORD_0"), False, False),
+    ("normals.glb", ("TEXCOORD_0",), False, True),
+    ("texcoords.glb", ("NORMAL",), True, False),
+    ("voxels.vox", None, False, True),
+], ids=["positions", "normals", "texcoords", "voxels"])
+def test_obj_export_of_a_mesh_without_texcoords_or_normals(run_python, tmp_path, name, dropped, texcoords, normals):
+    # raylib wrote every vertex's texture coordinates and normal, through null pointers.
+    def drop(doc, at):
+        for attribute in dropped:
+            del doc["meshes"][0]["primitives"][0]["attributes"][attribute]
+    (tmp_path / name).write_bytes(voxels((0, 0, 0), (3, 3, 3)) if dropped is None else edited_bar(drop))
+    out = tmp_path / "out.obj"
+    run_python(f"""
+        import pelkin as rl
+        rl.window.init(64, 64, "export")
+        mesh = rl.Model.load({str(tmp_path / name)!r}).meshes[0]
+        assert mesh.vertex_count > 0 and mesh.export({str(out)!r}) is True
+        back = rl.Model.load({str(out)!r}).meshes[0]
+        assert back.triangle_count == mesh.triangle_count and back.vertex_count == 3 * mesh.triangle_count
+        rl.window.close()
+    """)
+    lines = out.read_text().splitlines()
+    counts = {kind: sum(line.split(" ", 1)[0] == kind for line in lines) for kind in ("v", "vt", "vn", "f")}
+    assert counts["vt"] == counts["v"] * texcoords and counts["vn"] == counts["v"] * normals and counts["f"] > 0
+    corners = [corner for line in lines if line.startswith("f ") for corner in line.split()[1:]]
+    assert all(re.fullmatch(CORNERS[texcoords, normals], corner) for corner in corners)
+
+
+# A float of 39 digits in every coordinate: raylib sized the OBJ text for coordinates
+# under 10000, and the C header at a fixed 64 MiB.
+@pytest.mark.parametrize("method, file_name, triangles", [
+    ("export", "huge.obj", 10_000),
+    ("export_as_code", "huge.h", 130_000),
+], ids=["obj", "code"])
+def test_exports_hold_a_large_mesh_of_huge_coordinates(run_python, tmp_path, method, file_name, triangles):
+    source = tmp_path / "source.obj"
+    source.write_text("v -3e38 -3e38 -3e38\nv 3e38 -3e38 -3e38\nv -3e38 3e38 -3e38\n" + "f 1 2 3\n" * triangles)
+    out = tmp_path / file_name
+    run_python(f"""
+        import pelkin as rl
+        rl.window.init(64, 64, "export")
+        mesh = rl.Model.load({str(source)!r}).meshes[0]
+        assert mesh.vertex_count == {3 * triangles}
+        assert mesh.{method}({str(out)!r}) is True
+        if {method!r} == "export":
+            assert rl.Model.load({str(out)!r}).meshes[0].vertex_count == {3 * triangles}
+        rl.window.close()
+    """, timeout=120)
+    text = out.read_text()
+    if method == "export_as_code":
+        vertices = text.split("HUGE_VERTEX_DATA[")[1].split("};")[0]
+        assert vertices.count("f") == 9 * triangles and text.rstrip().endswith("};")
 
 
 def test_a_heightmap_of_one_pixel_has_no_vertices_and_draws(window):

@@ -418,6 +418,34 @@ def test_unloaded_render_texture(window):
     assert fbo > 0
 
 
+def unloaded(texture):
+    texture.unload()
+    return texture
+
+
+def released_view(part):
+    rt = RenderTexture.load(8, 8)
+    view = getattr(rt, part)
+    rt.unload()
+    return view
+
+
+# A released view keeps its owner's old record, a name that may now be another texture's.
+@pytest.mark.parametrize("make, error", [
+    (lambda: unloaded(Texture.load_from_image(Image.gen_color(8, 8, (255, 0, 0, 255)))), ValueError),
+    (lambda: released_view("texture"), ValueError),
+    (lambda: released_view("depth"), ValueError),
+    (lambda: RenderTexture.load(8, 8).depth, TypeError),
+    (lambda: Texture.load_cubemap(Image.gen_color(8, 48, (1, 2, 3, 255)), rl.CubemapLayout.LineVertical), TypeError),
+], ids=["released texture", "released render texture", "released depth buffer", "depth buffer", "cubemap"])
+def test_reading_back_needs_a_loaded_2d_texture(window, make, error):
+    texture = make()
+    keeper = Texture.load_from_image(Image.gen_color(8, 8, (0, 255, 0, 255)))  # may take a released name
+    with pytest.raises(error, match="not loaded in the open window" if error is ValueError else "2D"):
+        Image.load_from_texture(texture)
+    assert keeper.valid
+
+
 @pytest.mark.parametrize("size", [(0, 10), (10, 0), (-1, 5), (5, -1), (10**6, 1), (1, 10**6), ("limit+1", 1)])
 def test_render_texture_sizes_are_bounded(window, size):
     from test_texture import gl_max_texture_size

@@ -216,6 +216,25 @@ def test_export_as_code_writes_a_header(tmp_path):
     assert "BEEP_DATA[8] = { 0x1, 0x0, 0x2, 0x0, 0x3, 0x0, 0x4, 0x0 };" in text
 
 
+# raylib's text held twelve characters a byte and 2000 for the rest: a float sample of 39
+# digits takes thirteen a byte, and the file's name is written five times.
+@pytest.mark.parametrize("stem, samples, sample_size, count", [
+    ("n" * 220, "[1, 2, 3, 4]", 16, 8),
+    ("floats", "[-3.4e38] * 50_000", 32, 50_000),
+], ids=["long name", "long samples"])
+def test_export_as_code_holds_long_names_and_long_samples(run_python, tmp_path, stem, samples, sample_size, count):
+    out = tmp_path / f"{stem}.h"
+    run_python(f"""
+        import array
+        from pelkin.wave.wave import Wave
+        code = {{16: "h", 32: "f"}}[{sample_size}]
+        Wave.from_samples(array.array(code, {samples}), 8000, {sample_size}, 1).export_as_code({str(out)!r})
+    """)
+    text = out.read_text()
+    assert text.count(stem.upper() + "_") == 5
+    assert text.split("_DATA[")[1].split("= {")[1].count(",") == count - 1 and text.endswith(" };\n")
+
+
 @pytest.mark.parametrize("export", ["export", "export_as_code"])
 def test_export_of_an_empty_wave_is_refused(tmp_path, export):
     with pytest.raises(ValueError, match="no samples"):

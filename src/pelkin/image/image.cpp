@@ -497,8 +497,14 @@ PyObject* img_load_from_texture(Object texture) {
     if (!lock) return nullptr;
     if (!IsWindowReady()) return no_window();
     const TextureObject* tex = reinterpret_cast<TextureObject*>(texture.obj);
-    if (!IsTextureValid(tex->_raw) || tex->_context != current_session())
+    // A released view keeps its owner's old record: its name may now be another texture's,
+    // or none. A renderbuffer or a cubemap is no 2D texture to read back.
+    if (!IsTextureValid(tex->_raw) || tex->_context != current_session() || !texture_owner_holds(tex))
         return value_error("the texture is not loaded in the open window");
+    if (tex->_kind != TextureKind::plane) {
+        PyErr_SetString(PyExc_TypeError, "only a 2D texture can be read back, not a cubemap or a depth buffer");
+        return nullptr;
+    }
     if (is_compressed(tex->_raw.format)) return compressed_image(), nullptr;
     return img_new(or_empty(LoadImageFromTexture(tex->_raw)));
 }
@@ -1198,7 +1204,8 @@ bool img_exec(PyObject*) {
 // raylib computes the size in a double and casts it to int: beyond INT_MAX that cast is
 // undefined. 16 bytes a pixel is the widest format.
 PyObject* img_get_pixel_data_size(int width, int height, int format) {
-    if (width < 0 || height < 0 || 16LL * width * height > INT_MAX) {
+    // The pixel count of two ints fits a long long; sixteen times it may not.
+    if (width < 0 || height < 0 || static_cast<long long>(width) * height > INT_MAX / 16) {
         PyErr_SetString(PyExc_ValueError, "width and height must be at least 0 and their data below 2 GiB");
         return nullptr;
     }

@@ -204,8 +204,8 @@ Status wav_exported(bool reported, const FsPath& path) {
     return Status::error;
 }
 
-// ExportWave sizes its output in int, ExportWaveAsCode a text of twelve characters per
-// byte in int: larger waves are refused before raylib overflows either.
+// ExportWave sizes its output in int, and ExportWaveAsCode writes up to thirteen characters
+// a byte, which fprintf counts in int: larger waves are refused before either overflows.
 Status wav_export(WaveObject* self, const FsPath& path) {
     if (!wav_loaded(self)) return Status::error;
     if (!writable_by_raylib(path.c_str())) return wav_exported(false, path);
@@ -214,7 +214,7 @@ Status wav_export(WaveObject* self, const FsPath& path) {
 
 Status wav_export_as_code(WaveObject* self, const FsPath& path) {
     if (!wav_loaded(self)) return Status::error;
-    if (wave_bytes(self->_raw) > (INT_MAX - 2000) / 12)
+    if (wave_bytes(self->_raw) > (INT_MAX - 4000) / 13)
         return wav_fail(PyExc_ValueError, "the Wave is too large to export as code");
     if (!writable_by_raylib(path.c_str())) return wav_exported(false, path);
     return wav_exported(ExportWaveAsCode(self->_raw, path.c_str()), path);
