@@ -14,7 +14,7 @@ from pelkin.image.image import Image
 from pelkin.npatch_info.npatch_info import NPatchInfo
 from pelkin.render_texture.render_texture import RenderTexture
 from pelkin.texture.texture import Texture
-from test_texture import GL_HELPER, gl_is_texture
+from test_texture import GL_HELPER, gl_is_texture, gl_parameter
 
 # A 24 x 24 RGBA texture whose every texel differs, filled through update (UpdateTexture
 # in C): a swapped coordinate, a flip or an off-by-one shows in the pixels.
@@ -377,6 +377,13 @@ def test_render_texture_and_its_views(window):
     assert type(color) is Texture and (color.valid, color.width, color.height, color.format) == (True, 40, 30, 7)
     assert gl_is_texture(color.id) and depth.valid and (depth.width, depth.height) == (40, 30)
     color.filter = rl.TextureFilter.Bilinear  # reaches the render texture's own texture
+    # The depth buffer's modes stay with it: the texture that has its number keeps its own.
+    for prop, pname, values in (("filter", 0x2800, (rl.TextureFilter.Point, rl.TextureFilter.Bilinear)),
+                                ("wrap", 0x2802, (rl.TextureWrap.Clamp, rl.TextureWrap.Repeat))):
+        before = gl_parameter(depth.id, pname)
+        for value in values:
+            setattr(depth, prop, value)
+            assert getattr(depth, prop) == value and gl_parameter(depth.id, pname) == before
     with pytest.raises(TypeError, match=r"released with its .*RenderTexture: call RenderTexture.unload\(\)"):
         color.unload()
     with pytest.raises(TypeError, match="2D"):

@@ -24,7 +24,10 @@ PyObject* str_valid = nullptr;
 
 // Record helpers.
 
-bool in_current_context(const TextureObject* self) { return texture_in_session(self); }
+// A renderbuffer's name is no texture's: GL would set the modes of the texture of that number.
+bool in_current_context(const TextureObject* self) {
+    return texture_in_session(self) && self->_kind != TextureKind::renderbuffer;
+}
 
 bool fits_gpu(int width, int height) {
     int limit = max_texture_side();
