@@ -917,6 +917,9 @@ def test_a_model_file_without_vertices_gives_empty_meshes(run_python, tmp_path, 
             assert mesh.bounding_box == zero
         flat = rl.Mesh.gen_heightmap(Image.gen_color(1, 1, (255, 255, 255, 255)), (1, 1, 1))
         assert flat.vertex_count == 0 and flat.bounding_box == zero
+        # The C header wrote the last element of each array, the one before an empty array.
+        assert flat.export_as_code({str(tmp_path / "flat.h")!r}) is True
+        assert flat.export({str(tmp_path / "flat.obj")!r}) is True
         rl.window.begin_drawing()
         rl.begin_mode_3d(((3, 3, 3), (0, 0, 0), (0, 1, 0), 45, 0))
         model.draw((0, 0, 0), 1.0, rl.WHITE)
