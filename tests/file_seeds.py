@@ -365,22 +365,26 @@ GLTF_BAR_BUFFER, GLTF_TRIANGLE_BUFFER = "bar.bin", "triangle.bin"
 
 def _triangle():
     """A coloured, textured triangle of two buffers: positions and texture coordinates in a
-    file, indices and colours in a data URI, its texture a PNG in a third data URI."""
+    file; indices, colours and a PNG (its metal and roughness) in a data URI; its colour
+    texture a PNG in a data URI of its own."""
     positions = struct.pack("<9f", 0, 0, 0, 1, 0, 0, 0, 1, 0) + struct.pack("<6f", 0, 0, 1, 0, 0, 1)
-    indices = bytes([0, 1, 2, 0]) + bytes([255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255])
     texture = _png(2, 2, 2, 8, [bytes(range(6)), bytes(range(6, 12))])[0]
+    indices = bytes([0, 1, 2, 0]) + bytes([255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255]) + texture
     doc = {"asset": {"version": "2.0"},
            "buffers": [{"byteLength": len(positions), "uri": GLTF_TRIANGLE_BUFFER},
                        {"byteLength": len(indices), "uri": _data_uri(indices)}],
            "bufferViews": [{"buffer": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 24},
-                           {"buffer": 1, "byteLength": 3}, {"buffer": 1, "byteOffset": 4, "byteLength": 12}],
+                           {"buffer": 1, "byteLength": 3}, {"buffer": 1, "byteOffset": 4, "byteLength": 12},
+                           {"buffer": 1, "byteOffset": 16, "byteLength": len(texture)}],
            "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
                           "min": [0, 0, 0], "max": [1, 1, 0]},
                          {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC2"},
                          {"bufferView": 2, "componentType": 5121, "count": 3, "type": "SCALAR"},
                          {"bufferView": 3, "componentType": 5121, "normalized": True, "count": 3, "type": "VEC4"}],
-           "images": [{"uri": _data_uri(texture, "image/png")}], "textures": [{"source": 0}],
-           "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
+           "images": [{"uri": _data_uri(texture, "image/png")}, {"bufferView": 4, "mimeType": "image/png"}],
+           "textures": [{"source": 0}, {"source": 1}],
+           "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0},
+                                                   "metallicRoughnessTexture": {"index": 1}}}],
            "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1, "COLOR_0": 3}, "indices": 2,
                                        "material": 0}]}],
            "nodes": [{"mesh": 0}], "scenes": [{"nodes": [0]}], "scene": 0}

@@ -760,17 +760,34 @@ def joints_of_192(doc, at):
     doc["accessors"].append({"bufferView": 4, "componentType": 5121, "count": 192, "type": "VEC4"})
 
 
+def textured_by(view):
+    """The bar's material textured by a PNG held in the buffer view `view` adds to the
+    bar's own (its extra bytes: the PNG)."""
+    def edit(doc, at):
+        doc["bufferViews"].append({"buffer": 0, "byteOffset": at, "byteLength": len(TEXTURE_PNG), **view})
+        doc["images"] = [{"bufferView": len(doc["bufferViews"]) - 1, "mimeType": "image/png"}]
+        doc["textures"] = [{"source": 0}]
+        doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {"index": 0}
+    return edit
+
+
+TEXTURE_PNG = open(PNG, "rb").read()
+
+
 # raylib reads positions of three floats or shorts, and no others: it leaves the mesh without
 # vertices, then writes the joints into room for none. A key named twice is read twice by
-# cgltf and once by json.
-@pytest.mark.parametrize("edit, replace", [
-    (positions_from(2), (b"", b"")),
-    (positions_from(0, componentType=5121), (b"", b"")),
-    (joints_of_192, (b'"JOINTS_0": 3', b'"JOINTS_0": 9, "JOINTS_0": 3')),
-], ids=["two floats", "three bytes", "joints named twice"])
-def test_gltf_meshes_raylib_cannot_read_load_empty(run_python, tmp_path, edit, replace):
+# cgltf and once by json. An image in a buffer view is read by its type, whether the file
+# gives one or not, and copied from its view a stride apart.
+@pytest.mark.parametrize("edit, extra, replace", [
+    (positions_from(2), b"", (b"", b"")),
+    (positions_from(0, componentType=5121), b"", (b"", b"")),
+    (joints_of_192, b"", (b'"JOINTS_0": 3', b'"JOINTS_0": 9, "JOINTS_0": 3')),
+    (textured_by({}), TEXTURE_PNG, (b'"mimeType": "image/png"', b'"name": "image/png"')),
+    (textured_by({"byteStride": 200}), TEXTURE_PNG, (b"", b"")),
+], ids=["two floats", "three bytes", "joints named twice", "image without its type", "image a stride apart"])
+def test_gltf_meshes_raylib_cannot_read_load_empty(run_python, tmp_path, edit, extra, replace):
     broken = tmp_path / "broken.glb"
-    broken.write_bytes(edited_bar(edit, replace=replace))
+    broken.write_bytes(edited_bar(edit, extra, replace=replace))
     run_python(f"""
         import pelkin as rl
         rl.window.init(64, 64, "broken")

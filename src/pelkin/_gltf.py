@@ -9,9 +9,10 @@ at the key it finds, of the size its path needs, whatever the output holds. The 
 loader goes on when a buffer fails to load (a missing file, a data URI too short) and
 takes an external file of any size for the buffer; it keeps index and joint values as
 the file gives them, for draws, collisions and skinning to read vertices and bone
-matrices at. Animations whose frames and poses would take gigabytes, and skeletons so
-large that raylib's search for their parents takes minutes, are refused too. Such files,
-and files whose JSON cannot be read at all, are kept from it.
+matrices at; it reads an image held in a buffer view by its type without checking it has
+one. Animations whose frames and poses would take gigabytes, and skeletons so large that
+raylib's search for their parents takes minutes, are refused too. Such files, and files
+whose JSON cannot be read at all, are kept from it.
 """
 import base64
 import json
@@ -308,13 +309,28 @@ def _values_in_range(document, buffers):
     return True
 
 
+def _images_whole(document):
+    """Every image held in a buffer view names its type, and its view has no stride: raylib
+    compares the type's text without checking there is one, and copies the view's length
+    in bytes a stride apart."""
+    views = document.get("bufferViews") or []
+    for image in document.get("images") or []:
+        if "bufferView" in image:
+            view = image["bufferView"]
+            if not (isinstance(image.get("mimeType"), str) and _natural(view) and view < len(views)
+                    and views[view].get("byteStride", 0) in (0, 1)):
+                return False
+    return True
+
+
 def model_readable(path):
     """False when raylib's glTF model loader would read through a missing or short buffer,
-    write past a mesh's arrays, or leave indices or joints that point past them."""
+    write past a mesh's arrays, leave indices or joints that point past them, or read an
+    image out of its buffer view or without its type."""
     try:
         document, buffers = _read(path)
         return (_buffers_fit(document, buffers) and _primitives_whole(document) and _joints_bounded(document)
-                and _values_in_range(document, buffers))
+                and _values_in_range(document, buffers) and _images_whole(document))
     except (OSError, ValueError, TypeError, AttributeError, KeyError, IndexError, RecursionError,
             struct.error):
         return False
