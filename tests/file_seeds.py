@@ -317,8 +317,9 @@ def glb_seeds():
 
 
 def _vox(*models, palette=True, pack=False):
-    """A MagicaVoxel file: a SIZE and XYZI chunk per model ((size, voxels)), all children of
-    the MAIN chunk, after a PACK chunk naming their count and before the palette."""
+    """A MagicaVoxel file of models ((size, voxels) each), and its fields: a SIZE and an XYZI
+    chunk per model, children of the MAIN chunk, after a PACK chunk that counts the models
+    (`pack`) and before the palette (`palette`)."""
     fields = [(4, 4, LE), (12, 4, LE), (16, 4, LE)]
     body = b""
 

@@ -174,7 +174,7 @@ def set_field(rng, data, offset, size, order):
 
 # A number written out in a text format (glTF's JSON, OBJ, BMFont): there the numbers are
 # the fields, and setting one keeps the text readable where byte changes mostly break it.
-NUMBER = re.compile(rb"-?[0-9]+")
+NUMBER = re.compile(rb"-?[0-9]{1,18}")
 
 
 def set_number(rng, data):
