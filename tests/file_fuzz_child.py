@@ -18,6 +18,7 @@ import faulthandler
 import json
 import os
 import resource
+import shutil
 import sys
 import time
 
@@ -130,10 +131,28 @@ def first_frame(load):
 CAMERA = ((3, 3, 3), (0, 0, 0), (0, 1, 0), 45, 0)
 
 
+def bar_animations():
+    """The bar's animations, loaded once: they pose every model of its skeleton."""
+    if not BAR_ANIMATIONS:
+        from importlib.resources import files
+        BAR_ANIMATIONS.extend(rl.ModelAnimation.load(str(files("pelkin") / "data" / "bar.glb")))
+    return BAR_ANIMATIONS
+
+
+BAR_ANIMATIONS = []
+RAY = ((0.1, 0.5, 5), (0, 0, -1))
+
+
 def use_model(model):
     model.bounding_box, model.mesh_material, model.bone_count
     for mesh in model.meshes:
         mesh.vertex_count, mesh.bounding_box, len(mesh.vertices), len(mesh.indices)
+        # Collisions read every triangle's vertices through the indices.
+        rl.get_ray_collision_mesh(RAY, mesh, IDENTITY)
+    for anim in bar_animations():
+        # Skinning reads a bone matrix for every joint value of every vertex.
+        if model.animation_valid(anim):
+            model.update_animation(anim, 1.5)
     window.begin_drawing()
     window.clear(BLACK)
     rl.begin_mode_3d(CAMERA)
@@ -163,6 +182,21 @@ def use_animations(anims):
                 bar.update_animation(anim, frame)
             bar.update_animation_ex(anim, 1, anim, 2, 0.5)
     bar.unload()
+
+
+# The glTF text file the .bin row writes beside its mutants, and the name it gives its
+# buffer (file_seeds.GLTF_OF_BUFFER and BUFFER_OF_GLTF).
+GLTF_OF_BUFFER, BUFFER_OF_GLTF = "buffer.gltf", "buffer.bin"
+
+
+def through_gltf(load):
+    """A loader of a glTF buffer: the mutant takes the name the glTF file beside it gives its
+    buffer, and that file is loaded."""
+    def load_buffer(path):
+        directory = os.path.dirname(path)
+        shutil.copyfile(path, os.path.join(directory, BUFFER_OF_GLTF))
+        return load(os.path.join(directory, GLTF_OF_BUFFER))
+    return load_buffer
 
 
 class Materials(list):
@@ -233,6 +267,9 @@ LOADERS = {
     "Font.load_from_memory": (from_memory(Font.load_from_memory, 12, None), use_font),
     "Model.load": (rl.Model.load, use_model),
     "ModelAnimation.load": (lambda path: Animations(rl.ModelAnimation.load(path)), use_animations),
+    "Model.load (buffer of a .gltf)": (through_gltf(rl.Model.load), use_model),
+    "ModelAnimation.load (buffer of a .gltf)": (through_gltf(lambda path: Animations(rl.ModelAnimation.load(path))),
+                                                use_animations),
     "Material.load": (lambda path: Materials(rl.Material.load(path)), use_materials),
     "Shader.load": (load_shader, use_shader),
     "Shader.load_from_memory": (load_shader_code, use_shader),

@@ -5,6 +5,8 @@ A seed is (name, data, fields); a field is (offset, size, byte order), a place i
 header where a count, a size or a dimension lives. The committed files in tests/data
 (made by tools/make-test-data.py) join them as seeds of their own formats.
 """
+import base64
+import json
 import struct
 import zlib
 
@@ -297,10 +299,12 @@ COMPANIONS = {
     "fnt": lambda: {BMFONT_ATLAS: (DATA_DIR / "red_blue_16x8.png").read_bytes()},
     "obj": lambda: {MTL_FILE: mtl_text(), TEXTURE: (DATA_DIR / "red_blue_16x8.png").read_bytes()},
     "mtl": lambda: {TEXTURE: (DATA_DIR / "red_blue_16x8.png").read_bytes()},
+    "gltf": lambda: {GLTF_BAR_BUFFER: _bar_parts()[1], GLTF_TRIANGLE_BUFFER: _triangle()[1]},
+    "bin": lambda: {GLTF_OF_BUFFER: _gltf_of_buffer()},
 }
 
 # The loaders that take only some seeds of their format: (format, loader) -> those seeds.
-PICKY = {("png", "Font.load"): {"image-font"}}
+PICKY = {("png", "Font.load"): {"image-font"}, ("gltf", "ModelAnimation.load"): {"bar-file", "bar-data-uri"}}
 
 # The package's own skinned, animated bar (tools/make-model.py), a seed for models and
 # animations alike: the GLB header (magic, version, length) and
@@ -310,6 +314,116 @@ GLB_FIELDS = [(4, 4, LE), (8, 4, LE), (12, 4, LE), (16, 4, LE)]
 
 def glb_seeds():
     yield ("bar", (DATA_DIR.parent.parent / "src" / "pelkin" / "data" / "bar.glb").read_bytes(), GLB_FIELDS)
+
+
+def _vox(*models, palette=True, pack=False):
+    """A MagicaVoxel file of models ((size, voxels) each), and its fields: a SIZE and an XYZI
+    chunk per model, children of the MAIN chunk, after a PACK chunk that counts the models
+    (`pack`) and before the palette (`palette`)."""
+    fields = [(4, 4, LE), (12, 4, LE), (16, 4, LE)]
+    body = b""
+
+    def chunk(name, content):
+        nonlocal body
+        fields.append((20 + len(body) + 4, 4, LE))
+        body += name + struct.pack("<II", len(content), 0) + content
+    if pack:
+        chunk(b"PACK", struct.pack("<I", len(models)))
+    for size, voxels in models:
+        chunk(b"SIZE", struct.pack("<III", *size))
+        fields += [(20 + len(body) - 12 + 4 * n, 4, LE) for n in range(3)]
+        chunk(b"XYZI", struct.pack("<I", len(voxels)) + b"".join(bytes(v) for v in voxels))
+        fields.append((20 + len(body) - 4 * len(voxels) - 4, 4, LE))
+        # Every voxel's coordinates and colour, bytes a mutation can push past the SIZE.
+        fields += [(20 + len(body) - 4 * len(voxels) + n, 1, LE) for n in range(4 * len(voxels))]
+    if palette:
+        chunk(b"RGBA", bytes((n * 37) & 0xFF for n in range(1024)))
+    return b"VOX " + struct.pack("<I", 150) + b"MAIN" + struct.pack("<II", 0, len(body)) + body, fields
+
+
+def vox_seeds():
+    steps = [(x, y, z, 1 + x + y) for x in range(4) for y in range(3) for z in range(2) if (x + y + z) % 2]
+    yield ("steps", *_vox(((4, 3, 2), steps)))
+    yield ("no-palette", *_vox(((3, 3, 3), [(1, 1, 1, 5), (0, 0, 0, 9), (2, 2, 2, 200)]), palette=False))
+    yield ("two-models", *_vox(((2, 2, 2), [(0, 0, 0, 1), (1, 1, 1, 2)]), ((5, 1, 1), [(4, 0, 0, 3)]), pack=True))
+
+
+def _bar_parts():
+    """The bar's glTF document and its binary chunk."""
+    data = (DATA_DIR.parent.parent / "src" / "pelkin" / "data" / "bar.glb").read_bytes()
+    length = struct.unpack_from("<I", data, 12)[0]
+    binary = data[28 + length:28 + length + struct.unpack_from("<I", data, 20 + length)[0]]
+    return json.loads(data[20:20 + length]), binary
+
+
+def _data_uri(data, media="application/octet-stream"):
+    return f"data:{media};base64," + base64.b64encode(data).decode()
+
+
+# The files the glTF text seeds name for their buffers, written beside every mutant.
+GLTF_BAR_BUFFER, GLTF_TRIANGLE_BUFFER = "bar.bin", "triangle.bin"
+
+
+def _triangle():
+    """A coloured, textured triangle of two buffers: positions and texture coordinates in a
+    file; indices, colours and a PNG (its metal and roughness) in a data URI; its colour
+    texture a PNG in a data URI of its own."""
+    positions = struct.pack("<9f", 0, 0, 0, 1, 0, 0, 0, 1, 0) + struct.pack("<6f", 0, 0, 1, 0, 0, 1)
+    texture = _png(2, 2, 2, 8, [bytes(range(6)), bytes(range(6, 12))])[0]
+    indices = bytes([0, 1, 2, 0]) + bytes([255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255]) + texture
+    doc = {"asset": {"version": "2.0"},
+           "buffers": [{"byteLength": len(positions), "uri": GLTF_TRIANGLE_BUFFER},
+                       {"byteLength": len(indices), "uri": _data_uri(indices)}],
+           "bufferViews": [{"buffer": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 24},
+                           {"buffer": 1, "byteLength": 3}, {"buffer": 1, "byteOffset": 4, "byteLength": 12},
+                           {"buffer": 1, "byteOffset": 16, "byteLength": len(texture)}],
+           "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                          "min": [0, 0, 0], "max": [1, 1, 0]},
+                         {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC2"},
+                         {"bufferView": 2, "componentType": 5121, "count": 3, "type": "SCALAR"},
+                         {"bufferView": 3, "componentType": 5121, "normalized": True, "count": 3, "type": "VEC4"}],
+           "images": [{"uri": _data_uri(texture, "image/png")}, {"bufferView": 4, "mimeType": "image/png"}],
+           "textures": [{"source": 0}, {"source": 1}],
+           "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0},
+                                                   "metallicRoughnessTexture": {"index": 1}}}],
+           "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1, "COLOR_0": 3}, "indices": 2,
+                                       "material": 0}]}],
+           "nodes": [{"mesh": 0}], "scenes": [{"nodes": [0]}], "scene": 0}
+    return doc, positions
+
+
+def gltf_seeds():
+    # JSON text: no binary fields. Mutations of the buffers' bytes come through the data
+    # URIs here and through the .bin rows' seeds.
+    doc, binary = _bar_parts()
+    doc["buffers"][0]["uri"] = GLTF_BAR_BUFFER
+    yield ("bar-file", json.dumps(doc, indent=1).encode(), [])
+    doc["buffers"][0]["uri"] = _data_uri(binary)
+    yield ("bar-data-uri", json.dumps(doc, indent=1).encode(), [])
+    yield ("triangle", json.dumps(_triangle()[0], indent=1).encode(), [])
+
+
+# A buffer mutated on its own: each mutant is copied to this name beside a glTF text file
+# (written with it) that names it, and the file is loaded.
+GLTF_OF_BUFFER, BUFFER_OF_GLTF = "buffer.gltf", "buffer.bin"
+
+
+def bin_seeds():
+    """The bar's buffer; its fields: the first values of its accessors (the first index,
+    joint and key time among them)."""
+    doc, binary = _bar_parts()
+    fields = []
+    for accessor in doc["accessors"]:
+        size = {5121: 1, 5123: 2, 5125: 4, 5126: 4}[accessor["componentType"]]
+        at = doc["bufferViews"][accessor["bufferView"]]["byteOffset"]
+        fields += [(at, size, LE), (at + size, size, LE)]
+    yield ("bar", binary, fields)
+
+
+def _gltf_of_buffer():
+    doc, _ = _bar_parts()
+    doc["buffers"][0]["uri"] = BUFFER_OF_GLTF
+    return json.dumps(doc).encode()
 
 
 QUAD = b"v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\n"
@@ -397,6 +511,9 @@ FORMATS = {
     "ttf": (ttf_seeds, FONT),
     "fnt": (fnt_seeds, ("Font.load",)),
     "glb": (glb_seeds, ("Model.load", "ModelAnimation.load")),
+    "gltf": (gltf_seeds, ("Model.load", "ModelAnimation.load")),
+    "bin": (bin_seeds, ("Model.load (buffer of a .gltf)", "ModelAnimation.load (buffer of a .gltf)")),
+    "vox": (vox_seeds, ("Model.load",)),
     "obj": (obj_seeds, ("Model.load",)),
     "mtl": (mtl_seeds, ("Material.load",)),
     "fs": (fs_seeds, ("Shader.load", "Shader.load_from_memory")),

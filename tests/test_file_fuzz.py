@@ -5,7 +5,8 @@ blow-up fails the run; the mutant that did it is saved, trimmed, and named in th
 
 Mutants: bit flips, bytes set to edge values, header fields (tests/file_seeds.py) set to 0,
 1, the maximum, and just past the value they held, truncation, splices of two seeds,
-deleted, repeated and inserted runs of bytes; one to three of them stacked.
+deleted, repeated and inserted runs of bytes, and in text formats (seeds without header
+fields) numbers of the text set the same way; one to three of them stacked.
 
 PELKIN_FILE_FUZZ_MUTANTS sets the mutants per format (`make fuzz-files` sets it high),
 PELKIN_FILE_FUZZ_SEED fixes the random seed, PELKIN_FILE_FUZZ_JOBS the children run at
@@ -18,6 +19,7 @@ import json
 import os
 import pathlib
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -170,8 +172,27 @@ def set_field(rng, data, offset, size, order):
     return data[:offset] + raw + data[offset + size:], f"field @{offset}/{size} {held} -> {value}"
 
 
+# A number written out in a text format (glTF's JSON, OBJ, BMFont): there the numbers are
+# the fields, and setting one keeps the text readable where byte changes mostly break it.
+NUMBER = re.compile(rb"-?[0-9]{1,18}")
+
+
+def set_number(rng, data):
+    spots = [match.span() for match in NUMBER.finditer(data)]
+    if not spots:
+        return None
+    start, end = rng.choice(spots)
+    held = int(data[start:end])
+    value = rng.choice(edge_values(4, held & 0xFFFFFFFF) + [-1, held + 1, held - 1])
+    return data[:start] + b"%d" % value + data[end:], f"number @{start} {held} -> {value}"
+
+
 def mutate_once(rng, data, fields, others):
     n = len(data)
+    if not fields and rng.random() < 0.5:
+        changed = set_number(rng, data)
+        if changed:
+            return changed
     op = rng.choice(["flip", "flip", "bytes", "field", "field", "field", "int", "truncate", "splice", "delete",
                      "repeat", "insert"])
     if op == "flip":

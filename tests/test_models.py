@@ -2,6 +2,7 @@
 gives the same pixels), and owned safely: a model owns its meshes and materials, views of
 them keep the model alive and read as empty once it is released, textures set on a
 material stay the caller's, and GL objects are never used in a later window."""
+import base64
 import json
 import re
 import struct
@@ -828,23 +829,157 @@ def joints_of_192(doc, at):
     doc["accessors"].append({"bufferView": 4, "componentType": 5121, "count": 192, "type": "VEC4"})
 
 
+def textured_by(view):
+    """The bar's material textured by a PNG held in the buffer view `view` adds to the
+    bar's own (its extra bytes: the PNG)."""
+    def edit(doc, at):
+        doc["bufferViews"].append({"buffer": 0, "byteOffset": at, "byteLength": len(TEXTURE_PNG), **view})
+        doc["images"] = [{"bufferView": len(doc["bufferViews"]) - 1, "mimeType": "image/png"}]
+        doc["textures"] = [{"source": 0}]
+        doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {"index": 0}
+    return edit
+
+
+TEXTURE_PNG = open(PNG, "rb").read()
+
+
 # raylib reads positions of three floats or shorts, and no others: it leaves the mesh without
 # vertices, then writes the joints into room for none. A key named twice is read twice by
-# cgltf and once by json.
-@pytest.mark.parametrize("edit, replace", [
-    (positions_from(2), (b"", b"")),
-    (positions_from(0, componentType=5121), (b"", b"")),
-    (joints_of_192, (b'"JOINTS_0": 3', b'"JOINTS_0": 9, "JOINTS_0": 3')),
-], ids=["two floats", "three bytes", "joints named twice"])
-def test_gltf_meshes_raylib_cannot_read_load_empty(run_python, tmp_path, edit, replace):
+# cgltf and once by json. An image in a buffer view is read by its type, whether the file
+# gives one or not, and copied from its view a stride apart.
+@pytest.mark.parametrize("edit, extra, replace", [
+    (positions_from(2), b"", (b"", b"")),
+    (positions_from(0, componentType=5121), b"", (b"", b"")),
+    (joints_of_192, b"", (b'"JOINTS_0": 3', b'"JOINTS_0": 9, "JOINTS_0": 3')),
+    (textured_by({}), TEXTURE_PNG, (b'"mimeType": "image/png"', b'"name": "image/png"')),
+    (textured_by({"byteStride": 200}), TEXTURE_PNG, (b"", b"")),
+], ids=["two floats", "three bytes", "joints named twice", "image without its type", "image a stride apart"])
+def test_gltf_meshes_raylib_cannot_read_load_empty(run_python, tmp_path, edit, extra, replace):
     broken = tmp_path / "broken.glb"
-    broken.write_bytes(edited_bar(edit, replace=replace))
+    broken.write_bytes(edited_bar(edit, extra, replace=replace))
     run_python(f"""
         import pelkin as rl
         rl.window.init(64, 64, "broken")
         assert not rl.Model.load({str(broken)!r}).valid
         rl.window.close()
     """)
+
+
+def bar_parts():
+    """The bar's JSON document and its binary chunk."""
+    data = open(BAR, "rb").read()
+    length = struct.unpack_from("<I", data, 12)[0]
+    binary = data[28 + length:28 + length + struct.unpack_from("<I", data, 20 + length)[0]]
+    return json.loads(data[20:20 + length]), binary
+
+
+def value_of(accessor, fmt, value):
+    """A change of the bar's binary: the first value of an accessor set to `value`."""
+    def change(doc, binary):
+        view = doc["bufferViews"][doc["accessors"][accessor]["bufferView"]]
+        struct.pack_into(fmt, binary, view["byteOffset"], value)
+    return change
+
+
+def cut_to(length):
+    def change(doc, binary):
+        del binary[length:]
+    return change
+
+
+# The bar as a glTF text file whose buffer is a file beside it, a data URI, or a file not
+# there. raylib went on with a buffer that failed to load, read a short file as if it held
+# the whole buffer, and kept index and joint values past the vertices and the skeleton.
+# Accessor 5 holds the bar's indices (into 48 vertices), accessor 3 its joints (of 2).
+@pytest.mark.parametrize("buffer, change, model_loads, animations", [
+    ("file", None, True, 3),
+    ("data", None, True, 3),
+    ("missing", None, False, 0),
+    ("file", cut_to(100), False, 0),
+    ("data", cut_to(100), False, 0),
+    ("plain data", None, False, 0),
+    ("file", value_of(5, "<H", 60000), False, 3),
+    ("file", value_of(5, "<H", 48), False, 3),
+    ("data", value_of(3, "<B", 255), False, 3),
+    ("file", value_of(3, "<B", 2), False, 3),
+], ids=["file", "data URI", "missing file", "short file", "short data URI", "data URI not base64",
+        "index 60000", "index one past", "joint 255", "joint one past"])
+def test_gltf_buffers_and_values_raylib_cannot_read_load_empty(run_python, tmp_path, buffer, change,
+                                                                model_loads, animations):
+    doc, binary = bar_parts()
+    binary = bytearray(binary)
+    if change:
+        change(doc, binary)
+    encoded = base64.b64encode(binary).decode()
+    doc["buffers"][0]["uri"] = {"file": "bar.bin", "missing": "gone.bin",
+                                "data": "data:application/octet-stream;base64," + encoded,
+                                "plain data": "data:application/octet-stream," + encoded}[buffer]
+    (tmp_path / "bar.bin").write_bytes(binary)
+    path = str(tmp_path / "bar.gltf")
+    (tmp_path / "bar.gltf").write_text(json.dumps(doc))
+    run_python(f"""
+        import pelkin as rl
+        assert len(rl.ModelAnimation.load({path!r})) == {animations}
+        rl.window.init(64, 64, "gltf")
+        model = rl.Model.load({path!r})
+        assert model.valid is {model_loads}
+        bend = rl.ModelAnimation.load({BAR!r})[0]
+        if model.valid:
+            model.update_animation(bend, 1)
+            hit = rl.get_ray_collision_mesh(rl.Ray((0, 1, 5), (0, 0, -1)), model.meshes[0], {IDENTITY!r})
+            assert hit.hit
+        rl.window.close()
+    """)
+
+
+def vox(*chunks):
+    """A MagicaVoxel file: its chunks as children of the MAIN chunk."""
+    body = b"".join(chunks)
+    return b"VOX " + struct.pack("<I", 150) + b"MAIN" + struct.pack("<II", 0, len(body)) + body
+
+
+def vox_chunk(name, content):
+    return name + struct.pack("<II", len(content), 0) + content
+
+
+def voxels(*places, count=None):
+    return vox_chunk(b"XYZI", struct.pack("<I", len(places) if count is None else count)
+                     + b"".join(bytes([*place, 1]) for place in places))
+
+
+def vox_size(x, y, z):
+    return vox_chunk(b"SIZE", struct.pack("<III", x, y, z))
+
+
+PALETTE = vox_chunk(b"RGBA", bytes(range(256)) * 4)
+
+
+# Two voxels that share no face: 24 vertices each. raylib read the file without looking at
+# its size and wrote voxels where their coordinates said, SIZE or not.
+@pytest.mark.parametrize("data, vertices", [
+    (vox(vox_size(2, 2, 2), voxels((0, 0, 0), (1, 1, 1)), PALETTE), 48),
+    (vox(vox_size(9, 9, 9), voxels((0, 0, 0)), vox_size(2, 2, 2), voxels((0, 0, 0), (1, 1, 1))), 48),
+    (vox(vox_size(2, 2, 2), voxels((0, 0, 0), (200, 100, 250))), None),
+    (vox(vox_size(2, 2, 2), voxels((0, 0, 0), (0, 2, 0))), None),
+    (vox(voxels((0, 0, 0), (1, 1, 1)), vox_size(2, 2, 2)), None),
+    (vox(vox_size(2, 2, 2), voxels((0, 0, 0), count=1 << 28)), None),
+    (vox(vox_size(2, 2, 2), voxels((0, 0, 0)))[:-2], None),
+    (vox(vox_size(2, 2, 2), vox_chunk(b"RGBA", bytes(16))), None),
+    (vox(vox_size(0, 2, 2)), None),
+    (vox(vox_size(2, 2, 1 << 31)), None),
+    (b"VOX ", None),
+], ids=["two voxels", "a second model", "voxel far outside", "voxel one past", "voxels before the size",
+        "count past the end", "cut short", "short palette", "size 0", "size 2**31", "header only"])
+def test_vox_files_raylib_cannot_read_load_empty(run_python, tmp_path, data, vertices):
+    (tmp_path / "model.vox").write_bytes(data)
+    out = run_python(f"""
+        import pelkin as rl
+        rl.window.init(64, 64, "vox")
+        model = rl.Model.load({str(tmp_path / "model.vox")!r})
+        print("vertices", model.meshes[0].vertex_count if model.valid else None)
+        rl.window.close()
+    """)
+    assert f"vertices {vertices}" in out.stdout.splitlines()
 
 
 QUAD = b"v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"

@@ -5,14 +5,22 @@ loaders follow optional pointers without checking them: an accessor without a bu
 (or one reaching past its buffer view, or a view past its buffer) makes it read through
 NULL or out of bounds, and the animation loader takes the parent node of the first joint
 of the first skin without checking that there is one; it reads each animation's output
-at the key it finds, of the size its path needs, whatever the output holds. Animations
-whose frames and poses would take gigabytes, and skeletons so large that raylib's search
-for their parents takes minutes, are refused too. Such files, and files whose JSON cannot
-be read at all, are kept from it.
+at the key it finds, of the size its path needs, whatever the output holds. The model
+loader goes on when a buffer fails to load (a missing file, a data URI too short) and
+takes an external file of any size for the buffer; it keeps index and joint values as
+the file gives them, for draws, collisions and skinning to read vertices and bone
+matrices at; it reads an image held in a buffer view by its type without checking it has
+one. Animations whose frames and poses would take gigabytes, and skeletons so large that
+raylib's search for their parents takes minutes, are refused too. Such files, and files
+whose JSON cannot be read at all, are kept from it.
 """
+import base64
 import json
+import os
 import re
+import stat
 import struct
+import urllib.parse
 
 _GLB_MAGIC = b"glTF"
 _JSON_CHUNK = 0x4E4F534A
@@ -46,14 +54,16 @@ def _natural(value):
     return type(value) is int and value >= 0
 
 
-def _buffers_fit(document, binary_length):
-    """Every accessor reads inside its buffer view, every view inside its buffer."""
-    buffers = document.get("buffers") or []
+def _buffers_fit(document, buffers):
+    """Every buffer loads with at least its length, every accessor reads inside its buffer
+    view, every view inside its buffer."""
+    buffers_declared = document.get("buffers") or []
     views = document.get("bufferViews") or []
-    for buffer in buffers:
-        length = buffer.get("byteLength")
-        if not _natural(length) or ("uri" not in buffer and length > binary_length):
+    for declared, data in zip(buffers_declared, buffers):
+        length = declared.get("byteLength")
+        if not _natural(length) or data is None or length > len(data):
             return False
+    buffers = buffers_declared
     for view in views:
         index, offset, length = view.get("buffer"), view.get("byteOffset", 0), view.get("byteLength")
         stride = view.get("byteStride", 0)
@@ -73,19 +83,72 @@ def _buffers_fit(document, binary_length):
     return True
 
 
-def _read(path, with_binary=False):
+def _read(path):
+    """The document of the file at `path` and the bytes of each of its buffers as cgltf
+    loads them, None for one it cannot load."""
     with open(path, "rb") as f:
         data = f.read()
-    binary, chunk = 0, b""
+    chunk = None
     if data[:4] == _GLB_MAGIC and len(data) >= 20:
         length = struct.unpack_from("<I", data, 12)[0]
         rest = data[20 + length:]
         if len(rest) >= 8:
-            binary = min(struct.unpack_from("<I", rest, 0)[0], len(rest) - 8)
-            chunk = rest[8:8 + binary]
-    if with_binary:
-        return _document(data), binary, chunk
-    return _document(data), binary
+            chunk = rest[8:8 + min(struct.unpack_from("<I", rest, 0)[0], len(rest) - 8)]
+    document = _document(data)
+    if not isinstance(document, dict):
+        raise ValueError("not a glTF document")
+    buffers = []
+    for n, buffer in enumerate(document.get("buffers") or []):
+        uri = buffer.get("uri")
+        if uri is None:
+            # cgltf gives the binary chunk to the first buffer only.
+            buffers.append(chunk if n == 0 else None)
+        else:
+            buffers.append(_load_uri(uri, buffer.get("byteLength"), path))
+    return document, buffers
+
+
+# The most raylib reads of one file (its sizes are ints).
+_LARGEST_FILE = (1 << 31) - 1
+_BASE64 = re.compile("[A-Za-z0-9+/]*")
+
+
+def _load_uri(uri, length, model_path):
+    """A buffer's bytes as cgltf loads them from its URI: a base64 data URI decoded to the
+    buffer's length, or a file named relative to the model's directory."""
+    # cgltf reads the URI as a C string, JSON escapes decoded.
+    uri = uri.split("\0")[0]
+    if any(ord(c) > 0xFFFF for c in uri):
+        return None  # cgltf encodes a surrogate pair as two characters, not as Python does
+    if uri.startswith("data:"):
+        comma = uri.find(",")
+        if comma < 7 or uri[comma - 7:comma] != ";base64" or not _natural(length):
+            return None
+        needed = (length * 8 + 5) // 6
+        text = _BASE64.match(uri, comma + 1, comma + 1 + needed).group()
+        if len(text) < needed:
+            return None
+        return base64.b64decode(text + "A" * (-len(text) % 4))[:length]
+    if "://" in uri:
+        return None
+    path = os.fsencode(model_path)
+    directory = path[:max(path.rfind(b"/"), path.rfind(b"\\")) + 1]
+    name = urllib.parse.unquote_to_bytes(uri.encode("utf-8", "surrogatepass"))
+    return _regular_file(directory + name.split(b"\0")[0])
+
+
+def _regular_file(path):
+    """The bytes of a regular file raylib can read, else None: opened without blocking, as
+    a FIFO would block the open."""
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+    except OSError:
+        return None
+    with open(fd, "rb") as f:
+        info = os.fstat(fd)
+        if not stat.S_ISREG(info.st_mode) or info.st_size > _LARGEST_FILE:
+            return None
+        return f.read()
 
 
 # raylib makes an animation of (duration * 60 + 1) frames, the duration being the last
@@ -96,7 +159,7 @@ _FRAME_RATE = 60
 _MOST_POSES = 1 << 21
 
 
-def _durations_sane(document, chunk):
+def _durations_sane(document, buffers):
     accessors, views = document.get("accessors") or [], document.get("bufferViews") or []
     skins = document.get("skins") or []
     joints = len(skins[0].get("joints") or []) if skins else 0
@@ -110,9 +173,10 @@ def _durations_sane(document, chunk):
             view = views[accessor["bufferView"]]
             stride = view.get("byteStride") or 4
             at = view.get("byteOffset", 0) + accessor.get("byteOffset", 0) + stride * (accessor["count"] - 1)
-            if view.get("buffer") != 0 or at + 4 > len(chunk):
+            data = buffers[view["buffer"]]
+            if at + 4 > len(data):
                 return False
-            time = struct.unpack_from("<f", chunk, at)[0]
+            time = struct.unpack_from("<f", data, at)[0]
             if not (0.0 <= time <= _LONGEST_ANIMATION):
                 return False
             duration = max(duration, time)
@@ -184,23 +248,100 @@ def _primitives_whole(document):
     return True
 
 
+# The component types of indices and joints, as memoryview formats.
+_UNSIGNED_FORMATS = {5121: "B", 5123: "H", 5125: "I"}
+
+
+def _attribute_kind(name):
+    """What cgltf takes a primitive's attribute for: its name up to the first underscore."""
+    return name.partition("_")[0]
+
+
+def _largest(document, buffers, index):
+    """The largest component of an accessor of unsigned integers (0 for none), read where
+    raylib reads them: it steps through the buffer in units of the component, rounding the
+    offsets and the stride down to them."""
+    accessor = document["accessors"][index]
+    view = document["bufferViews"][accessor["bufferView"]]
+    count, components = accessor["count"], _TYPE_COUNTS[accessor["type"]]
+    size = _COMPONENT_SIZES[accessor["componentType"]]
+    if not count:
+        return 0
+    data = buffers[view["buffer"]]
+    values = memoryview(data)[:len(data) - len(data) % size].cast(_UNSIGNED_FORMATS[accessor["componentType"]])
+    start = view.get("byteOffset", 0) // size + accessor.get("byteOffset", 0) // size
+    step = (view.get("byteStride") or size * components) // size
+    if step == components:
+        return max(values[start:start + count * components])
+    if step == 0:
+        return max(values[start:start + components])
+    return max(max(values[start + c:start + c + step * (count - 1) + 1:step]) for c in range(components))
+
+
+def _values_in_range(document, buffers):
+    """Every index names a vertex of its primitive, and on a skinned model every joint value
+    names a joint of the first skin, the one raylib loads: raylib draws, collides and skins
+    with the values as the file gives them."""
+    accessors = document.get("accessors") or []
+    skins = document.get("skins") or []
+    joints = len(skins[0].get("joints") or []) if skins else None
+    for mesh in document.get("meshes") or []:
+        for primitive in mesh.get("primitives") or []:
+            attributes = primitive["attributes"]
+            vertices = accessors[attributes["POSITION"]]["count"]
+            indices = primitive.get("indices")
+            if indices is not None:
+                if not (_natural(indices) and indices < len(accessors)):
+                    return False
+                accessor = accessors[indices]
+                if (accessor.get("type") != "SCALAR" or accessor.get("componentType") not in _UNSIGNED_FORMATS
+                        or (accessor["count"] and _largest(document, buffers, indices) >= vertices)):
+                    return False
+            if joints is None:
+                continue
+            for name, index in attributes.items():
+                accessor = accessors[index]
+                # raylib reads joints of these types only, and leaves others unskinned.
+                if (_attribute_kind(name) == "JOINTS" and accessor.get("type") == "VEC4"
+                        and accessor.get("componentType") in (5121, 5123) and accessor["count"]
+                        and _largest(document, buffers, index) >= joints):
+                    return False
+    return True
+
+
+def _images_whole(document):
+    """Every image held in a buffer view names its type, and its view has no stride: raylib
+    compares the type's text without checking there is one, and copies the view's length
+    in bytes a stride apart."""
+    views = document.get("bufferViews") or []
+    for image in document.get("images") or []:
+        if "bufferView" in image:
+            view = image["bufferView"]
+            if not (isinstance(image.get("mimeType"), str) and _natural(view) and view < len(views)
+                    and views[view].get("byteStride", 0) in (0, 1)):
+                return False
+    return True
+
+
 def model_readable(path):
     """False when raylib's glTF model loader would read through a missing or short buffer,
-    or write past a mesh's arrays."""
+    write past a mesh's arrays, leave indices or joints that point past them, or read an
+    image out of its buffer view or without its type."""
     try:
-        document, binary = _read(path)
-        return (isinstance(document, dict) and _buffers_fit(document, binary) and _primitives_whole(document)
-                and _joints_bounded(document))
-    except (OSError, ValueError, TypeError, AttributeError, KeyError, RecursionError, struct.error):
+        document, buffers = _read(path)
+        return (_buffers_fit(document, buffers) and _primitives_whole(document) and _joints_bounded(document)
+                and _values_in_range(document, buffers) and _images_whole(document))
+    except (OSError, ValueError, TypeError, AttributeError, KeyError, IndexError, RecursionError,
+            struct.error):
         return False
 
 
 def animations_readable(path):
     """False when raylib's glTF animation loader would crash on the file at `path`."""
     try:
-        document, binary, chunk = _read(path, with_binary=True)
-        if not (_buffers_fit(document, binary) and _joints_bounded(document) and _samplers_whole(document)
-                and _durations_sane(document, chunk)):
+        document, buffers = _read(path)
+        if not (_buffers_fit(document, buffers) and _joints_bounded(document) and _samplers_whole(document)
+                and _durations_sane(document, buffers)):
             return False
         skins = document.get("skins") or []
         if not skins:
