@@ -304,7 +304,8 @@ COMPANIONS = {
 }
 
 # The loaders that take only some seeds of their format: (format, loader) -> those seeds.
-PICKY = {("png", "Font.load"): {"image-font"}, ("gltf", "ModelAnimation.load"): {"bar-file", "bar-data-uri"}}
+PICKY = {("png", "Font.load"): {"image-font"}, ("gltf", "ModelAnimation.load"): {"bar-file", "bar-data-uri"},
+         ("iqm", "ModelAnimation.load"): {"animated"}, ("m3d", "ModelAnimation.load"): {"animated", "deflated"}}
 
 # The package's own skinned, animated bar (tools/make-model.py), a seed for models and
 # animations alike: the GLB header (magic, version, length) and
@@ -490,6 +491,112 @@ def vs_seeds():
     yield ("scale", VERTEX, [])
 
 
+def _iqm(animated=True):
+    """An Inter-Quake Model: a quad of two triangles, skinned to two joints, and (animated)
+    one animation of three frames moving both poses. Fields: every count and offset of the
+    header, and the mesh's and vertex arrays' own."""
+    text = b"\0quad\0skin.png\0root\0tip\0wave\0"
+    name = {word: text.index(word.encode() + b"\0") for word in ("quad", "skin.png", "root", "tip", "wave")}
+    positions = [(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0)]
+    arrays = [  # type, format (7 float, 1 unsigned byte), size, data
+        (0, 7, 3, b"".join(struct.pack("<3f", *p) for p in positions)),
+        (2, 7, 3, struct.pack("<3f", 0, 0, 1) * 4),
+        (1, 7, 2, b"".join(struct.pack("<2f", p[0], p[1]) for p in positions)),
+        (4, 1, 4, bytes([0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0])),
+        (5, 1, 4, bytes([255, 0, 0, 0] * 4)),
+    ]
+    joints = [(name["root"], -1, (0, 0, 0)), (name["tip"], 0, (0, 1, 0))]
+    # Pose 0 moves in x, y and z, pose 1 turns: seven channels a frame.
+    poses = [(-1, 0x07), (0, 0x78)]
+    frames = 3 if animated else 0
+    out = bytearray(124)
+    fields = [(offset, 4, LE) for offset in range(20, 124, 4)]
+
+    def place(blob):
+        start = len(out)
+        out.extend(blob)
+        return start
+    ofs_text = place(text)
+    ofs_meshes = place(struct.pack("<6I", name["quad"], name["skin.png"], 0, 4, 0, 2))
+    fields += [(ofs_meshes + 4 * i, 4, LE) for i in range(2, 6)]
+    offsets = [place(data) for _, _, _, data in arrays]
+    ofs_arrays = place(b"".join(struct.pack("<5I", kind, 0, fmt, size, offset)
+                                for (kind, fmt, size, _), offset in zip(arrays, offsets)))
+    fields += [(ofs_arrays + 20 * i + 16, 4, LE) for i in range(len(arrays))]
+    ofs_triangles = place(struct.pack("<6I", 0, 1, 2, 0, 2, 3))
+    ofs_joints = place(b"".join(struct.pack("<Ii3f4f3f", n, parent, *at, 0, 0, 0, 1, 1, 1, 1)
+                                for n, parent, at in joints))
+    ofs_poses = ofs_anims = ofs_frames = 0
+    if animated:
+        ofs_poses = place(b"".join(struct.pack("<iI10f10f", parent, mask, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1,
+                                               *[1 / 65535] * 10) for parent, mask in poses))
+        ofs_anims = place(struct.pack("<3IfI", name["wave"], 0, frames, 30.0, 1))
+        ofs_frames = place(b"".join(struct.pack("<7H", *[(f * 20000 + c * 3000) & 0xFFFF for c in range(7)])
+                                    for f in range(frames)))
+        fields += [(ofs_poses, 4, LE), (ofs_poses + 4, 4, LE), (ofs_anims + 4, 4, LE), (ofs_anims + 8, 4, LE)]
+    header = struct.pack("<16s27I", b"INTERQUAKEMODEL\0", 2, len(out), 0, len(text), ofs_text, 1, ofs_meshes,
+                         len(arrays), len(positions), ofs_arrays, 2, ofs_triangles, 0, len(joints), ofs_joints,
+                         len(poses) if animated else 0, ofs_poses, 1 if animated else 0, ofs_anims, frames,
+                         7 if animated else 0, ofs_frames, 0, 0, 0, 0, 0)
+    out[:124] = header
+    return bytes(out), fields
+
+
+def iqm_seeds():
+    yield ("animated", *_iqm())
+    yield ("still", *_iqm(animated=False))
+
+
+def _m3d(animated=True, deflated=False):
+    """A Model 3D (binary): a textured, lit quad of two triangles with a material; animated,
+    a bone every vertex hangs from, and an action of two frames turning it. Indices and
+    string offsets are a byte each, coordinates floats, colours whole. Fields: the declared
+    length, the header's chunk length and index sizes, and each chunk's length."""
+    strings = b"quad\0\0pelkin\0\0red\0root\0turn\0"
+    offset = {word: strings.index(word.encode() + b"\0") for word in ("red", "root", "turn")}
+    # Sizes as powers of two: coordinates 4 bytes, colours 4, no shape and face indices.
+    types = 2 | 2 << 6 | 3 << 18 | 3 << 20
+    head = b"HEAD" + struct.pack("<IfI", 16 + len(strings), 1.0, types) + strings
+
+    def chunk(magic, body):
+        return magic + struct.pack("<I", 8 + len(body)) + body
+    skin = 0 if animated else 0xFF
+    corners = [(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0)]
+    vertices = [(*p, 1.0, 0xFF8040C0, skin) for p in corners]
+    vertices += [(0, 0, 1, 0, 0, 0xFF), (0, 0, 0, 1, 0, 0xFF), (0, 0, 0.3826834, 0.9238795, 0, 0xFF)]
+    chunks = chunk(b"VRTS", b"".join(struct.pack("<4fIB", *v) for v in vertices))
+    chunks += chunk(b"TMAP", b"".join(struct.pack("<2f", p[0], p[1]) for p in corners))
+    chunks += chunk(b"MTRL", bytes([offset["red"], 0]) + struct.pack("<I", 0xFF0000FF)
+                    + bytes([3]) + struct.pack("<f", 10.0))
+    # Use material "red", then two triangles of vertex/texcoord/normal corners.
+    faces = bytes([0, offset["red"]])
+    for a, b, c in ((0, 1, 2), (0, 2, 3)):
+        faces += bytes([0x33, a, a, 4, b, b, 4, c, c, 4])
+    chunks += chunk(b"MESH", faces)
+    if animated:
+        # One bone (no parent) at vertex 5 turned by vertex 5; one skin: all on bone 0.
+        chunks += chunk(b"BONE", bytes([1, 1, 0xFF, offset["root"], 5, 5, 0]))
+        chunks += chunk(b"ACTN", bytes([offset["turn"]]) + struct.pack("<HI", 2, 500)
+                        + struct.pack("<I", 0) + bytes([1, 0, 5, 5])
+                        + struct.pack("<I", 250) + bytes([1, 0, 5, 6]))
+    body = head + chunks + b"OMD3"
+    fields = [(4, 4, LE), (12, 4, LE), (20, 4, LE)]
+    at = len(head)
+    while at < len(body) - 4:
+        fields.append((8 + at + 4, 4, LE))
+        at += struct.unpack_from("<I", body, at + 4)[0]
+    if deflated:
+        body = zlib.compress(body)
+        fields = [(4, 4, LE), (8, 4, LE)]
+    return b"3DMO" + struct.pack("<I", 8 + len(body)) + body, fields
+
+
+def m3d_seeds():
+    yield ("animated", *_m3d())
+    yield ("still", *_m3d(animated=False))
+    yield ("deflated", *_m3d(deflated=True))
+
+
 # Per format: its file extension, its seeds, and the loaders that take it (the rows of
 # file_fuzz_child.LOADERS). The buffer loaders take the same bytes as the file loaders.
 AUDIO = ("Sound.load", "Music.load", "Music.load_from_memory", "Wave.load", "Wave.load_from_memory")
@@ -515,6 +622,8 @@ FORMATS = {
     "bin": (bin_seeds, ("Model.load (buffer of a .gltf)", "ModelAnimation.load (buffer of a .gltf)")),
     "vox": (vox_seeds, ("Model.load",)),
     "obj": (obj_seeds, ("Model.load",)),
+    "iqm": (iqm_seeds, ("Model.load", "ModelAnimation.load")),
+    "m3d": (m3d_seeds, ("Model.load", "ModelAnimation.load")),
     "mtl": (mtl_seeds, ("Material.load",)),
     "fs": (fs_seeds, ("Shader.load", "Shader.load_from_memory")),
     "vs": (vs_seeds, ("Shader.load", "Shader.load_from_memory")),

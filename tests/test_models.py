@@ -6,11 +6,13 @@ import base64
 import json
 import re
 import struct
+import zlib
 
 import pytest
 
 import pelkin as rl
 from conftest import DATA_DIR
+from file_seeds import _iqm, _m3d
 from pelkin.image.image import Image
 from pelkin.material.material import Material
 from pelkin.mesh.mesh import Mesh
@@ -1064,6 +1066,122 @@ def test_a_model_file_without_vertices_gives_empty_meshes(run_python, tmp_path, 
         model.unload()
         rl.window.close()
     """)
+
+
+# ---- IQM and M3D: files whose offsets, counts and indices raylib follows unchecked ----------
+
+def word(data, offset):
+    return struct.unpack_from("<I", data, offset)[0]
+
+
+def put(data, offset, fmt, value):
+    out = bytearray(data)
+    struct.pack_into(fmt, out, offset, value)
+    return bytes(out)
+
+
+def iqm_array(data, kind):
+    """Where the IQM seed's vertex array of `kind` starts (4 blend indexes, 5 weights)."""
+    records = word(data, 52)
+    return next(word(data, records + 20 * i + 16) for i in range(word(data, 44)) if word(data, records + 20 * i) == kind)
+
+
+def iqm_still_poses(data):
+    # Poses of no animated channel: frames cost no bytes of frame data.
+    for pose in range(2):
+        data = put(data, word(data, 80) + 88 * pose + 4, "<I", 0)
+    return put(put(data, 96, "<I", 0), 100, "<I", 0)
+
+
+IQM = _iqm()[0]
+IQM_BREAKS = {
+    # The header alone: every table it names lies past the end of the file.
+    "header only": lambda d: d[:124],
+    "meshes past the end": lambda d: put(d, 40, "<I", len(d) - 8),
+    "triangle corner outside its mesh": lambda d: put(d, word(d, 60) + 4, "<I", 9),
+    "vertex array past the end": lambda d: put(d, word(d, 52) + 16, "<I", 0x7FFFFFF0),
+    "frame data past the end": lambda d: put(d, 92, "<I", 4000),
+    "joint parented to a later one": lambda d: put(d, word(d, 72) + 4, "<i", 1),
+    "pose channels past the frame": lambda d: put(d, 96, "<I", 5),
+    "weighted bone past the joints": lambda d: put(d, iqm_array(d, 4) + 8, "<B", 7),
+    "animation frames past the frames": lambda d: put(d, word(d, 88) + 8, "<I", 4),
+    "billions of still frames": lambda d: put(put(iqm_still_poses(d), 92, "<I", 1 << 31), word(d, 88) + 8, "<I", 1 << 31),
+}
+
+
+def m3d_chunk(data, magic):
+    at = 8 + word(data, 12)
+    while data[at:at + 4] != magic:
+        at += word(data, at + 4)
+    return at + 8
+
+
+M3D = _m3d()[0]
+M3D_BREAKS = {
+    # The declared length of 0 made the loader read 4 GiB on.
+    "declared length 0": (lambda d: b"3DMO" + struct.pack("<I", 0) + b"HEAD" + struct.pack("<IfI", 16, 1.0, 0)
+                          + b"OMD3", False),
+    "declared length past the end": (lambda d: put(d, 4, "<I", 2 * len(d)), False),
+    "header past the end": (lambda d: put(d, 12, "<I", 4 * len(d)), False),
+    "face corner past the vertices": (lambda d: put(d, m3d_chunk(d, b"MESH") + 3, "<B", 60), False),
+    "texture coordinate past the map": (lambda d: put(d, m3d_chunk(d, b"MESH") + 4, "<B", 60), False),
+    "material name past the strings": (lambda d: put(d, m3d_chunk(d, b"MTRL"), "<B", 200), False),
+    "skin of a missing bone": (lambda d: put(d, m3d_chunk(d, b"BONE") + 6, "<B", 3), False),
+    "bone parented to itself": (lambda d: put(d, m3d_chunk(d, b"BONE") + 2, "<B", 0), False),
+    "action on a missing bone": (lambda d: put(d, m3d_chunk(d, b"ACTN") + 12, "<B", 3), False),
+    # Poses every 17 ms of a 49-day action: the model stands, its animation is refused.
+    "49 days of action": (lambda d: put(d, m3d_chunk(d, b"ACTN") + 3, "<I", 0xFFFFFFFF), True),
+    "inflates past 64 MiB": (lambda d: deflated(d[8:-4] + b"XTRA" + struct.pack("<I", 80 << 20) + bytes((80 << 20) - 8)
+                                                 + b"OMD3"), False),
+}
+
+
+def deflated(body):
+    body = zlib.compress(body, 9)
+    return b"3DMO" + struct.pack("<I", 8 + len(body)) + body
+
+
+@pytest.mark.parametrize("name, data", [("quad.iqm", IQM), ("quad.m3d", M3D), ("deflated.m3d", _m3d(deflated=True)[0])])
+def test_iqm_and_m3d_models_load_with_their_animations(run_python, tmp_path, name, data):
+    (tmp_path / name).write_bytes(data)
+    run_python(f"""
+        import pelkin as rl
+        path = {str(tmp_path / name)!r}
+        anims = rl.ModelAnimation.load(path)
+        assert len(anims) == 1 and anims[0].keyframe_count > 1, anims
+        rl.window.init(64, 64, "models")
+        model = rl.Model.load(path)
+        assert model.valid and sum(mesh.triangle_count for mesh in model.meshes) == 2
+        assert model.animation_valid(anims[0])
+        for frame in range(anims[0].keyframe_count + 2):
+            model.update_animation(anims[0], frame)
+        model.unload()
+        rl.window.close()
+    """)
+
+
+def run_broken_model(run_python, path, model_loads):
+    run_python(f"""
+        import pelkin as rl
+        assert rl.ModelAnimation.load({path!r}) == []
+        rl.window.init(64, 64, "broken")
+        model = rl.Model.load({path!r})
+        assert model.valid is {model_loads}
+        model.unload()
+        rl.window.close()
+    """)
+
+
+@pytest.mark.parametrize("edit", IQM_BREAKS.values(), ids=IQM_BREAKS.keys())
+def test_iqm_files_raylib_cannot_follow_load_empty(run_python, tmp_path, edit):
+    (tmp_path / "broken.iqm").write_bytes(edit(IQM))
+    run_broken_model(run_python, str(tmp_path / "broken.iqm"), False)
+
+
+@pytest.mark.parametrize("edit, model_loads", M3D_BREAKS.values(), ids=M3D_BREAKS.keys())
+def test_m3d_files_raylib_cannot_follow_load_empty(run_python, tmp_path, edit, model_loads):
+    (tmp_path / "broken.m3d").write_bytes(edit(M3D))
+    run_broken_model(run_python, str(tmp_path / "broken.m3d"), model_loads)
 
 
 # ---- windows: none, closed, reopened ------------------------------------------------------
