@@ -245,7 +245,7 @@ constexpr FunctionDef aut_functions[] = {
     function<any_thread_gated<aut_set_base_frame>>("set_automation_event_base_frame", "frame", "Sets the frame counter recording starts from."),
     function<any_thread_gated<aut_start_recording>>("start_automation_event_recording", "", "Starts recording input events into the set list."),
     function<any_thread_gated<aut_stop_recording>>("stop_automation_event_recording", "", "Stops recording input events."),
-    function<any_thread_gated<aut_play>>("play_automation_event", "event", "Plays one (frame, type, params) event into the input state."),
+    function<gated<aut_play>>("play_automation_event", "event", "Plays one (frame, type, params) event into the input state."),
 };
 
 // Module initialisation.
