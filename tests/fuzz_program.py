@@ -24,6 +24,7 @@ finds the program that killed it, already in the form of a standalone script.
     python fuzz_program.py --examples N --seed S --log FILE --stats FILE
 """
 import argparse
+import copy
 import gc
 import json
 import random
@@ -1567,21 +1568,26 @@ def catalogue():
     if have["mesh"] and have["material"] and have["model"] and have["model_animation"]:
         models(add, generic)
     outliving(add, have)
-    # Frames, draws and releases of GPU resources from several threads at once: a frame's
-    # end lets the interpreter lock go while it waits, and a release or a draw may come
-    # from any thread meanwhile.
+    # Frames, draws, releases of GPU resources and the window's opening and closing from
+    # several threads at once: a frame's end lets the interpreter lock go while it waits, a
+    # release may come from any thread meanwhile, and what needs the window's GL context is
+    # refused outside the thread that opened the window.
     for op in ops:
         if op.name in CONCURRENT_GPU:
             op.threads = True
     return ops, have
 
 
-CONCURRENT_GPU = {"window.frame", "with wm.drawing()", "wm.begin_drawing", "wm.end_drawing",
+CONCURRENT_GPU = {"window.open", "window.close", "window.reopen", "window.frame", "with wm.drawing()", "wm.begin_drawing", "wm.end_drawing",
                   "textures.draw_texture", "textures.draw_texture_pro", "texture.unload", "texture.update(own size)",
                   "render_texture.unload", "with texture_mode", "texture_mode(unload)", "render_texture.texture",
                   "model.draw(plain)", "model.unload", "mesh.draw", "mesh.unload", "material.set_texture(0)",
                   "font.unload", "draw_text_ex", "shader_mode", "shader.unload", "Image.from_screen", "image.unload",
                   "Texture.load_from_image", "with drawing, mode_3d", "wm.take_screenshot", "window.screenshot"}
+# Of those, what any thread may do: the others may raise RuntimeError in a thread that did
+# not open the window (a worker that opens the window when none is open owns it).
+ANY_THREAD_GPU = {"texture.unload", "render_texture.unload", "model.unload", "mesh.unload", "font.unload",
+                  "shader.unload", "image.unload"}
 
 
 def outliving(add, have):
@@ -2053,6 +2059,9 @@ class Fuzzer:
                 if op.target is not None:
                     _, target_expr, _ = render_target(model, op, rng)
                 args = [draw_value(model, kind, rng) for kind in op.args]
+                if op.name in CONCURRENT_GPU and op.name not in ANY_THREAD_GPU and "RuntimeError" not in op.allowed:
+                    op = copy.copy(op)
+                    op.allowed += ("RuntimeError",)
                 code = statement(op, target_expr, args).replace("P.setdefault", "dict().setdefault")
                 lines.append("    " + code.replace("\n", "\n    "))
                 self.record(op.name, "threads", model)

@@ -252,9 +252,17 @@ def test_threads_hammering_mouse_and_window_while_the_main_thread_draws(run_pyth
         window.init(64, 48, "t")
         sys.setswitchinterval(1e-6)
         stop, failures = False, []
+        def refused(call):
+            # The screen is read through the window's GL context, current in the main thread only.
+            try:
+                call()
+            except RuntimeError as e:
+                assert "thread that opened it" in str(e), e
+            else:
+                raise AssertionError(f"{call} ran outside the window's thread")
         calls = [lambda: mouse.x, lambda: mouse.position, lambda: mouse.pressed(0), lambda: window.width,
                  lambda: window.should_close, wm.get_frame_time, wm.get_time, lambda: window.is_state(4),
-                 lambda: setattr(mouse, "cursor", 1), wm.is_cursor_hidden, lambda: Image.from_screen().valid,
+                 lambda: setattr(mouse, "cursor", 1), wm.is_cursor_hidden, lambda: refused(Image.from_screen),
                  lambda: window.position, lambda: mouse.set_offset(0, 0)]
         def hammer(i):
             try:
@@ -299,6 +307,146 @@ def test_a_thread_waiting_at_the_gate_lets_the_frame_finish(run_python):
         t.join(timeout=30)
         assert not t.is_alive() and seen == [64] * 50
     """, timeout=60)
+
+
+# The window belongs to the thread that opened it: its GL context is current there only.
+
+OTHER_THREAD = """
+        import threading
+        def in_thread(call):
+            outcome = []
+            def run():
+                try:
+                    outcome.append(call())
+                except BaseException as e:
+                    outcome.append(e)
+            t = threading.Thread(target=run)
+            t.start()
+            t.join(timeout=30)
+            assert not t.is_alive(), "the thread hung"
+            return outcome[0]
+"""
+
+
+@pytest.mark.parametrize("call", [
+    "window.init(320, 240, 'same size')",
+    "window.begin_drawing()",
+    "window.end_drawing()",
+    "window.clear((1, 2, 3, 255))",
+    "wm.clear_background((1, 2, 3, 255))",
+    "wm.drawing().__enter__()",
+    "wm.poll_input_events()",
+    "wm.take_screenshot('never.png')",
+    "window.set_size(100, 100)",
+    "Image.from_screen()",
+    "Texture.load_from_image(Image.gen_color(2, 2, (1, 2, 3, 255)))",
+    "RenderTexture.load(8, 8)",
+    "Shader.load_from_memory(None, None)",
+    "draw_rectangle(0, 0, 9, 9, (1, 2, 3, 255))",
+    "begin_mode_2d(Camera2D())",
+])
+def test_another_thread_is_refused_what_needs_the_windows_gl_context(run_python, call):
+    # Each in its own process: on a build without the rule these calls reach GL from a
+    # thread without the context, and close or init there crash or hang.
+    run_python(OTHER_THREAD + f"""
+        from pelkin.window import window as wm
+        from pelkin.window.window import window
+        from pelkin.image.image import Image
+        from pelkin.texture.texture import Texture
+        from pelkin.render_texture.render_texture import RenderTexture
+        from pelkin.shader.shader import Shader
+        from pelkin.shapes.shapes import draw_rectangle
+        from pelkin.camera.camera import begin_mode_2d
+        from pelkin.camera2d.camera2d import Camera2D
+        window.init(320, 240, "owner")
+        outcome = in_thread(lambda: {call})
+        assert isinstance(outcome, RuntimeError), outcome
+        assert "belongs to the thread that opened it" in str(outcome), outcome
+        with wm.drawing():
+            wm.clear_background((1, 2, 3, 255))
+        assert window.ready and Image.from_screen().get_pixel(5, 5) == (1, 2, 3, 255)
+        window.close()
+    """)
+
+
+@pytest.mark.parametrize("worker", [
+    "window.close()",                                     # GLX crashed at the main thread's next init
+    "window.close(); window.init(64, 48, 'worker')",      # the main thread's next frame never ended
+])
+def test_a_worker_cannot_close_or_reopen_the_main_threads_window(run_python, worker):
+    run_python(OTHER_THREAD + f"""
+        from pelkin.window import window as wm
+        from pelkin.window.window import window
+        from pelkin.image.image import Image
+        window.init(64, 48, "main")
+        def body():
+            {worker}
+        outcome = in_thread(body)
+        assert isinstance(outcome, RuntimeError) and "thread that opened it" in str(outcome), outcome
+        assert window.ready
+        window.close()
+        window.init(64, 48, "main again")
+        for _ in range(3):
+            with wm.drawing():
+                wm.clear_background((7, 8, 9, 255))
+        assert Image.from_screen().get_pixel(1, 1) == (7, 8, 9, 255)
+        window.close()
+    """, timeout=60)
+
+
+def test_a_worker_may_own_the_window_and_it_closes_when_the_worker_ends(run_python):
+    run_python(OTHER_THREAD + """
+        from pelkin.window import window as wm
+        from pelkin.window.window import window
+        from pelkin.image.image import Image
+        from pelkin.texture.texture import Texture
+        def own_it():
+            window.init(64, 48, "worker")
+            texture = Texture.load_from_image(Image.gen_color(4, 4, (9, 9, 9, 255)))
+            for _ in range(2):
+                with wm.drawing():
+                    wm.clear_background((4, 5, 6, 255))
+            return Image.from_screen().get_pixel(1, 1), texture.valid
+        assert in_thread(own_it) == ((4, 5, 6, 255), True)
+        # The worker ended with its window open: the window closed with it, and this
+        # thread may open the next one.
+        assert not window.ready
+        window.init(64, 48, "main")
+        with wm.drawing():
+            wm.clear_background((1, 1, 1, 255))
+        assert Image.from_screen().get_pixel(1, 1) == (1, 1, 1, 255)
+        refused = in_thread(lambda: window.close())
+        assert isinstance(refused, RuntimeError), refused
+        window.close()
+        # Closed, the window is anyone's again.
+        assert in_thread(lambda: (window.init(32, 32, "again"), window.ready, window.close())[1]) is True
+    """, timeout=60)
+
+
+@pytest.mark.parametrize("release", ["P[0].unload()", "P.clear(); gc.collect()"])
+def test_a_release_from_another_thread_reaches_gl_at_the_next_frame(run_python, release):
+    # GL deletes names in the current context only: the worker's release is queued for
+    # the window's thread, which runs it as its next frame begins.
+    run_python(OTHER_THREAD + f"""
+        import ctypes, gc
+        from pelkin.window import window as wm
+        from pelkin.window.window import window
+        from pelkin.image.image import Image
+        from pelkin.texture.texture import Texture
+        window.init(64, 48, "main")
+        gl = ctypes.CDLL("libGL.so.1")
+        P = [Texture.load_from_image(Image.gen_color(4, 4, (9, 9, 9, 255)))]
+        name = P[0].id
+        assert gl.glIsTexture(name)
+        def release():
+            {release}
+        in_thread(release)
+        assert not P or not P[0].valid
+        with wm.drawing():
+            pass
+        assert not gl.glIsTexture(name)
+        window.close()
+    """)
 
 
 # fork(): the window belongs to the process that opened it.

@@ -68,4 +68,10 @@ void refuse_parents_window() {
                  static_cast<int>(process_state->window_pid.load()));
 }
 
+void refuse_other_thread() {
+    PyErr_SetString(PyExc_RuntimeError,
+                    "the window belongs to the thread that opened it: drawing, GPU resources and "
+                    "opening or closing the window are for that thread only");
+}
+
 }  // namespace pelkin

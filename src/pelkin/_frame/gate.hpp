@@ -10,16 +10,29 @@
 // and code that calls raylib between Python calls holds it for the raylib part only:
 //   GraphicsLock lock;
 //   if (!lock) return nullptr;       // RuntimeError is set
+// A call that never reaches GL may come from any thread: any_thread_gated, AnyThreadLock.
 //
-// The gate also knows which process opened the window: in a child forked while a window
-// was open, every gated call raises RuntimeError instead of talking to the parent's
-// X connection and GL context.
+// The gate also knows which process and which thread opened the window. In a child forked
+// while a window was open, every gated call raises RuntimeError instead of talking to the
+// parent's X connection and GL context. The GL context is current in the thread that opened
+// the window only: a gated call from another thread raises RuntimeError, except the calls
+// declared any_thread_gated (input, and the window's state read or set without GL).
 #pragma once
 #include "args.hpp"
 #include <atomic>
+#include <pthread.h>
 #include <sys/types.h>
 
 namespace pelkin {
+
+// A GPU release asked for by a thread other than the window's: the window's thread runs it
+// at its next frame or as it closes the window. `run` releases (into `session` if that is
+// still the open window's, else only the memory outside GL) and frees the entry.
+struct DeferredRelease {
+    DeferredRelease* next;
+    unsigned session;
+    void (*run)(DeferredRelease* self, bool in_session);
+};
 
 // One record for the whole process, although the frame is compiled into each module
 // with hidden symbols: the first module to load makes it and publishes it through a
@@ -31,6 +44,8 @@ struct ProcessState {
     int gate_depth;
     std::atomic<pid_t> pid;                   // this process; updated in a forked child
     std::atomic<pid_t> window_pid;            // the process whose window is open, 0 for none
+    std::atomic<pthread_t> window_thread;     // the thread that opened it, 0 for none
+    std::atomic<DeferredRelease*> deferred;   // releases for the window's thread, a stack
     std::atomic<int> frame_width, frame_height;  // the window's render size as its last frame began
 };
 
@@ -52,17 +67,37 @@ inline bool window_of_parent() noexcept {
     return !owned_here(process_state->window_pid.load(std::memory_order_relaxed));
 }
 
-// The window module records the window's opening and closing.
-inline void window_opened_here() noexcept { process_state->window_pid.store(current_pid()); }
-inline void window_closed() noexcept { process_state->window_pid.store(0); }
+// The window module records the window's opening and closing, with the gate held.
+inline void window_opened_here() noexcept {
+    process_state->window_thread.store(pthread_self());
+    process_state->window_pid.store(current_pid());
+}
+inline void window_closed() noexcept {
+    process_state->window_pid.store(0);
+    process_state->window_thread.store(0);
+}
+
+// Whether GL may be called from this thread: no window is open (any thread may open one),
+// or this thread opened it. Read with the gate held, so the window cannot change meanwhile.
+inline bool on_window_thread() noexcept {
+    pthread_t owner = process_state->window_thread.load(std::memory_order_relaxed);
+    return owner == 0 || pthread_equal(owner, pthread_self());
+}
 
 [[gnu::cold]] void refuse_parents_window();
+[[gnu::cold]] void refuse_other_thread();
+
+// Who may pass a gate: only the window's thread (GL calls), or any thread (raylib's input
+// and window state, which the gate alone keeps consistent).
+enum class Threads { window, any };
 
 // Holds the gate for a scope; re-entrant within a thread (Python code run inside a gated
-// call may make another one). Evaluates false, with RuntimeError set, in a forked child.
-class [[nodiscard]] GraphicsLock {
+// call may make another one). Evaluates false, with RuntimeError set, in a forked child
+// and, for Threads::window, in a thread other than the window's.
+template <Threads Rule>
+class [[nodiscard]] Gate {
 public:
-    GraphicsLock() noexcept {
+    Gate() noexcept {
         ProcessState* s = process_state;
         if (window_of_parent()) [[unlikely]] {
             refuse_parents_window();
@@ -77,22 +112,36 @@ public:
             s->gate_depth = 1;
         }
         held_ = true;
+        if constexpr (Rule == Threads::window) {
+            if (!on_window_thread()) [[unlikely]] {
+                release();
+                refuse_other_thread();
+            }
+        }
     }
-    ~GraphicsLock() {
+    ~Gate() { release(); }
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+    explicit operator bool() const noexcept { return held_; }
+
+private:
+    void release() noexcept {
         if (!held_) return;
+        held_ = false;
         ProcessState* s = process_state;
         if (--s->gate_depth == 0) {
             s->gate_owner.store(nullptr, std::memory_order_relaxed);
             PyMutex_Unlock(&s->gate);
         }
     }
-    GraphicsLock(const GraphicsLock&) = delete;
-    GraphicsLock& operator=(const GraphicsLock&) = delete;
-    explicit operator bool() const noexcept { return held_; }
 
-private:
     bool held_ = false;
 };
+
+// The gate of calls into GL: the window's thread only.
+using GraphicsLock = Gate<Threads::window>;
+// The gate of calls into raylib's input and window state without GL: any thread.
+using AnyThreadLock = Gate<Threads::any>;
 
 namespace detail {
 
@@ -125,8 +174,13 @@ template <class Guard, auto Body, class R, class... A> struct Guarded<Guard, Bod
 template <class Guard, auto Body>
 constexpr auto guarded = &detail::Guarded<Guard, Body>::call;
 
-// The body run behind the graphics gate.
+// The body run behind the graphics gate, on the window's thread.
 template <auto Body>
 constexpr auto gated = guarded<GraphicsLock, Body>;
+
+// The body run behind the graphics gate, from any thread: it reads or sets raylib's input
+// or window state and never calls GL.
+template <auto Body>
+constexpr auto any_thread_gated = guarded<AnyThreadLock, Body>;
 
 }  // namespace pelkin

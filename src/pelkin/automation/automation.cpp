@@ -120,7 +120,7 @@ PyObject* aut_load(Optional<Object> path) {
 }
 
 Status aut_unload(AutomationEventListObject* self) {
-    GraphicsLock lock;
+    AnyThreadLock lock;
     if (!lock) return Status::error;
     aut_clear_if_set(self);
     aut_release(self);
@@ -241,10 +241,10 @@ constexpr FunctionDef aut_methods[] = {
 };
 
 constexpr FunctionDef aut_functions[] = {
-    function<gated<aut_set_list>>("set_automation_event_list", "list", "Sets the list to record into (None: no list)."),
-    function<gated<aut_set_base_frame>>("set_automation_event_base_frame", "frame", "Sets the frame counter recording starts from."),
-    function<gated<aut_start_recording>>("start_automation_event_recording", "", "Starts recording input events into the set list."),
-    function<gated<aut_stop_recording>>("stop_automation_event_recording", "", "Stops recording input events."),
+    function<any_thread_gated<aut_set_list>>("set_automation_event_list", "list", "Sets the list to record into (None: no list)."),
+    function<any_thread_gated<aut_set_base_frame>>("set_automation_event_base_frame", "frame", "Sets the frame counter recording starts from."),
+    function<any_thread_gated<aut_start_recording>>("start_automation_event_recording", "", "Starts recording input events into the set list."),
+    function<any_thread_gated<aut_stop_recording>>("stop_automation_event_recording", "", "Stops recording input events."),
     function<gated<aut_play>>("play_automation_event", "event", "Plays one (frame, type, params) event into the input state."),
 };
 

@@ -57,16 +57,16 @@ constexpr FunctionDef cam_functions[] = {
     context<on_window<cam_begin_mode_3d>, on_window<cam_end_mode_3d>>(
         "mode_3d", "camera", "A with block between begin_mode_3d and end_mode_3d."),
     // Camera updates (rcamera), in place
-    function<gated<cam_update_camera>>("update_camera", "camera, mode",
+    function<any_thread_gated<cam_update_camera>>("update_camera", "camera, mode",
                                        "Moves the Camera3D in place by the input of the last frame (UpdateCamera)."),
     function<cam_update_camera_pro>("update_camera_pro", "camera, movement, rotation, zoom",
                                     "Moves and turns the Camera3D in place (UpdateCameraPro)."),
     // Screen space
-    function<gated<GetScreenToWorldRay>>("get_screen_to_world_ray", "position, camera",
+    function<any_thread_gated<GetScreenToWorldRay>>("get_screen_to_world_ray", "position, camera",
                                          "The ray from the camera through a point of the screen (GetScreenToWorldRay)."),
     function<GetScreenToWorldRayEx>("get_screen_to_world_ray_ex", "position, camera, width, height",
                                     "The ray through a point of a viewport of the given size (GetScreenToWorldRayEx)."),
-    function<gated<GetWorldToScreen>>("get_world_to_screen", "position, camera",
+    function<any_thread_gated<GetWorldToScreen>>("get_world_to_screen", "position, camera",
                                       "Where a 3D point appears on the screen (GetWorldToScreen)."),
     function<GetWorldToScreenEx>("get_world_to_screen_ex", "position, camera, width, height",
                                  "Where a 3D point appears in a viewport of the given size (GetWorldToScreenEx)."),

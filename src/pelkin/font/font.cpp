@@ -263,10 +263,12 @@ void release_once(FontObject* self) {
     if (!owned || record.glyphs == nullptr) return;
     if (made_in != 0 && made_in == current_session()) {
         PyObject* pending = PyErr_GetRaisedException();
-        GraphicsLock lock;
-        if (lock) UnloadFont(record);
+        AnyThreadLock lock;
+        bool here = lock && on_window_thread();
+        if (here) UnloadFont(record);
+        else if (lock) defer_release(record.texture, made_in, UnloadTexture, nullptr);
         PyErr_SetRaisedException(pending);
-        if (lock) return;
+        if (here) return;
     }
     UnloadFontData(record.glyphs, record.glyphCount);
     MemFree(record.recs);
@@ -544,7 +546,7 @@ PyGetSetDef fnt_properties[] = {
 };
 
 constexpr FunctionDef fnt_methods[] = {
-    method<gated<fnt_unload>>("unload", "", Doc{"Releases the font's glyphs and atlas."}),
+    method<any_thread_gated<fnt_unload>>("unload", "", Doc{"Releases the font's glyphs and atlas."}),
     static_method<gated<fnt_load>>("load", "file_name", Doc{"Loads a font file (TTF, OTF, BMFont or image font)."}),
     static_method<gated<fnt_load_ex>>("load_ex", "file_name, font_size, codepoints",
                                Doc{"Loads a TTF or OTF font at a size, with the given codepoints."}),
@@ -552,15 +554,15 @@ constexpr FunctionDef fnt_methods[] = {
                                        Doc{"Loads an image font whose glyphs are separated by the key colour."}),
     static_method<gated<fnt_load_from_memory>>("load_from_memory", "file_type, data, font_size, codepoints",
                                         Doc{"Loads a TTF or OTF font from a buffer; file_type is '.ttf' or '.otf'."}),
-    static_method<gated<fnt_default>>("default", "", Doc{"raylib's default font of the open window."}),
-    method<gated<fnt_get_glyph_index>>("get_glyph_index", "codepoint",
+    static_method<any_thread_gated<fnt_default>>("default", "", Doc{"raylib's default font of the open window."}),
+    method<any_thread_gated<fnt_get_glyph_index>>("get_glyph_index", "codepoint",
                                 Doc{"The index of the codepoint's glyph ('?' when the font lacks it)."}),
-    method<gated<fnt_get_glyph_info>>("get_glyph_info", "codepoint", Doc{"The codepoint's glyph: metrics and image."}),
-    method<gated<fnt_get_glyph_atlas_rec>>("get_glyph_atlas_rec", "codepoint",
+    method<any_thread_gated<fnt_get_glyph_info>>("get_glyph_info", "codepoint", Doc{"The codepoint's glyph: metrics and image."}),
+    method<any_thread_gated<fnt_get_glyph_atlas_rec>>("get_glyph_atlas_rec", "codepoint",
                                     Doc{"The rectangle of the codepoint's glyph in the atlas."}),
     static_method<fnt_load_data>("load_data", "file_data, font_size, codepoints, font_type",
                                  Doc{"Rasterises a TTF or OTF font's glyphs into a list of GlyphInfo (no atlas)."}),
-    method<gated<fnt_export_as_code>>("export_as_code", "file_name", Doc{"Writes the font as a C header file."}),
+    method<any_thread_gated<fnt_export_as_code>>("export_as_code", "file_name", Doc{"Writes the font as a C header file."}),
 };
 
 PyGetSetDef atl_properties[] = {

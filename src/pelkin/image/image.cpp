@@ -574,7 +574,7 @@ PyObject* img_text(Str text, int font_size, Color color) {
     if (text.obj == Py_None) return argument_type_error("str", text.obj), nullptr;
     Ref encoded = encode_text(text.obj);
     if (!encoded) return nullptr;
-    GraphicsLock lock;
+    AnyThreadLock lock;  // the font's glyph data only, no GL
     if (!lock || !default_font_ready()) return nullptr;
     int size = font_size < 10 ? 10 : font_size;
     bool empty;
@@ -590,7 +590,7 @@ PyObject* img_text_ex(Object font, Str text, float font_size, float spacing, Col
     if (text.obj == Py_None) return argument_type_error("str", text.obj), nullptr;
     Ref encoded = encode_text(text.obj);
     if (!encoded || !reachable(font_size, spacing)) return nullptr;
-    GraphicsLock lock;
+    AnyThreadLock lock;  // the font's glyph data only, no GL
     if (!lock) return nullptr;
     const FontObject* source = readable_font(font.obj);
     if (source == nullptr) return nullptr;
@@ -1021,7 +1021,7 @@ Status img_draw_text(ImageObject* self, Str text, int pos_x, int pos_y, int font
     if (text.obj == Py_None) return argument_type_error("str", text.obj), Status::error;
     Ref encoded = encode_text(text.obj);
     if (!encoded || !reachable(pos_x, pos_y, font_size) || !drawable(self)) return Status::error;
-    GraphicsLock lock;
+    AnyThreadLock lock;  // the font's glyph data only, no GL
     if (!lock || !default_font_ready()) return Status::error;
     bool empty;
     if (!text_fits(GetFontDefault(), PyBytes_AS_STRING(encoded.get()), static_cast<float>(font_size), 1.0f, empty))
@@ -1036,7 +1036,7 @@ Status img_draw_text_ex(ImageObject* self, Object font, Str text, Vector2 positi
     Ref encoded = encode_text(text.obj);
     if (!encoded || !reachable(font_size, spacing) || !reachable(position) || !drawable(self))
         return Status::error;
-    GraphicsLock lock;
+    AnyThreadLock lock;  // the font's glyph data only, no GL
     if (!lock) return Status::error;
     const FontObject* source = readable_font(font.obj);
     if (source == nullptr) return Status::error;

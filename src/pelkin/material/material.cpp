@@ -21,14 +21,15 @@ MaterialTable material_table{};
 void release_once(MaterialObject* self) {
     if (self->_ops != nullptr) return;
     if (made_in_current_session(self->_context)) {
-        GraphicsLock lock;
-        if (lock) {
-            for (int i = 0; i < material_map_count; ++i) {
-                unsigned id = self->_loaded[i];
-                bool first = true;
-                for (int j = 0; j < i; ++j) first = first && self->_loaded[j] != id;
-                if (id != 0 && id != rlGetTextureIdDefault() && first) rlUnloadTexture(id);
-            }
+        AnyThreadLock lock;
+        bool here = on_window_thread();
+        for (int i = 0; lock && i < material_map_count; ++i) {
+            unsigned id = self->_loaded[i];
+            bool first = true;
+            for (int j = 0; j < i; ++j) first = first && self->_loaded[j] != id;
+            if (id == 0 || id == rlGetTextureIdDefault() || !first) continue;
+            if (here) rlUnloadTexture(id);
+            else defer_release(id, self->_context, rlUnloadTexture, nullptr);
         }
     }
     reset_shaders(&self->_raw, 1);

@@ -39,12 +39,10 @@ constexpr long long max_ring_points = 1 << 15;
 void release_once(MeshObject* self) {
     if (self->_ops != nullptr) return;
     if (made_in_current_session(self->_context)) {
-        GraphicsLock lock;
-        if (lock) UnloadMesh(self->_raw);
-        else free_mesh_memory(self->_raw);
-    } else {
-        free_mesh_memory(self->_raw);
+        release_gpu_once(self->_raw, self->_context, UnloadMesh, discard_mesh);
+        return;
     }
+    free_mesh_memory(self->_raw);
     self->_raw = Mesh{};
     self->_context = 0;
 }

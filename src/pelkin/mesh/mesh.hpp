@@ -56,6 +56,8 @@ inline void free_mesh_memory(Mesh& mesh) {
         MemFree(p);
 }
 
+inline void discard_mesh(Mesh mesh) { free_mesh_memory(mesh); }
+
 inline bool import_mesh() { return import_sibling<MeshObject, true>("pelkin.mesh.mesh", "Mesh"); }
 
 }  // namespace pelkin

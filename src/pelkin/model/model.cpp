@@ -59,17 +59,26 @@ void release_once(ModelObject* self) {
     Model& m = self->_raw;
     reset_shaders(m.materials, m.materialCount);
     bool gpu = made_in_current_session(self->_context);
-    GraphicsLock lock;
+    AnyThreadLock lock;
+    bool here = lock && on_window_thread();
     if (gpu && lock) {
+        // Another thread queues the GL names (textures, meshes) for the window's thread and
+        // frees the rest below.
         int n = m.materialCount * material_map_count;
         for (int i = 0; self->_loaded != nullptr && i < n; ++i) {
             unsigned id = self->_loaded[i];
             bool first = true;
             for (int j = 0; j < i && first; ++j) first = self->_loaded[j] != id;
-            if (id != 0 && first) rlUnloadTexture(id);
+            if (id == 0 || !first) continue;
+            if (here) rlUnloadTexture(id);
+            else defer_release(id, self->_context, rlUnloadTexture, nullptr);
         }
-        UnloadModel(m);
-    } else {
+        if (here) UnloadModel(m);
+        for (int i = 0; !here && m.meshes != nullptr && i < m.meshCount; ++i)
+            defer_release(m.meshes[i], self->_context, UnloadMesh, discard_mesh);
+        if (!here) m.meshCount = 0;
+    }
+    if (!(gpu && here)) {
         for (int i = 0; m.meshes != nullptr && i < m.meshCount; ++i) free_mesh_memory(m.meshes[i]);
         for (int i = 0; m.materials != nullptr && i < m.materialCount; ++i) MemFree(m.materials[i].maps);
         for (void* p : {static_cast<void*>(m.meshes), static_cast<void*>(m.materials),

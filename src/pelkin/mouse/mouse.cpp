@@ -64,7 +64,7 @@ bool mou_button(MouseObject*, int button) {
 
 // The declared form, behind the graphics gate; the override check compares against it.
 template <int B>
-constexpr auto mou_button_gated = gated<mou_button<B>>;
+constexpr auto mou_button_gated = any_thread_gated<mou_button<B>>;
 
 // The remembered settings whose native setters take two numbers.
 template <class N, void (*Set)(N, N), PyObject* MouseObject::*Field, const char* Name>
@@ -73,7 +73,7 @@ struct Setting {
     static constexpr const char* name = Name;
     static constexpr PyObject* MouseObject::*field = Field;
     static bool apply(N x, N y) {
-        GraphicsLock lock;
+        AnyThreadLock lock;
         if (!lock) return false;
         Set(x, y);
         return true;
@@ -126,7 +126,7 @@ int mou_button_slot(MouseObject* self, int button, int skip_dispatch) {
     switch (find_override(as_object(self), skip_dispatch, mou_buttons[B].name, entry_point<mou_button_gated<B>>,
                           found)) {
     case Override::none: {
-        GraphicsLock lock;
+        AnyThreadLock lock;
         return lock ? mou_buttons[B].ask(button) : 0;
     }
     case Override::error: return 0;
@@ -219,7 +219,7 @@ int mou_get_cursor(MouseObject* self) { return self->_cursor; }
 // so without an open window they are skipped; the stored cursor still changes.
 Status mou_set_cursor(MouseObject* self, int value) {
     self->_cursor = value;
-    GraphicsLock lock;
+    AnyThreadLock lock;
     if (!lock) return Status::error;
     if (IsWindowReady()) SetMouseCursor(value);
     return Status::ok;
@@ -228,7 +228,7 @@ Status mou_set_cursor(MouseObject* self, int value) {
 Status mou_set_position(MouseObject*, InstOrNone<Vector2Object> pos) {
     int x, y;
     if (!mou_read_components(pos.obj, x, y)) return Status::error;
-    GraphicsLock lock;
+    AnyThreadLock lock;
     if (!lock) return Status::error;
     if (IsWindowReady()) SetMousePosition(x, y);
     return Status::ok;
@@ -237,13 +237,13 @@ Status mou_set_position(MouseObject*, InstOrNone<Vector2Object> pos) {
 PyGetSetDef mou_properties[] = {
     property<mou_get_setting<OffsetSetting>, mou_put_setting<OffsetSetting>>("offset"),
     property<mou_get_setting<ScaleSetting>, mou_put_setting<ScaleSetting>>("scale"),
-    property<gated<mou_ask<GetMouseWheelMove>>>("wheel_move"),
-    property<gated<mou_ask_vector<GetMouseWheelMoveV>>>("wheel_move_vec"),
+    property<any_thread_gated<mou_ask<GetMouseWheelMove>>>("wheel_move"),
+    property<any_thread_gated<mou_ask_vector<GetMouseWheelMoveV>>>("wheel_move_vec"),
     property<mou_get_cursor, mou_set_cursor>("cursor"),
-    property<gated<mou_ask<GetMouseX>>>("x"),
-    property<gated<mou_ask<GetMouseY>>>("y"),
-    property<gated<mou_ask_vector<GetMousePosition>>, mou_set_position>("position"),
-    property<gated<mou_ask_vector<GetMouseDelta>>>("delta"),
+    property<any_thread_gated<mou_ask<GetMouseX>>>("x"),
+    property<any_thread_gated<mou_ask<GetMouseY>>>("y"),
+    property<any_thread_gated<mou_ask_vector<GetMousePosition>>, mou_set_position>("position"),
+    property<any_thread_gated<mou_ask_vector<GetMouseDelta>>>("delta"),
     {},
 };
 

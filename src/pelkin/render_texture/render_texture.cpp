@@ -90,7 +90,7 @@ PyGetSetDef rt_properties[] = {
 };
 
 constexpr FunctionDef rt_methods[] = {
-    method<gated<rt_unload>>("unload", "", Doc{"Releases the framebuffer and its textures (UnloadRenderTexture)."}),
+    method<any_thread_gated<rt_unload>>("unload", "", Doc{"Releases the framebuffer and its textures (UnloadRenderTexture)."}),
     static_method<gated<rt_load>>("load", "width, height",
                                   Doc{"A render texture of the given size to draw into (LoadRenderTexture)."}),
 };

@@ -129,6 +129,17 @@ bool is_active(const Shader& raw, unsigned session) {
     return raw.id != 0 && raw.id == active_id && session == active_session;
 }
 
+// Run in the open window that made the shader, on its thread.
+void unload_in_session(Shader raw) {
+    if (is_active(raw, current_session())) {
+        EndShaderMode();
+        active_id = 0;
+    }
+    UnloadShader(raw);
+}
+
+void free_locations(Shader raw) { MemFree(raw.locs); }
+
 // The program goes into its own window only; the location table is this process's
 // memory whatever became of the window. The record is forgotten either way.
 void release_once(ShaderObject* self) {
@@ -140,17 +151,10 @@ void release_once(ShaderObject* self) {
     self->_shared = false;
     if (shared || raw.locs == nullptr) return;
     if (session != 0 && session == current_session()) {
-        GraphicsLock lock;
-        if (lock) {
-            if (is_active(raw, session)) {
-                EndShaderMode();
-                active_id = 0;
-            }
-            UnloadShader(raw);
-            return;
-        }
+        release_gpu_once(raw, session, unload_in_session, free_locations);
+        return;
     }
-    MemFree(raw.locs);
+    free_locations(raw);
 }
 
 // Native slots.
@@ -424,9 +428,9 @@ void rl_end_shader_mode() {
 // The type object and its tables.
 
 PyGetSetDef sh_properties[] = {
-    property<gated<sh_get_valid>>("valid", "Whether the shader is loaded in the open window (IsShaderValid)."),
+    property<any_thread_gated<sh_get_valid>>("valid", "Whether the shader is loaded in the open window (IsShaderValid)."),
     property<sh_get_id>("id", "The GL program name, 0 when not loaded."),
-    property<gated<sh_get_locs>>("locs", "The location table, indexed by ShaderLocationIndex (-1: none)."),
+    property<any_thread_gated<sh_get_locs>>("locs", "The location table, indexed by ShaderLocationIndex (-1: none)."),
     {},
 };
 
@@ -436,7 +440,7 @@ constexpr FunctionDef sh_methods[] = {
     static_method<gated<sh_load_from_memory>>(
         "load_from_memory", "vs_code, fs_code",
         Doc{"Loads a shader from GLSL code; None takes raylib's default stage (LoadShaderFromMemory)."}),
-    method<gated<sh_unload>>("unload", "", Doc{"Releases the shader's program (UnloadShader)."}),
+    method<any_thread_gated<sh_unload>>("unload", "", Doc{"Releases the shader's program (UnloadShader)."}),
     method<gated<sh_location<GetShaderLocation>>>("get_location", "uniform_name",
                                                   Doc{"A uniform's location, -1 for none (GetShaderLocation)."}),
     method<gated<sh_location<GetShaderLocationAttrib>>>(

@@ -213,9 +213,9 @@ PyObject* shp_check_collision_lines(::Vector2 start_pos1, ::Vector2 end_pos1, ::
 constexpr FunctionDef shp_functions[] = {
     function<drawn<shp_set_shapes_texture>>("set_shapes_texture", "texture, source",
         "Sets the texture and source rectangle shapes are drawn with; None for raylib's own (SetShapesTexture)."),
-    function<gated<shp_get_shapes_texture>>("get_shapes_texture", "",
+    function<any_thread_gated<shp_get_shapes_texture>>("get_shapes_texture", "",
         "The texture shapes are drawn with, None for raylib's own white pixel (GetShapesTexture)."),
-    function<gated<shp_get_shapes_texture_rectangle>>("get_shapes_texture_rectangle", "",
+    function<any_thread_gated<shp_get_shapes_texture_rectangle>>("get_shapes_texture_rectangle", "",
         "The source rectangle shapes are drawn with (GetShapesTextureRectangle)."),
 
     function<drawn<DrawPixel>>("draw_pixel", "pos_x, pos_y, color", "Draws a pixel (DrawPixel)."),

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -241,6 +242,34 @@ bool monitor_exists(int monitor) {
     return false;
 }
 
+// A window opened on a thread that ends without closing it would keep a GL context current
+// in no living thread: no thread could draw, close or reopen. The thread closes it as it
+// ends (a C++ thread-local destructor runs before the thread's own GL state is torn down).
+// The main thread's window is left to the process's exit.
+struct ClosedAtThreadEnd {
+    bool armed = false;
+    ~ClosedAtThreadEnd();
+};
+thread_local ClosedAtThreadEnd close_at_thread_end;
+
+void close_window_here() {
+    run_deferred_releases();
+    if (IsWindowReady()) CloseWindow();
+    gl_context = 0;
+    window_closed();
+}
+
+ClosedAtThreadEnd::~ClosedAtThreadEnd() {
+    if (!armed || process_state == nullptr) return;
+    ProcessState* s = process_state;
+    // No interpreter thread state is left here: the gate's mutex is taken directly.
+    PyMutex_Lock(&s->gate);
+    if (s->window_thread.load() != 0 && pthread_equal(s->window_thread.load(), pthread_self()) &&
+        !window_of_parent())
+        close_window_here();
+    PyMutex_Unlock(&s->gate);
+}
+
 // ---- native slots
 
 // There is one window: Window() gives the same object.
@@ -285,6 +314,8 @@ PyObject* win_init(WindowObject*, int width, int height, Str title) {
     if (IsWindowReady()) {
         gl_context = ++sessions_opened;
         window_opened_here();
+        if (getpid() != gettid()) close_at_thread_end.armed = true;
+        run_deferred_releases();  // of earlier windows: their memory outside GL only
         note_frame_size();
         // InitWindow resets these two; the remembered choices carry over.
         SetExitKey(exit_key);
@@ -293,14 +324,11 @@ PyObject* win_init(WindowObject*, int width, int height, Str title) {
     Py_RETURN_NONE;
 }
 
-void win_close(WindowObject*) {
-    if (IsWindowReady()) CloseWindow();
-    gl_context = 0;
-    window_closed();
-}
+void win_close(WindowObject*) { close_window_here(); }
 
 PyObject* win_begin_drawing() {
     if (!IsWindowReady()) return no_window();
+    run_deferred_releases();
     note_frame_size();
     BeginDrawing();
     Py_RETURN_NONE;
@@ -312,6 +340,7 @@ PyObject* win_end_drawing() {
     GraphicsLock lock;
     if (!lock) return nullptr;
     if (!IsWindowReady()) return no_window();
+    run_deferred_releases();
     without_interpreter_lock(EndDrawing);
     Py_RETURN_NONE;
 }
@@ -564,7 +593,7 @@ bool win_get_ready(WindowObject*) { return IsWindowReady() && !window_of_parent(
 
 PyObject* win_get_should_close(WindowObject*) {
     if (window_of_parent()) Py_RETURN_TRUE;
-    GraphicsLock lock;
+    AnyThreadLock lock;
     if (!lock) return nullptr;
     return to_python(IsWindowReady() ? WindowShouldClose() : true);
 }
@@ -607,21 +636,21 @@ Status win_set_monitor(WindowObject*, int monitor) {
 PyGetSetDef win_properties[] = {
     property<win_get_ready>("ready", "Whether the window is open (IsWindowReady)."),
     property<win_get_should_close>("should_close", "Whether the user asked to close the window (WindowShouldClose)."),
-    property<gated<win_get_size<GetScreenWidth>>>("width", "The screen width, 0 without a window (GetScreenWidth)."),
-    property<gated<win_get_size<GetScreenHeight>>>("height", "The screen height, 0 without a window (GetScreenHeight)."),
-    property<gated<win_get_size<GetRenderWidth>>>("render_width", "The render width, HiDPI included (GetRenderWidth)."),
-    property<gated<win_get_size<GetRenderHeight>>>("render_height", "The render height, HiDPI included (GetRenderHeight)."),
-    property<win_get_target_fps, gated<win_set_target_fps>>("target_fps", "The frame rate aimed at, 0 for none (SetTargetFPS)."),
-    property<win_get_exit_key, gated<win_set_exit_key>>("exit_key", "The key that closes the window (SetExitKey)."),
-    property<gated<win_get_flag<IsWindowFullscreen>>>("fullscreen", "Whether the window is fullscreen (IsWindowFullscreen)."),
-    property<gated<win_get_flag<IsWindowHidden>>>("hidden", "Whether the window is hidden (IsWindowHidden)."),
-    property<gated<win_get_flag<IsWindowMinimized>>>("minimized", "Whether the window is minimized (IsWindowMinimized)."),
-    property<gated<win_get_flag<IsWindowMaximized>>>("maximized", "Whether the window is maximized (IsWindowMaximized)."),
-    property<gated<win_get_flag<IsWindowFocused>>>("focused", "Whether the window has the focus (IsWindowFocused)."),
-    property<gated<win_get_flag<IsWindowResized>>>("resized", "Whether the window was resized last frame (IsWindowResized)."),
-    property<on_window<win_get_position>>("position", "The window's position on the screen (GetWindowPosition)."),
-    property<on_window<win_get_scale_dpi>>("scale_dpi", "The window's DPI scale (GetWindowScaleDPI)."),
-    property<on_window<win_get_monitor>, on_window<win_set_monitor>>(
+    property<any_thread_gated<win_get_size<GetScreenWidth>>>("width", "The screen width, 0 without a window (GetScreenWidth)."),
+    property<any_thread_gated<win_get_size<GetScreenHeight>>>("height", "The screen height, 0 without a window (GetScreenHeight)."),
+    property<any_thread_gated<win_get_size<GetRenderWidth>>>("render_width", "The render width, HiDPI included (GetRenderWidth)."),
+    property<any_thread_gated<win_get_size<GetRenderHeight>>>("render_height", "The render height, HiDPI included (GetRenderHeight)."),
+    property<win_get_target_fps, any_thread_gated<win_set_target_fps>>("target_fps", "The frame rate aimed at, 0 for none (SetTargetFPS)."),
+    property<win_get_exit_key, any_thread_gated<win_set_exit_key>>("exit_key", "The key that closes the window (SetExitKey)."),
+    property<any_thread_gated<win_get_flag<IsWindowFullscreen>>>("fullscreen", "Whether the window is fullscreen (IsWindowFullscreen)."),
+    property<any_thread_gated<win_get_flag<IsWindowHidden>>>("hidden", "Whether the window is hidden (IsWindowHidden)."),
+    property<any_thread_gated<win_get_flag<IsWindowMinimized>>>("minimized", "Whether the window is minimized (IsWindowMinimized)."),
+    property<any_thread_gated<win_get_flag<IsWindowMaximized>>>("maximized", "Whether the window is maximized (IsWindowMaximized)."),
+    property<any_thread_gated<win_get_flag<IsWindowFocused>>>("focused", "Whether the window has the focus (IsWindowFocused)."),
+    property<any_thread_gated<win_get_flag<IsWindowResized>>>("resized", "Whether the window was resized last frame (IsWindowResized)."),
+    property<on_window_any_thread<win_get_position>>("position", "The window's position on the screen (GetWindowPosition)."),
+    property<on_window_any_thread<win_get_scale_dpi>>("scale_dpi", "The window's DPI scale (GetWindowScaleDPI)."),
+    property<on_window_any_thread<win_get_monitor>, on_window<win_set_monitor>>(
         "monitor", "The monitor the window is on (GetCurrentMonitor, SetWindowMonitor)."),
     {},
 };
@@ -634,7 +663,7 @@ constexpr FunctionDef win_methods[] = {
     method<gated<win_clear_method>>("clear", "color"),
     method<gated<win_screenshot>>("screenshot", "file_name"),
     method<gated<win_draw_texture>>("draw_texture", "texture, x, y, tint"),
-    method<gated<win_is_state>>("is_state", "flag", Doc{"Whether a ConfigFlags flag is set (IsWindowState)."}),
+    method<any_thread_gated<win_is_state>>("is_state", "flag", Doc{"Whether a ConfigFlags flag is set (IsWindowState)."}),
     method<on_window<win_apply_state<SetWindowState>>>("set_state", "flags",
                                                        Doc{"Sets ConfigFlags flags on the window (SetWindowState)."}),
     method<on_window<win_apply_state<ClearWindowState>>>("clear_state", "flags",
@@ -668,54 +697,54 @@ constexpr FunctionDef win_functions[] = {
     function<gated<rl_clear_background>>("clear_background", "color", "Fills the frame with a colour (ClearBackground)."),
     context<gated<rl_begin_drawing>, rl_end_drawing>("drawing", "", "A with block between begin_drawing and end_drawing."),
     // Timing
-    function<gated<rl_set_target_fps>>("set_target_fps", "fps", "Sets the frame rate to aim at, 0 for none (SetTargetFPS)."),
-    function<gated<rl_ask<GetFrameTime>>>("get_frame_time", "", "Seconds taken by the last frame (GetFrameTime)."),
-    function<gated<rl_ask<GetTime>>>("get_time", "", "Seconds since the window opened (GetTime)."),
-    function<gated<rl_ask<GetFPS>>>("get_fps", "", "The current frame rate (GetFPS)."),
+    function<any_thread_gated<rl_set_target_fps>>("set_target_fps", "fps", "Sets the frame rate to aim at, 0 for none (SetTargetFPS)."),
+    function<any_thread_gated<rl_ask<GetFrameTime>>>("get_frame_time", "", "Seconds taken by the last frame (GetFrameTime)."),
+    function<any_thread_gated<rl_ask<GetTime>>>("get_time", "", "Seconds since the window opened (GetTime)."),
+    function<any_thread_gated<rl_ask<GetFPS>>>("get_fps", "", "The current frame rate (GetFPS)."),
     function<rl_wait_time>("wait_time", "seconds", "Waits without holding the interpreter (WaitTime)."),
     function<on_window<rl_swap_screen_buffer>>("swap_screen_buffer", "", "Shows the drawn frame (SwapScreenBuffer)."),
     function<on_window<rl_poll_input_events>>("poll_input_events", "", "Reads pending input events (PollInputEvents)."),
     // Monitors and clipboard
-    function<on_window<rl_get_monitor_count>>("get_monitor_count", "", "The number of monitors (GetMonitorCount)."),
-    function<on_window<rl_ask<GetCurrentMonitor>>>("get_current_monitor", "",
+    function<on_window_any_thread<rl_get_monitor_count>>("get_monitor_count", "", "The number of monitors (GetMonitorCount)."),
+    function<on_window_any_thread<rl_ask<GetCurrentMonitor>>>("get_current_monitor", "",
                                                    "The monitor the window is on (GetCurrentMonitor)."),
-    function<on_window<rl_get_monitor_position>>("get_monitor_position", "monitor",
+    function<on_window_any_thread<rl_get_monitor_position>>("get_monitor_position", "monitor",
                                                  "A monitor's position (GetMonitorPosition)."),
-    function<on_window<rl_monitor_number<GetMonitorWidth>>>("get_monitor_width", "monitor",
+    function<on_window_any_thread<rl_monitor_number<GetMonitorWidth>>>("get_monitor_width", "monitor",
                                                             "A monitor's width in pixels (GetMonitorWidth)."),
-    function<on_window<rl_monitor_number<GetMonitorHeight>>>("get_monitor_height", "monitor",
+    function<on_window_any_thread<rl_monitor_number<GetMonitorHeight>>>("get_monitor_height", "monitor",
                                                              "A monitor's height in pixels (GetMonitorHeight)."),
-    function<on_window<rl_monitor_number<GetMonitorPhysicalWidth>>>(
+    function<on_window_any_thread<rl_monitor_number<GetMonitorPhysicalWidth>>>(
         "get_monitor_physical_width", "monitor", "A monitor's width in millimetres (GetMonitorPhysicalWidth)."),
-    function<on_window<rl_monitor_number<GetMonitorPhysicalHeight>>>(
+    function<on_window_any_thread<rl_monitor_number<GetMonitorPhysicalHeight>>>(
         "get_monitor_physical_height", "monitor", "A monitor's height in millimetres (GetMonitorPhysicalHeight)."),
-    function<on_window<rl_monitor_number<GetMonitorRefreshRate>>>(
+    function<on_window_any_thread<rl_monitor_number<GetMonitorRefreshRate>>>(
         "get_monitor_refresh_rate", "monitor", "A monitor's refresh rate (GetMonitorRefreshRate)."),
-    function<on_window<rl_get_monitor_name>>("get_monitor_name", "monitor", "A monitor's name (GetMonitorName)."),
-    function<on_window<rl_set_clipboard_text>>("set_clipboard_text", "text", "Puts text on the clipboard (SetClipboardText)."),
-    function<on_window<rl_get_clipboard_text>>("get_clipboard_text", "",
+    function<on_window_any_thread<rl_get_monitor_name>>("get_monitor_name", "monitor", "A monitor's name (GetMonitorName)."),
+    function<on_window_any_thread<rl_set_clipboard_text>>("set_clipboard_text", "text", "Puts text on the clipboard (SetClipboardText)."),
+    function<on_window_any_thread<rl_get_clipboard_text>>("get_clipboard_text", "",
                                                "The clipboard's text, None without any (GetClipboardText)."),
-    function<on_window<rl_get_clipboard_image>>("get_clipboard_image", "",
+    function<on_window_any_thread<rl_get_clipboard_image>>("get_clipboard_image", "",
                                                 "The clipboard's image as an Image (GetClipboardImage)."),
-    function<gated<rl_ask<EnableEventWaiting>>>("enable_event_waiting", "",
+    function<any_thread_gated<rl_ask<EnableEventWaiting>>>("enable_event_waiting", "",
                                                 "Makes end_drawing wait for an input event (EnableEventWaiting)."),
-    function<gated<rl_ask<DisableEventWaiting>>>("disable_event_waiting", "",
+    function<any_thread_gated<rl_ask<DisableEventWaiting>>>("disable_event_waiting", "",
                                                  "Makes end_drawing poll events again (DisableEventWaiting)."),
     // Cursor
-    function<on_window<rl_ask<ShowCursor>>>("show_cursor", "", "Shows the cursor (ShowCursor)."),
-    function<on_window<rl_ask<HideCursor>>>("hide_cursor", "", "Hides the cursor (HideCursor)."),
-    function<gated<rl_ask<IsCursorHidden>>>("is_cursor_hidden", "", "Whether the cursor is hidden (IsCursorHidden)."),
-    function<on_window<rl_ask<EnableCursor>>>("enable_cursor", "", "Unlocks the cursor (EnableCursor)."),
-    function<on_window<rl_ask<DisableCursor>>>("disable_cursor", "", "Locks and hides the cursor (DisableCursor)."),
-    function<gated<rl_ask<IsCursorOnScreen>>>("is_cursor_on_screen", "",
+    function<on_window_any_thread<rl_ask<ShowCursor>>>("show_cursor", "", "Shows the cursor (ShowCursor)."),
+    function<on_window_any_thread<rl_ask<HideCursor>>>("hide_cursor", "", "Hides the cursor (HideCursor)."),
+    function<any_thread_gated<rl_ask<IsCursorHidden>>>("is_cursor_hidden", "", "Whether the cursor is hidden (IsCursorHidden)."),
+    function<on_window_any_thread<rl_ask<EnableCursor>>>("enable_cursor", "", "Unlocks the cursor (EnableCursor)."),
+    function<on_window_any_thread<rl_ask<DisableCursor>>>("disable_cursor", "", "Locks and hides the cursor (DisableCursor)."),
+    function<any_thread_gated<rl_ask<IsCursorOnScreen>>>("is_cursor_on_screen", "",
                                               "Whether the cursor is over the window (IsCursorOnScreen)."),
     // Misc
-    function<on_window<rl_is_file_dropped>>("is_file_dropped", "", "Whether files were dropped on the window (IsFileDropped)."),
-    function<on_window<rl_load_dropped_files>>("load_dropped_files", "",
+    function<on_window_any_thread<rl_is_file_dropped>>("is_file_dropped", "", "Whether files were dropped on the window (IsFileDropped)."),
+    function<on_window_any_thread<rl_load_dropped_files>>("load_dropped_files", "",
                                                "The paths of the files dropped on the window, as a list (LoadDroppedFiles)."),
     function<on_window<rl_take_screenshot>>("take_screenshot", "file_name",
                                             "Saves the screen to an image file (TakeScreenshot)."),
-    function<gated<rl_set_config_flags>>("set_config_flags", "flags",
+    function<any_thread_gated<rl_set_config_flags>>("set_config_flags", "flags",
                                          "Sets ConfigFlags for the next window (SetConfigFlags)."),
     function<rl_set_trace_log_level>("set_trace_log_level", "level",
                                      "Sets the lowest TraceLogLevel raylib prints (SetTraceLogLevel)."),

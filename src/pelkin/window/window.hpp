@@ -8,6 +8,8 @@
 #include <dlfcn.h>
 #include <rlgl.h>
 #include <algorithm>
+#include <new>
+#include <type_traits>
 
 namespace pelkin {
 
@@ -43,15 +45,80 @@ inline bool in_current_session(unsigned made_in) {
 // empty record, session 0, is not usable).
 inline bool made_in_current_session(unsigned made_in) { return made_in != 0 && made_in == current_session(); }
 
-// Releases a GPU record once, and only into the session that made it: a later window may
-// have handed the same names to its own objects. The record is forgotten either way, so
-// nothing releases it again.
+namespace detail {
+
 template <class Record>
-void release_gpu_once(Record& record, unsigned& session, void (*unload)(Record)) {
-    if (in_current_session(session)) {
-        GraphicsLock lock;
-        if (lock) unload(record);
+struct QueuedRelease : DeferredRelease {
+    Record record;
+    void (*unload)(Record);   // GL and memory, on the window's thread
+    void (*discard)(Record);  // the memory outside GL only, once the window is gone; may be null
+
+    static void release(DeferredRelease* entry, bool in_session) {
+        auto* self = static_cast<QueuedRelease*>(entry);
+        if (in_session) self->unload(self->record);
+        else if (self->discard != nullptr) self->discard(self->record);
+        delete self;
     }
+};
+
+}  // namespace detail
+
+// Queues a release for the window's thread; with no memory for the entry, only the memory
+// outside GL is freed now (GL names are left to the window's end).
+template <class Record>
+void defer_release(const Record& record, unsigned session, void (*unload)(std::type_identity_t<Record>),
+                   void (*discard)(std::type_identity_t<Record>)) {
+    auto* entry = new (std::nothrow) detail::QueuedRelease<Record>{};
+    if (entry == nullptr) {
+        if (discard != nullptr) discard(record);
+        return;
+    }
+    entry->session = session;
+    entry->run = &detail::QueuedRelease<Record>::release;
+    entry->record = record;
+    entry->unload = unload;
+    entry->discard = discard;
+    DeferredRelease* head = process_state->deferred.load(std::memory_order_relaxed);
+    do entry->next = head;
+    while (!process_state->deferred.compare_exchange_weak(head, entry, std::memory_order_release,
+                                                          std::memory_order_relaxed));
+}
+
+// Runs the releases other threads queued, oldest first. The window's thread calls it with
+// the gate held: at each frame, and before the window closes.
+inline void run_deferred_releases() {
+    DeferredRelease* entry = process_state->deferred.exchange(nullptr, std::memory_order_acquire);
+    DeferredRelease* oldest = nullptr;
+    while (entry != nullptr) {
+        DeferredRelease* next = entry->next;
+        entry->next = oldest;
+        oldest = entry;
+        entry = next;
+    }
+    unsigned now = current_session();
+    while (oldest != nullptr) {
+        DeferredRelease* next = oldest->next;
+        oldest->run(oldest, oldest->session != 0 && oldest->session == now);
+        oldest = next;
+    }
+}
+
+// Releases a GPU record once, and only into the session that made it: a later window may
+// have handed the same names to its own objects. GL is told on the window's thread only;
+// a release from another thread (an unload, or the collector on a worker) is queued for
+// it. `discard` frees what the record holds outside GL where GL is not told. The record is
+// forgotten either way, so nothing releases it again.
+template <class Record>
+void release_gpu_once(Record& record, unsigned& session, void (*unload)(std::type_identity_t<Record>),
+                      void (*discard)(std::type_identity_t<Record>) = nullptr) {
+    bool released = false;
+    if (in_current_session(session)) {
+        AnyThreadLock lock;
+        if (lock && on_window_thread()) unload(record);
+        else if (lock) defer_release(record, session, unload, discard);
+        released = static_cast<bool>(lock);
+    }
+    if (!released && discard != nullptr) discard(record);
     record = Record{};
     session = 0;
 }
@@ -143,8 +210,13 @@ struct WindowOpen {
     explicit operator bool() const { return open; }
 };
 
-// Behind the graphics gate, with a window: every drawing call.
+// Behind the graphics gate, with a window, on its thread: every drawing call.
 template <auto Body>
 constexpr auto on_window = gated<guarded<WindowOpen, Body>>;
+
+// Behind the graphics gate, with a window, from any thread: what reads the window's state
+// or talks to the X server only (monitors, clipboard, cursor).
+template <auto Body>
+constexpr auto on_window_any_thread = any_thread_gated<guarded<WindowOpen, Body>>;
 
 }  // namespace pelkin
