@@ -336,7 +336,7 @@ OTHER_THREAD = """
     "wm.clear_background((1, 2, 3, 255))",
     "wm.drawing().__enter__()",
     "wm.poll_input_events()",
-    "wm.take_screenshot('never.png')",
+    "wm.take_screenshot('/nonexistent/never.png')",  # written nowhere, whatever the build
     "window.set_size(100, 100)",
     "Image.from_screen()",
     "Texture.load_from_image(Image.gen_color(2, 2, (1, 2, 3, 255)))",
