@@ -856,11 +856,12 @@ def gltf_text(image):
     ({"shape.obj": b"mtllib fifo.mtl\n" + QUAD + b"f 1 2 3\n"}, "len(Model.load(DIR / 'shape.obj').meshes)"),
     ({"shape.obj": b"mtllib paint.mtl\n" + QUAD + b"usemtl m\nf 1 2 3\n", "paint.mtl": b"newmtl m\nmap_Kd fifo.png\n"},
      "len(Model.load(DIR / 'shape.obj').meshes)"),
-    ({"paint.mtl": b"newmtl m\nmap_Kd fifo.png\n"}, "len(Material.load(DIR / 'paint.mtl'))"),
+    # Material.load reads texture names from the working directory: this one is absolute.
+    ({"paint.mtl": b"newmtl m\nmap_Kd DIR/fifo.png\n"}, "len(Material.load(DIR / 'paint.mtl'))"),
 ], ids=["gltf image", "obj mtllib", "mtl map_Kd of an obj", "mtl map_Kd"])
 def test_files_a_model_names_are_checked_like_the_model(run_python, tmp_path, files, load):
     for name, data in files.items():
-        (tmp_path / name).write_bytes(data)
+        (tmp_path / name).write_bytes(data.replace(b"DIR", bytes(tmp_path)))
     for name in ("fifo.png", "fifo.mtl"):
         os.mkfifo(tmp_path / name)
     out = run_python(f"""
@@ -874,7 +875,9 @@ def test_files_a_model_names_are_checked_like_the_model(run_python, tmp_path, fi
         print({load})
         rl.window.close()
     """, timeout=60)
-    assert out.stdout.split() == ["1"]
+    *log, count = out.stdout.splitlines()
+    assert count == "1"
+    assert any("FILEIO" in line and "fifo" in line for line in log)
 
 
 @pytest.mark.parametrize("name, data", [

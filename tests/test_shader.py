@@ -420,8 +420,9 @@ def test_sources_whose_macros_expand_without_bound_fail_to_compile(run_python, t
               rl.Shader.load(None, {str(tmp_path / "bomb.fs")!r}).valid)
         rl.window.close()
     """, timeout=120)
-    assert out.stdout.split() == ["False"] * 3
-    assert "macros expand past" in out.stderr
+    *log, result = out.stdout.splitlines()
+    assert result.split() == ["False"] * 3
+    assert sum("macros expand past" in line for line in log) == 3
 
 
 @pytest.mark.parametrize("macros", [

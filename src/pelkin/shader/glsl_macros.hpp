@@ -1,10 +1,10 @@
 // How far a GLSL source's macros expand, measured before the driver sees the source. The
 // driver's preprocessor expands without bound: a few hundred bytes of nested doubling
-// #defines grow to gigabytes. This is a preprocessor of its own that counts the tokens the
-// expansion makes and moves (defines, object- and function-like invocations, arguments,
-// pasting, #if lines) and stops at a budget. It errs on the large side: every branch of a
-// conditional is expanded, an #undef inside one is ignored, and of two definitions made in
-// conditionals the one that expands further is kept.
+// #defines grow to gigabytes. This is a preprocessor of its own that counts the tokens
+// the macros make (object- and function-like, arguments, pasting, in text and in #if and
+// #line lines) and stops at a budget. It errs on the large side: every branch of a
+// conditional is expanded, an #undef inside one is ignored, and of two definitions made
+// in conditionals the one that expands further is kept.
 #pragma once
 #include <cstddef>
 #include <deque>
@@ -134,14 +134,15 @@ private:
             define(tokens, depth > 0);
         } else if (word == "undef" && tokens.size() >= 3) {
             if (depth == 0) macros_.erase(tokens[2].text);
-        } else if (word == "if" || word == "elif") {
-            // The driver expands a condition's macros as it does text's.
-            if (word == "if") ++depth;
-            expand(Tokens(tokens.begin() + 2, tokens.end()), nullptr);
         } else if (word == "ifdef" || word == "ifndef") {
             ++depth;
-        } else if (word == "endif" && depth > 0) {
-            --depth;
+        } else if (word == "endif") {
+            if (depth > 0) --depth;
+        } else if (word != "else") {
+            // The driver expands the macros of an #if, #elif or #line as it does text's;
+            // the other directives' words are counted the same way, which costs little.
+            if (word == "if") ++depth;
+            expand(Tokens(tokens.begin() + 2, tokens.end()), nullptr);
         }
     }
 
