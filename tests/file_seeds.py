@@ -367,9 +367,41 @@ void main()
 """
 
 
+# The same stage written with macros of every kind pelkin bounds before the driver expands them.
+MACRO_FRAGMENT = b"""#version 330
+#define SQ(v) ((v) * (v))
+#define MIX3(a, b, t) mix(a, b, t)
+#define CAT(a, b) a##b
+#define ONE 1.0
+#define A0 fragTexCoord.x
+#define A1 (A0 + A0)
+#define A2 (A1 * A1)
+#define A3 (A2 - A1)
+#ifdef GL_ES
+#define PREC mediump
+#else
+#define PREC
+#endif
+#if defined(A3) && SQ(2) > 3
+in vec2 fragTexCoord;
+#endif
+in vec4 fragColor;
+uniform sampler2D texture0;
+uniform vec4 colDiffuse;
+uniform PREC float shift;
+out vec4 finalColor;
+void main()
+{
+    vec4 texel = texture(texture0, fragTexCoord);
+    finalColor = texel*colDiffuse*fragColor*vec4(SQ(fragTexCoord.x), MIX3(A3, shift, 0.5), CAT(O, NE), 1.0);
+}
+"""
+
+
 def fs_seeds():
     # GLSL is text for the driver's compiler: no binary fields.
     yield ("tint", FRAGMENT, [])
+    yield ("macros", MACRO_FRAGMENT, [])
 
 
 def vs_seeds():
