@@ -20,6 +20,7 @@ import os
 import resource
 import shutil
 import sys
+import tempfile
 import time
 
 from pelkin.audio.audio import audio
@@ -249,6 +250,38 @@ def load_shader_code(path):
     return rl.Shader.load_from_memory(code, None) if path.endswith(".vs") else rl.Shader.load_from_memory(None, code)
 
 
+class Events:
+    """A loaded AutomationEventList, valid when it holds events."""
+    def __init__(self, events):
+        self.events = events
+
+    valid = property(lambda self: self.events.count > 0)
+
+    def unload(self):
+        self.events.unload()
+
+
+# The window and action events would close, resize or shoot the fuzzer's own window.
+LAST_INPUT_EVENT = 17
+
+
+def use_events(loaded):
+    events = loaded.events
+    events.count, events.capacity
+    for event in events.events:
+        if event[1] <= LAST_INPUT_EVENT:
+            try:
+                rl.play_automation_event(event)
+            except ValueError:
+                pass  # a parameter out of raylib's range, refused
+    with tempfile.TemporaryDirectory() as directory:
+        path = os.path.join(directory, "back.rae")
+        events.export(path)
+        again = rl.AutomationEventList.load(path)
+        assert again.events == events.events
+        again.unload()
+
+
 # One row per loader: its name in the job, the call that loads a file, the use of what
 # loaded. A loader added later is one more row here and a name in file_seeds.FORMATS.
 LOADERS = {
@@ -273,6 +306,7 @@ LOADERS = {
     "Material.load": (lambda path: Materials(rl.Material.load(path)), use_materials),
     "Shader.load": (load_shader, use_shader),
     "Shader.load_from_memory": (load_shader_code, use_shader),
+    "AutomationEventList.load": (lambda path: Events(rl.AutomationEventList.load(path)), use_events),
 }
 
 

@@ -482,9 +482,41 @@ void main()
 """
 
 
+# The same stage written with macros of every kind pelkin bounds before the driver expands them.
+MACRO_FRAGMENT = b"""#version 330
+#define SQ(v) ((v) * (v))
+#define MIX3(a, b, t) mix(a, b, t)
+#define CAT(a, b) a##b
+#define ONE 1.0
+#define A0 fragTexCoord.x
+#define A1 (A0 + A0)
+#define A2 (A1 * A1)
+#define A3 (A2 - A1)
+#ifdef GL_ES
+#define PREC mediump
+#else
+#define PREC
+#endif
+#if defined(A3) && SQ(2) > 3
+in vec2 fragTexCoord;
+#endif
+in vec4 fragColor;
+uniform sampler2D texture0;
+uniform vec4 colDiffuse;
+uniform PREC float shift;
+out vec4 finalColor;
+void main()
+{
+    vec4 texel = texture(texture0, fragTexCoord);
+    finalColor = texel*colDiffuse*fragColor*vec4(SQ(fragTexCoord.x), MIX3(A3, shift, 0.5), CAT(O, NE), 1.0);
+}
+"""
+
+
 def fs_seeds():
     # GLSL is text for the driver's compiler: no binary fields.
     yield ("tint", FRAGMENT, [])
+    yield ("macros", MACRO_FRAGMENT, [])
 
 
 def vs_seeds():
@@ -595,6 +627,27 @@ def m3d_seeds():
     yield ("animated", *_m3d())
     yield ("still", *_m3d(animated=False))
     yield ("deflated", *_m3d(deflated=True))
+# raylib's automation event file: text, a count line and one line per event (frame, type,
+# four parameters), read 256 bytes at a time; the comments as raylib's exporter writes them.
+RAE_HEADER = b"#\n# Automation events exporter v1.0 - raylib automation events list\n#\n\n"
+
+
+def _rae(events, comments=True):
+    lines = [b"c %d" % len(events)]
+    for frame, kind, name, params in events:
+        line = b"e %d %d %d %d %d %d" % (frame, kind, *params)
+        lines.append(line + (b" // Event: " + name if comments else b""))
+    return (RAE_HEADER if comments else b"") + b"\n".join(lines) + b"\n"
+
+
+def rae_seeds():
+    yield ("keys", _rae([(2, 3, b"INPUT_KEY_PRESSED", (65, 0, 0, 0)), (2, 2, b"INPUT_KEY_DOWN", (65, 0, 0, 0)),
+                         (5, 4, b"INPUT_KEY_RELEASED", (65, 0, 0, 0)), (5, 1, b"INPUT_KEY_UP", (65, 0, 0, 0))]), [])
+    yield ("pointer", _rae([(0, 7, b"INPUT_MOUSE_POSITION", (10, 12, 0, 0)), (1, 6, b"INPUT_MOUSE_BUTTON_DOWN", (0, 0, 0, 0)),
+                            (1, 8, b"INPUT_MOUSE_WHEEL_MOTION", (0, -1, 0, 0)), (3, 15, b"INPUT_TOUCH_DOWN", (1, 0, 0, 0)),
+                            (3, 16, b"INPUT_TOUCH_POSITION", (1, 20, 30, 0)), (4, 17, b"INPUT_GESTURE", (2, 0, 0, 0))]), [])
+    yield ("gamepad", _rae([(0, 9, b"", (0, 0, 0, 0)), (1, 12, b"", (0, 7, 0, 0)), (2, 13, b"", (0, 1, 50, 0)),
+                            (3, 11, b"", (0, 7, 0, 0)), (9, 23, b"", (60, 0, 0, 0))], comments=False), [])
 
 
 # Per format: its file extension, its seeds, and the loaders that take it (the rows of
@@ -627,4 +680,5 @@ FORMATS = {
     "mtl": (mtl_seeds, ("Material.load",)),
     "fs": (fs_seeds, ("Shader.load", "Shader.load_from_memory")),
     "vs": (vs_seeds, ("Shader.load", "Shader.load_from_memory")),
+    "rae": (rae_seeds, ("AutomationEventList.load",)),
 }

@@ -156,6 +156,16 @@ def test_files_raylib_cannot_read_safely(tmp_path):
         rl.AutomationEventList.load(bad)
 
 
+@pytest.mark.parametrize("description", ["// Event: INPUT_KEY_PRESSED", "// " + "x" * 235, "x" * 63, "x" * 64])
+def test_event_descriptions_of_any_length_load(tmp_path, description):
+    # raylib scanned the text after an event's numbers into 64 bytes on its stack.
+    path = tmp_path / "events.rae"
+    path.write_text(f"c 2\ne 3 3 65 0 0 0 {description}\ne 4 4 65 0 0 0\n")
+    events = rl.AutomationEventList.load(path)
+    assert events.events == ((3, 3, (65, 0, 0, 0)), (4, 4, (65, 0, 0, 0)))
+    events.unload()
+
+
 def test_the_type_names_its_loader():
     with pytest.raises(TypeError, match=r"AutomationEventList\.load"):
         rl.AutomationEventList("x")

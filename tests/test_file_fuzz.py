@@ -356,3 +356,84 @@ def test_kept_crashers_load_safely(tmp_path):
         index, stderr = failure.detail
         culprit = cases[index] if 0 <= index < len(cases) else "unknown"
         pytest.fail(f"{failure.kind} in {culprit}\n{stderr[-4000:]}", pytrace=False)
+
+
+# ---- every format raylib's loaders take has a row
+
+RAYLIB = HERE.parent / ".deps"
+LOADER_SOURCES = ("rtextures.c", "rmodels.c", "raudio.c", "rtext.c", "rcore.c")
+EXTENSIONS = re.compile(r'"(\.[A-Za-z0-9]+(?:;\.[A-Za-z0-9]+)*)"')
+FUNCTION = re.compile(r"^[A-Za-z][\w \t*]*?\b(\w+)\s*\([^;]*$")
+CONDITION = re.compile(r"#\s*(if|ifdef|ifndef|elif|else|endif)\b(.*)")
+
+
+def build_switches(src):
+    """The SUPPORT_* values of this build: config.h, then the build's own definitions."""
+    switches = {name: value != "0" for name, value in
+                re.findall(r"#define\s+(SUPPORT_\w+)\s+(\w+)", (src / "config.h").read_text())}
+    flags = RAYLIB / "raylib-build" / "raylib" / "CMakeFiles" / "raylib.dir" / "flags.make"
+    if flags.exists():
+        for name, value in re.findall(r"-D(SUPPORT_\w+)(?:=(\w+))?", flags.read_text()):
+            switches[name] = value != "0"
+    return switches
+
+
+def enabled(condition, switches):
+    """Whether an #if line holds in this build; a name other than a SUPPORT_ switch counts
+    as holding (every platform's loaders are read)."""
+    condition = re.sub(r"//.*|/\*.*?\*/", "", condition)
+    condition = re.sub(r"defined\s*\(\s*(\w+)\s*\)|defined\s+(\w+)", r"\1\2", condition)
+    expression = re.sub(r"[A-Za-z_]\w*", lambda m: str(switches.get(m[0], False) if m[0].startswith("SUPPORT_")
+                                                       else True), condition)
+    expression = expression.replace("||", " or ").replace("&&", " and ").replace("!=", " != ")
+    expression = re.sub(r"!(?!=)", " not ", expression)
+    try:
+        return bool(eval(expression, {"__builtins__": {}}))
+    except Exception:
+        return True
+
+
+def loader_extensions(src):
+    """Extension -> the raylib loaders that test for it, read from raylib's sources in
+    the build tree: the extensions named inside the functions called Load..., in code that
+    this build's SUPPORT_ switches compile, and that raylib.h declares (the public loaders)."""
+    switches = build_switches(src)
+    public = set(re.findall(r"^RLAPI\b[^(]*?\b(Load\w*)\s*\(", (src / "raylib.h").read_text(), re.M))
+    found = {}
+    for name in LOADER_SOURCES:
+        live, function = [True], None
+        for line in (src / name).read_text(errors="replace").splitlines():
+            directive = CONDITION.match(line.strip())
+            if directive:
+                kind, rest = directive.groups()
+                if kind in ("if", "ifdef", "ifndef"):
+                    holds = enabled(rest, switches) if kind != "ifndef" else True
+                    live.append(live[-1] and holds)
+                elif kind == "elif":
+                    live[-1] = len(live) > 1 and live[-2] and enabled(rest, switches)
+                elif kind == "else":
+                    live[-1] = len(live) > 1 and live[-2]
+                elif len(live) > 1:
+                    live.pop()
+                continue
+            header = FUNCTION.match(line)
+            if header and not line.startswith((" ", "\t")):
+                function = header.group(1)
+            if not (live[-1] and function in public):
+                continue
+            for group in EXTENSIONS.findall(line):
+                for extension in group.split(";"):
+                    found.setdefault(extension[1:].lower(), set()).add(function)
+    return found
+
+
+def test_every_extension_raylib_loads_has_a_row():
+    src = RAYLIB / "raylib-src" / "src"
+    if not (src / "rcore.c").exists():
+        pytest.skip("raylib's sources are not in the build tree (a system raylib)")
+    found = loader_extensions(src)
+    # The scan itself must see the formats it is known to, or it proves nothing.
+    assert {"png", "wav", "obj", "glb", "ttf"} <= set(found)
+    missing = {extension: sorted(functions) for extension, functions in found.items() if extension not in FORMATS}
+    assert not missing, "raylib's loaders take formats the file fuzzer has no row for: " + ", ".join(
+        f".{extension} ({', '.join(functions)})" for extension, functions in sorted(missing.items()))

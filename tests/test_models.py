@@ -5,6 +5,7 @@ material stay the caller's, and GL objects are never used in a later window."""
 import base64
 import json
 import re
+import os
 import struct
 import zlib
 
@@ -1032,6 +1033,57 @@ def test_material_files_tinyobj_misread_load(run_python, tmp_path, mtl):
         assert model.valid and model.meshes[0].triangle_count == 1
         rl.window.close()
     """)
+
+
+def gltf_text(image):
+    """A textured triangle in glTF's text form, its buffer in a data URI, its image in a file."""
+    import base64
+
+    data = struct.pack("<9f", 0, 0, 0, 1, 0, 0, 0, 1, 0) + struct.pack("<6f", 0, 0, 1, 0, 0, 1)
+    return json.dumps({
+        "asset": {"version": "2.0"},
+        "buffers": [{"byteLength": len(data), "uri": "data:application/octet-stream;base64,"
+                     + base64.b64encode(data).decode()}],
+        "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36},
+                        {"buffer": 0, "byteOffset": 36, "byteLength": 24}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                       "min": [0, 0, 0], "max": [1, 1, 0]},
+                      {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC2"}],
+        "images": [{"uri": image}], "textures": [{"source": 0}],
+        "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "material": 0}]}],
+        "nodes": [{"mesh": 0}], "scenes": [{"nodes": [0]}], "scene": 0,
+    }).encode()
+
+
+# raylib opens the files a model names itself; a FIFO there blocked the load forever.
+@pytest.mark.parametrize("files, load", [
+    ({"scene.gltf": gltf_text("fifo.png")}, "len(Model.load(DIR / 'scene.gltf').meshes)"),
+    ({"shape.obj": b"mtllib fifo.mtl\n" + QUAD + b"f 1 2 3\n"}, "len(Model.load(DIR / 'shape.obj').meshes)"),
+    ({"shape.obj": b"mtllib paint.mtl\n" + QUAD + b"usemtl m\nf 1 2 3\n", "paint.mtl": b"newmtl m\nmap_Kd fifo.png\n"},
+     "len(Model.load(DIR / 'shape.obj').meshes)"),
+    # Material.load reads texture names from the working directory: this one is absolute.
+    ({"paint.mtl": b"newmtl m\nmap_Kd DIR/fifo.png\n"}, "len(Material.load(DIR / 'paint.mtl'))"),
+], ids=["gltf image", "obj mtllib", "mtl map_Kd of an obj", "mtl map_Kd"])
+def test_files_a_model_names_are_checked_like_the_model(run_python, tmp_path, files, load):
+    for name, data in files.items():
+        (tmp_path / name).write_bytes(data.replace(b"DIR", bytes(tmp_path)))
+    for name in ("fifo.png", "fifo.mtl"):
+        os.mkfifo(tmp_path / name)
+    out = run_python(f"""
+        import faulthandler, pathlib
+        import pelkin as rl
+        from pelkin.material.material import Material
+        from pelkin.model.model import Model
+        DIR = pathlib.Path({str(tmp_path)!r})
+        rl.window.init(64, 64, "named files")
+        faulthandler.dump_traceback_later(20, exit=True)
+        print({load})
+        rl.window.close()
+    """, timeout=60)
+    *log, count = out.stdout.splitlines()
+    assert count == "1"
+    assert any("FILEIO" in line and "fifo" in line for line in log)
 
 
 @pytest.mark.parametrize("name, data", [

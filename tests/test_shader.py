@@ -373,3 +373,69 @@ def test_locations_and_the_location_table(shader):
     shader.set_loc(rl.ShaderLocationIndex.ColorDiffuse, shader.get_location("tint"))
     assert shader.locs[rl.ShaderLocationIndex.ColorDiffuse] == shader.get_location("tint")
     assert len(shader.locs) == 32
+
+
+# ---- sources whose macros expand without bound in the driver's preprocessor
+
+def doubling(first, step, levels=60):
+    return first + "".join(step.format(i, i - 1) for i in range(1, levels))
+
+
+EXPANDING = {
+    "object-like": doubling("#define A0 x+x\n", "#define A{0} A{1}+A{1}\n") + "#define TOP A59\n",
+    "function-like": "#define D(x) x+x\n#define TOP " + "D(" * 60 + "x" + ")" * 60 + "\n",
+    # A name whose macro ends its replacement takes the '(' after it: doubling through calls.
+    "name then call": "#define F G\n#define G(x) x+x\n#define TOP " + "F(" * 60 + "x" + ")" * 60 + "\n",
+    # Nothing comes out, but the driver still walks 2**60 empty replacements.
+    "empty": doubling("#define E\n#define A0 E E\n", "#define A{0} A{1} A{1}\n") + "#define TOP A59 x\n",
+    "pasted name": doubling("#define A0 x+x\n", "#define A{0} A{1}+A{1}\n") + "#define CAT(a, b) a##b\n"
+                   "#define TOP CAT(A, 59)\n",
+    "in a condition": doubling("#define A0 1+1\n", "#define A{0} A{1}+A{1}\n") + "#if A59 > 0\n#endif\n"
+                      "#define TOP x\n",
+    "in the unused branch": doubling("#define A0 x+x\n", "#define A{0} A{1}+A{1}\n") +
+                            "#ifndef NEVER\n#define TOP A59\n#else\n#define TOP x\n#endif\n",
+}
+
+
+def expanding_stage(macros):
+    return ("#version 330\n" + macros + "out vec4 finalColor;\n"
+            "void main() { float x = 1.0; finalColor = vec4(TOP); }\n")
+
+
+@pytest.mark.parametrize("macros", EXPANDING.values(), ids=EXPANDING.keys())
+def test_sources_whose_macros_expand_without_bound_fail_to_compile(run_python, tmp_path, macros):
+    # The driver's preprocessor took gigabytes (or ran out of address space) on these.
+    source = expanding_stage(macros)
+    (tmp_path / "bomb.fs").write_text(source)
+    out = run_python(f"""
+        import faulthandler, resource
+        import pelkin as rl
+        rl.window.init(64, 48, "macros")
+        with open("/proc/self/status") as status:
+            size = next(int(line.split()[1]) * 1024 for line in status if line.startswith("VmSize:"))
+        resource.setrlimit(resource.RLIMIT_AS, (size + (1 << 30), size + (1 << 30)))
+        faulthandler.dump_traceback_later(30, exit=True)
+        print(rl.Shader.load_from_memory(None, {source!r}).valid,
+              rl.Shader.load_from_memory({source.replace("finalColor", "gl_Position")!r}, None).valid,
+              rl.Shader.load(None, {str(tmp_path / "bomb.fs")!r}).valid)
+        rl.window.close()
+    """, timeout=120)
+    *log, result = out.stdout.splitlines()
+    assert result.split() == ["False"] * 3
+    assert sum("macros expand past" in line for line in log) == 3
+
+
+@pytest.mark.parametrize("macros", [
+    "#define TOP x\n",
+    "#define SQ(v) ((v) * (v))\n#define TOP SQ(SQ(SQ(SQ(x))))\n",
+    "#define A0 x+x\n" + "".join(f"#define A{i} A{i - 1}+A{i - 1}\n" for i in range(1, 9)) + "#define TOP A8\n",
+    "#define ONE 1.0\n#define CAT(a, b) a##b\n#define TOP (x * CAT(O, NE))\n",
+    "#define TOP x // A0 A0 A0\n/* #define TOP y\n */\n",
+    "#define SELF SELF\n#define TOP x\n",
+], ids=["plain", "nested calls", "256 tokens", "pasted name", "comments", "self-reference"])
+def test_sources_with_bounded_macros_compile(window, macros):
+    import pelkin as rl
+
+    shader = rl.Shader.load_from_memory(None, expanding_stage(macros))
+    assert shader.valid
+    shader.unload()

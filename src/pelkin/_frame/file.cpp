@@ -1,15 +1,75 @@
 #include "file.hpp"
+#include <raylib.h>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pelkin {
+
+namespace {
+
+bool usable(const struct stat& info, long long limit) { return S_ISREG(info.st_mode) && info.st_size <= limit; }
+
+// The whole of a regular file of at most `limit` bytes, in raylib's allocator (its callers
+// free it), with `extra` zero bytes after it; null for an empty file, as raylib gives.
+// The name is looked up before it is opened (opening a FIFO waits for a writer, a device
+// may act on being opened) and the open file checked again, in case the name changed.
+unsigned char* read_whole(const char* path, long long limit, size_t extra, size_t& size) {
+    struct stat info;
+    if (stat(path, &info) != 0 || !usable(info, limit)) return nullptr;
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    unsigned char* data = nullptr;
+    size = 0;
+    if (fstat(fd, &info) == 0 && usable(info, limit) && info.st_size > 0) {
+        size_t want = static_cast<size_t>(info.st_size);
+        data = static_cast<unsigned char*>(RL_CALLOC(want + extra, 1));
+        while (data != nullptr && size < want) {
+            ssize_t got = read(fd, data + size, want - size);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            size += static_cast<size_t>(got);
+        }
+    }
+    close(fd);
+    if (data != nullptr && size == 0) {
+        RL_FREE(data);
+        data = nullptr;
+    }
+    return data;
+}
+
+unsigned char* load_file_data(const char* path, int* data_size) {
+    size_t size = 0;
+    unsigned char* data = read_whole(path, INT_MAX, 0, size);
+    *data_size = static_cast<int>(size);
+    if (data == nullptr) TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to read file", path);
+    return data;
+}
+
+char* load_file_text(const char* path) {
+    size_t size = 0;
+    char* text = reinterpret_cast<char*>(read_whole(path, INT_MAX - 1, 1, size));
+    if (text == nullptr) TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to read text file", path);
+    return text;
+}
+
+}  // namespace
 
 // A name that cannot be looked up is left to raylib, which fails to open it and says so.
 bool readable_by_raylib(const char* path) {
     struct stat info;
     if (stat(path, &info) != 0) return true;
-    return S_ISREG(info.st_mode) && info.st_size <= INT_MAX;
+    return usable(info, INT_MAX);
+}
+
+void guard_raylib_file_reads() {
+    SetLoadFileDataCallback(load_file_data);
+    SetLoadFileTextCallback(load_file_text);
 }
 
 bool writable_by_raylib(const char* path) {

@@ -10,6 +10,12 @@ namespace pelkin {
 // Not a FIFO, directory or device, and of a size raylib can represent.
 bool readable_by_raylib(const char* path);
 
+// Routes every file raylib reads through LoadFileData and LoadFileText (the files a model,
+// a material library or a font names, besides the one a loader is given) through the same
+// check. The callbacks are process-wide: the module that makes the process state installs
+// them, once, before any loader runs.
+void guard_raylib_file_reads();
+
 // A name that does not exist yet, or a regular file: opening anything else to write can
 // block (a FIFO without a reader) or reach a device.
 bool writable_by_raylib(const char* path);

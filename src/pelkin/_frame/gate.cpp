@@ -1,4 +1,5 @@
 #include "gate.hpp"
+#include "file.hpp"
 #include <new>
 #include <pthread.h>
 #include <raylib.h>
@@ -58,6 +59,7 @@ bool attach_process_state() {
     // raylib's INFO lines stay off a Python program's output until it asks for them;
     // set once per process, so a level chosen later survives every window and device.
     SetTraceLogLevel(LOG_WARNING);
+    guard_raylib_file_reads();
     process_state = shared;
     return true;
 }

@@ -5,6 +5,7 @@
 // draws, as raylib's answer would, with the default shader. Shader.load(None, None) is
 // raylib's default shader itself: raylib owns it, and it is never released here.
 #include "shader/shader.hpp"
+#include "shader/glsl_macros.hpp"
 #include "_frame/context.hpp"
 #include "_frame/file.hpp"
 #include "_frame/record_array.hpp"
@@ -194,6 +195,13 @@ PyObject* sh_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
 PyObject* sh_from_code(const char* vs_code, const char* fs_code) {
     unsigned session = current_session();
     if (session == 0) return sh_new(Shader{}, 0, false);
+    // The driver would expand such macros until memory runs out: it fails as a stage
+    // that does not compile.
+    if (!glsl::expands_within_budget(vs_code) || !glsl::expands_within_budget(fs_code)) {
+        TraceLog(LOG_WARNING, "SHADER: the source's macros expand past %zu tokens; not compiled",
+                 glsl::expansion_budget);
+        return sh_new(Shader{}, 0, false);
+    }
     Shader raw = LoadShaderFromMemory(vs_code, fs_code);
     bool shared = raw.id == rlGetShaderIdDefault();
     bool asked_default = vs_code == nullptr && fs_code == nullptr;
