@@ -579,7 +579,7 @@ def vs_seeds():
 AUDIO = ("Sound.load", "Music.load", "Music.load_from_memory", "Wave.load", "Wave.load_from_memory")
 MUSIC = ("Music.load", "Music.load_from_memory")
 IMAGE = ("Image.load", "Image.load_from_memory", "Texture.load")
-FONT = ("Font.load", "Font.load_ex", "Font.load_from_memory")
+FONT = ("Font.load", "Font.load_ex", "Font.load_from_memory", "Font.load_data")
 FORMATS = {
     "wav": (wav_seeds, AUDIO),
     "ogg": (ogg_seeds, AUDIO),
@@ -593,7 +593,7 @@ FORMATS = {
     "gif": (gif_seeds, IMAGE + ("Image.load_anim", "Image.load_anim_from_memory")),
     "dds": (dds_seeds, IMAGE),
     "ttf": (ttf_seeds, FONT),
-    "otf": (otf_seeds, FONT + ("Font.load_data",)),
+    "otf": (otf_seeds, FONT),
     "fnt": (fnt_seeds, ("Font.load",)),
     "glb": (glb_seeds, ("Model.load", "ModelAnimation.load")),
     "obj": (obj_seeds, ("Model.load",)),
