@@ -713,13 +713,29 @@ def test_hostile_outline_fonts_load_safely(run_python, tmp_path, make, inked):
     assert f"inked: {inked}" in out.stdout.splitlines()
 
 
-@pytest.mark.parametrize("ascender, descender", [(0, 0), (-200, 800), (5, 6)])
-def test_fonts_without_height_are_no_font(window, ascender, descender):
+def _table_edited(table, at, fmt, *values):
     data = bytearray(otf_font())
-    hhea = data.index(b"hhea")
-    struct.pack_into(">hh", data, struct.unpack_from(">I", data, hhea + 8)[0] + 4, ascender, descender)
-    assert Font.load_data(bytes(data), 32) == []
-    assert not Font.load_from_memory(".otf", bytes(data), 32).valid
+    for n in range(struct.unpack_from(">H", data, 4)[0]):
+        tag, _, offset, _ = struct.unpack_from(">4sIII", data, 12 + 16 * n)
+        if tag == table:
+            struct.pack_into(fmt, data, offset + at, *values)
+    return bytes(data)
+
+
+# Header fields stb_truetype trusts: the ascender and descender it scales by, and the
+# character map's binary search steps (searchRange, entrySelector, rangeShift), with which
+# it walked past the segments and took a glyph array offset from what followed them.
+@pytest.mark.parametrize("table, at, fmt, values", [
+    (b"hhea", 4, ">hh", (0, 0)),
+    (b"hhea", 4, ">hh", (-200, 800)),
+    (b"hhea", 4, ">hh", (5, 6)),
+    (b"cmap", 20, ">HHH", (0xFFFE, 15, 0)),
+    (b"cmap", 20, ">HHH", (8, 2, 0xFFFE)),
+], ids=["no-height", "upside-down", "negative-height", "search-past-the-segments", "shift-past-the-segments"])
+def test_headers_stb_truetype_would_misread_are_no_font(window, table, at, fmt, values):
+    data = _table_edited(table, at, fmt, *values)
+    assert Font.load_data(data, 32) == []
+    assert not Font.load_from_memory(".otf", data, 32).valid
 
 
 # ---- window states

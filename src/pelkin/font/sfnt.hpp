@@ -58,6 +58,9 @@ inline bool cmap_in_bounds(const Data& d, const Table& cmap) {
             if (length < 14) return false;
             size_t segments = d.u16(at + 6) / 2;
             if (16 + 8 * segments > length) return false;
+            // stb_truetype's binary search steps by these halves: beyond the segments it took a
+            // glyph array offset from whatever followed them.
+            if (size_t{d.u16(at + 8)} / 2 + d.u16(at + 12) / 2 > segments) return false;
             // Segments that map through the glyph index array: their last entry in it.
             for (size_t s = 0; s < segments; ++s) {
                 size_t range_at = at + 16 + 6 * segments + 2 * s;
