@@ -116,6 +116,32 @@ def use_font(font):
     shot.unload()
 
 
+class Glyphs(list):
+    """The glyphs Font.load_data gives, with the interface of the other loaders' objects."""
+    valid = property(lambda self: len(self) > 0)
+
+    def unload(self):
+        for glyph in self:
+            glyph.image.unload()
+
+
+def load_glyphs(path):
+    # The default codepoints as signed distance fields, then a few as a bitmap font.
+    with open(path, "rb") as f:
+        data = f.read()
+    return Glyphs(Font.load_data(data, 16, None, 2) + Font.load_data(data, 20, "Ag?\u00e9\u4e2d", 1))
+
+
+def use_glyphs(glyphs):
+    for glyph in glyphs:
+        image = glyph.image
+        if image.width > 0 and image.height > 0:
+            image.get_pixel(image.width - 1, image.height - 1)
+    atlas, recs = rl.gen_image_font_atlas(glyphs, 16, 2, 0)
+    use_image(atlas)
+    atlas.unload()
+
+
 def from_memory(load, *extra):
     """A loader of buffers, given the file's extension and bytes as a file loader is its path."""
     def load_buffer(path):
@@ -298,6 +324,7 @@ LOADERS = {
     "Font.load": (Font.load, use_font),
     "Font.load_ex": (lambda path: Font.load_ex(path, 20, "Ag?\u00e9\u4e2d"), use_font),
     "Font.load_from_memory": (from_memory(Font.load_from_memory, 12, None), use_font),
+    "Font.load_data": (load_glyphs, use_glyphs),
     "Model.load": (rl.Model.load, use_model),
     "ModelAnimation.load": (lambda path: Animations(rl.ModelAnimation.load(path)), use_animations),
     "Model.load (buffer of a .gltf)": (through_gltf(rl.Model.load), use_model),

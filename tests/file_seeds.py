@@ -275,6 +275,204 @@ def ttf_seeds():
     yield ("pixel", data, fields)
 
 
+# ---- OpenType fonts with CFF outlines ----
+
+def _cff_number(v):
+    """A Type 2 charstring operand."""
+    if -107 <= v <= 107:
+        return bytes([v + 139])
+    if 108 <= v <= 1131:
+        return bytes([(v - 108) // 256 + 247, (v - 108) % 256])
+    if -1131 <= v <= -108:
+        return bytes([(-v - 108) // 256 + 251, (-v - 108) % 256])
+    return b"\x1c" + struct.pack(">h", v)
+
+
+def _charstring(*program):
+    """Numbers as operands, bytes as operators (one byte, or 12 and a second)."""
+    return b"".join(_cff_number(p) if isinstance(p, int) else p for p in program)
+
+
+def _cff_index(items, offset_size=1):
+    if not items:
+        return b"\0\0"
+    offsets, at = [], 1
+    for item in items:
+        offsets.append(at)
+        at += len(item)
+    offsets.append(at)
+    offset_size = max(offset_size, (at.bit_length() + 7) // 8)
+    raw = b"".join(o.to_bytes(offset_size, "big") for o in offsets)
+    return struct.pack(">HB", len(items), offset_size) + raw + b"".join(items)
+
+
+def _dict_int(v):
+    """A DICT operand in its five-byte form, so a DICT's size does not depend on the offsets it holds."""
+    return b"\x1d" + struct.pack(">i", v)
+
+
+RMOVETO, HMOVETO, VMOVETO = b"\x15", b"\x16", b"\x04"
+RLINETO, HLINETO, VLINETO = b"\x05", b"\x06", b"\x07"
+RRCURVETO, HHCURVETO, VVCURVETO, HVCURVETO, VHCURVETO = b"\x08", b"\x1b", b"\x1a", b"\x1f", b"\x1e"
+RCURVELINE, RLINECURVE = b"\x18", b"\x19"
+HSTEMHM, VSTEMHM, HINTMASK = b"\x12", b"\x17", b"\x13"
+CALLSUBR, CALLGSUBR, RETURN, ENDCHAR = b"\x0a", b"\x1d", b"\x0b", b"\x0e"
+FLEX, HFLEX, HFLEX1, FLEX1 = b"\x0c\x23", b"\x0c\x22", b"\x0c\x24", b"\x0c\x25"
+FIXED_HALF = b"\xff\x00\x00\x80\x00"  # 0.5 in 16.16
+
+
+# Glyphs in font units (1000 to the em): .notdef, space, then outlines drawn with every
+# operator stb_truetype reads, through local and global subroutines (biased by 107).
+OTF_CODEPOINTS = [None, 0x20, ord("A"), ord("g"), ord("?"), 0xE9, 0x4E2D]
+OTF_GLYPHS = [
+    _charstring(500, ENDCHAR),
+    _charstring(250, ENDCHAR),
+    _charstring(0, 50, 600, 50, HSTEMHM, 100, 80, VSTEMHM, HINTMASK, b"\xc0", 50, 0, RMOVETO,
+                250, 700, 250, -700, RLINETO, -150, HLINETO, -100, 250, -100, -250, RLINETO, ENDCHAR),
+    _charstring(100, 0, RMOVETO, 300, HLINETO, 400, VLINETO, -107, CALLGSUBR, 50, 0, 100, 100, 0, 100,
+                RRCURVETO, ENDCHAR),
+    _charstring(150, 600, RMOVETO, 50, 100, 150, 0, 100, 50, 50, 150, 20, 30, 10, 10, 20, 30, RCURVELINE,
+                -10, -10, 10, -10, -50, -200, -30, -30, 30, 0, RLINECURVE, -107, CALLSUBR, ENDCHAR),
+    _charstring(100, 100, RMOVETO, 100, 50, 100, 50, 100, 50, 0, 100, 50, 100, -50, -100, 50, FLEX,
+                100, 50, 30, 100, 100, 50, 100, HFLEX, -106, CALLSUBR, ENDCHAR),
+    _charstring(50, 50, RMOVETO, FIXED_HALF, 400, 100, 100, 100, HHCURVETO, 100, 100, 100, 100, VVCURVETO,
+                -100, -100, -100, -100, HVCURVETO, -100, -100, -100, 100, VHCURVETO,
+                20, 20, 20, 20, 20, 0, 20, -20, 20, HFLEX1, 10, 10, 10, 10, 10, 10, 10, -10, 10, -10, 10,
+                FLEX1, ENDCHAR),
+]
+OTF_LOCAL_SUBRS = [_charstring(0, 100, 100, 0, 0, -100, RLINETO, 50, HMOVETO, 100, VMOVETO, 10, 10, RLINETO, RETURN),
+                   _charstring(100, 100, HLINETO, -50, VLINETO, RETURN)]
+OTF_GLOBAL_SUBRS = [_charstring(-300, HLINETO, RETURN)]
+
+
+def _cff(cid, glyphs, local_subrs, charstring_index, moved):
+    """A CFF table: a plain font with one Private DICT, or (cid) a CID-keyed one whose glyphs
+    take their local subroutines from a Font DICT chosen by FDSelect. `charstring_index`
+    replaces the glyphs' INDEX; `moved` sets offsets in the DICTs ("charstrings", "private", "fdarray",
+    "fdselect") to values of its own."""
+    header = b"\x01\x00\x04\x04"
+    names = _cff_index([b"Seed"])
+    strings = _cff_index([b"Seed-Regular"])
+    gsubrs = _cff_index(OTF_GLOBAL_SUBRS)
+    charstrings = charstring_index or _cff_index(glyphs, 2)
+    subrs = _cff_index(local_subrs)
+    private = _dict_int(0) + b"\x13"  # Subrs, right after the Private DICT; its offset set below
+    private = _dict_int(len(private)) + b"\x13"
+
+    def top(offsets):
+        d = _dict_int(offsets["charstrings"]) + b"\x11"
+        if cid:
+            d = (_dict_int(391) + _dict_int(392) + _dict_int(0) + b"\x0c\x1e"  # ROS
+                 + _dict_int(offsets["fdarray"]) + b"\x0c\x24" + _dict_int(offsets["fdselect"]) + b"\x0c\x25" + d)
+        else:
+            d = _dict_int(len(private)) + _dict_int(offsets["private"]) + b"\x12" + d
+        return d
+
+    zero = dict.fromkeys(("charstrings", "private", "fdarray", "fdselect"), 0)
+    start = len(header) + len(names) + len(_cff_index([top(zero)])) + len(strings) + len(gsubrs)
+    offsets = {"charstrings": start}
+    at = start + len(charstrings)
+    tail = b""
+    if cid:
+        # Glyphs 0-3 use Font DICT 0, 4-6 Font DICT 1: the same Private DICT and subroutines.
+        fdselect = struct.pack(">BHHBHBH", 3, 2, 0, 0, 4, 1, len(OTF_GLYPHS))
+        offsets["fdselect"] = at
+        at += len(fdselect)
+        fd = _dict_int(len(private)) + _dict_int(0) + b"\x12"
+        fdarray_size = len(_cff_index([fd, fd]))
+        offsets["fdarray"] = at
+        at += fdarray_size
+        fd = _dict_int(len(private)) + _dict_int(at) + b"\x12"
+        tail = fdselect + _cff_index([fd, fd])
+    offsets["private"] = at
+    tail += private + subrs
+    offsets.update(moved)
+    if cid and "private" in moved:
+        tail = tail.replace(_dict_int(at) + b"\x12", _dict_int(moved["private"]) + b"\x12")
+    return header + names + _cff_index([top(offsets)]) + strings + gsubrs + charstrings + tail
+
+
+def _cmap_format4(mapping):
+    """A Windows Unicode character map (format 4) of one segment per codepoint."""
+    segments = sorted(mapping.items()) + [(0xFFFF, 0)]
+    n = len(segments)
+    search = 2 * (1 << (n.bit_length() - 1))
+    ends = b"".join(struct.pack(">H", c) for c, _ in segments)
+    starts = b"".join(struct.pack(">H", c) for c, _ in segments)
+    deltas = b"".join(struct.pack(">H", (g - c) & 0xFFFF if c != 0xFFFF else 1) for c, g in segments)
+    body = (struct.pack(">HHHH", 2 * n, search, search.bit_length() - 2, 2 * n - search) + ends + b"\0\0"
+            + starts + deltas + b"\0\0" * n)
+    sub = struct.pack(">HHH", 4, 6 + len(body), 0) + body
+    return struct.pack(">HHHHI", 0, 1, 3, 1, 12) + sub
+
+
+def _sfnt(version, tables):
+    """An sfnt file of the given tables (tag -> bytes), each at a 4-byte boundary, the 'CFF '
+    table last."""
+    tags = sorted(tables)
+    out = struct.pack(">IHHHH", version, len(tags), 16, 0, len(tags) * 16 - 16)
+    at = 12 + 16 * len(tags)
+    places, body = {}, b""
+    for tag in sorted(tags, key=lambda tag: (tag == b"CFF ", tag)):
+        places[tag] = at + len(body)
+        body += tables[tag] + b"\0" * (-len(tables[tag]) % 4)
+    directory = b"".join(struct.pack(">4sIII", tag, 0, places[tag], len(tables[tag])) for tag in tags)
+    return out + directory + body
+
+
+def otf_font(cid=False, glyphs=OTF_GLYPHS, local_subrs=OTF_LOCAL_SUBRS, charstring_index=None, **moved):
+    """An OpenType font with CFF outlines of the given glyphs (see _cff): 'A', 'g', '?', 'é'
+    and '中' are glyphs 2 to 6."""
+    cff = _cff(cid, glyphs, local_subrs, charstring_index, moved)
+    glyphs = len(glyphs)
+    head = struct.pack(">IIIIHH", 0x10000, 0x10000, 0, 0x5F0F3CF5, 3, 1000) + b"\0" * 16
+    head += struct.pack(">hhhhHHhhh", 0, -200, 1000, 800, 0, 8, 2, 0, 0)
+    hhea = struct.pack(">Ihhh", 0x10000, 800, -200, 0) + struct.pack(">H", 600) + b"\0" * 20
+    hhea += struct.pack(">hH", 0, glyphs)
+    hmtx = b"".join(struct.pack(">Hh", 600 if n > 1 else 500, 50) for n in range(glyphs))
+    maxp = struct.pack(">IH", 0x5000, glyphs)
+    cmap = _cmap_format4({c: g for g, c in enumerate(OTF_CODEPOINTS) if c is not None})
+    return _sfnt(0x4F54544F, {b"CFF ": cff, b"cmap": cmap, b"head": head, b"hhea": hhea, b"hmtx": hmtx,
+                              b"maxp": maxp})
+
+
+def otf_seeds():
+    """OpenType fonts with CFF outlines, plain and CID-keyed. Their fields: the 'CFF ' table's
+    offset and length, the glyph and metric counts, the CFF header's size bytes, the count,
+    offset size and last offset of the five INDEXes that open the table (names, top DICT,
+    strings, global subroutines, glyphs), and the five-byte offsets in the DICTs: the places
+    stb_truetype follows. The other tables are TrueType's, fuzzed with the ttf seed."""
+    for name, cid in (("cff", False), ("cid", True)):
+        # Slack after the last table, the CFF one: bytes deleted from or put into it leave
+        # every table inside the file.
+        data = otf_font(cid) + bytes(512)
+        tables = {}
+        for n in range(struct.unpack_from(">H", data, 4)[0]):
+            tag, _, offset, _ = struct.unpack_from(">4sIII", data, 12 + 16 * n)
+            tables[tag] = offset
+            if tag == b"CFF ":
+                fields = [(12 + 16 * n + 8, 4, BE), (12 + 16 * n + 12, 4, BE)]
+        fields += [(tables[b"maxp"] + 4, 2, BE), (tables[b"hhea"] + 34, 2, BE)]
+        cff = tables[b"CFF "]
+        fields += [(cff + 2, 1, BE), (cff + 3, 1, BE)]
+        at = cff + 4
+        for _ in range(5):  # name, top DICT, string, global subroutine and charstring INDEXes
+            count = struct.unpack_from(">H", data, at)[0]
+            fields.append((at, 2, BE))
+            if count:
+                size = data[at + 2]
+                fields.append((at + 2, 1, BE))
+                last = int.from_bytes(data[at + 3 + count * size:at + 3 + (count + 1) * size], "big")
+                fields.append((at + 3 + count * size, size, BE))
+                at += 3 + (count + 1) * size + last - 1
+            else:
+                at += 2
+        blob = data[cff:]
+        fields += [(cff + i + 1, 4, BE) for i in range(len(blob) - 5) if blob[i] == 0x1D and blob[i + 5] in
+                   (0x11, 0x12, 0x13, 0x0C)]
+        yield (name, data, fields)
+
+
 def _bmfont(pages, glyphs, width=16, height=8):
     lines = ['info face="seed" size=8 bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 aa=1',
              f"common lineHeight=8 base=7 scaleW={width} scaleH={height} pages={pages} packed=0"]
@@ -655,7 +853,7 @@ def rae_seeds():
 AUDIO = ("Sound.load", "Music.load", "Music.load_from_memory", "Wave.load", "Wave.load_from_memory")
 MUSIC = ("Music.load", "Music.load_from_memory")
 IMAGE = ("Image.load", "Image.load_from_memory", "Texture.load")
-FONT = ("Font.load", "Font.load_ex", "Font.load_from_memory")
+FONT = ("Font.load", "Font.load_ex", "Font.load_from_memory", "Font.load_data")
 FORMATS = {
     "wav": (wav_seeds, AUDIO),
     "ogg": (ogg_seeds, AUDIO),
@@ -669,6 +867,7 @@ FORMATS = {
     "gif": (gif_seeds, IMAGE + ("Image.load_anim", "Image.load_anim_from_memory")),
     "dds": (dds_seeds, IMAGE),
     "ttf": (ttf_seeds, FONT),
+    "otf": (otf_seeds, FONT),
     "fnt": (fnt_seeds, ("Font.load",)),
     "glb": (glb_seeds, ("Model.load", "ModelAnimation.load")),
     "gltf": (gltf_seeds, ("Model.load", "ModelAnimation.load")),

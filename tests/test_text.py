@@ -13,6 +13,7 @@ import pytest
 
 import pelkin as rl
 from pelkin.font.font import Font, FontAtlas, GlyphInfo
+from file_seeds import CALLSUBR, ENDCHAR, HLINETO, OTF_GLYPHS, RETURN, RLINETO, RMOVETO, _charstring, otf_font
 
 PIXEL = pathlib.Path(rl.__file__).parent / "data" / "pixel.ttf"
 FONT_C = f'"{PIXEL}"'
@@ -343,9 +344,16 @@ TEXTS = ["", "a", "Hello, pelkin!", "two\nlines, the second longer", "café ü �
 
 
 @pytest.mark.parametrize("text", TEXTS)
-@pytest.mark.parametrize("size", [1, 10, 17, 64])
+@pytest.mark.parametrize("size", [1, 10, 17, 64, 10**7])
 def test_measure_text_is_raylibs(c_fonts, text, size):
     assert rl.measure_text(text, size) == c_fonts.measure_text(text.encode(), size)
+
+
+@pytest.mark.parametrize("text, size", [("abc" * 1000, 2**31 - 1), ("Hello", 2**30), ("W" * 10**6, 10**4)])
+def test_measure_text_wider_than_an_int_overflows(window, text, size):
+    # raylib casts the float width to int: -2147483648.
+    with pytest.raises(OverflowError, match="pixels wide, more than an int holds"):
+        rl.measure_text(text, size)
 
 
 @pytest.mark.parametrize("text", TEXTS)
@@ -606,6 +614,128 @@ def test_files_and_buffers_that_are_no_font(run_python, tmp_path, load):
         rl.window.close()
     """, timeout=60)
     assert "result: False Vector2(0.0, 0.0)" in out.stdout.splitlines()
+
+
+# ---- OpenType fonts with CFF outlines
+
+OTF_TEXT = "Ag?\u00e9\u4e2d"
+
+
+@pytest.mark.parametrize("cid", [False, True], ids=["cff", "cid-keyed"])
+def test_opentype_cff_fonts_draw_every_outline(window, cid):
+    # The glyphs use every outline operator and local and global subroutines.
+    data = otf_font(cid)
+    glyphs = Font.load_data(data, 32, OTF_TEXT)
+    assert [g.value for g in glyphs] == [ord(ch) for ch in OTF_TEXT]
+    for glyph in glyphs:
+        image = glyph.image
+        assert glyph.advance_x == 19 and 8 < image.width < 32 and 8 < image.height < 32
+        assert any(image.get_pixel(x, y).a for x in range(image.width) for y in range(image.height))
+    font = Font.load_from_memory(".otf", data, 32, OTF_TEXT)
+    assert font.valid and font.glyph_count == 5
+    assert rl.measure_text_ex(font, "Ag", 32, 0) == rl.Vector2(38, 32)
+
+
+FAR = 0x0FF00000
+
+
+def _far_glyphs():
+    # The glyphs' INDEX: offsets of four bytes, all but the first far past the table.
+    offsets = [1] + [FAR + i for i in range(len(OTF_GLYPHS))]
+    return struct.pack(">HB", len(OTF_GLYPHS), 4) + b"".join(struct.pack(">I", o) for o in offsets) + ENDCHAR
+
+
+def _subroutine_tree():
+    # Subroutine n calls subroutine n + 1 a hundred times, ten deep: 100**9 calls.
+    subrs = [_charstring(*[n + 1 - 107, CALLSUBR] * 100, RETURN) for n in range(9)] + [RETURN]
+    return otf_font(glyphs=OTF_GLYPHS[:2] + [_charstring(-107, CALLSUBR, ENDCHAR)] * 5, local_subrs=subrs)
+
+
+def _far_outline():
+    # Lines out to (2048016, 2048016) units: at 32 pixels to 1000 units a bitmap of 65537
+    # pixels a side, whose byte count wraps to 131073 in an int.
+    steps = [32767] * 124 + [16462] * 2
+    lines = [item for at in range(0, len(steps), 42) for item in steps[at:at + 42] + [RLINETO]]
+    glyph = _charstring(0, 0, RMOVETO, *lines, -30000, HLINETO, ENDCHAR)
+    return otf_font(glyphs=OTF_GLYPHS[:2] + [glyph] * 5)
+
+
+def _huge_truetype_boxes():
+    # Every TrueType glyph claims a box 2048 units wide, in a font one unit high: at 32
+    # pixels that is 65536 pixels wide.
+    data = bytearray(PIXEL.read_bytes())
+    tables = {}
+    for n in range(struct.unpack_from(">H", data, 4)[0]):
+        tag, _, offset, _ = struct.unpack_from(">4sIII", data, 12 + 16 * n)
+        tables[tag] = offset
+    count = struct.unpack_from(">H", data, tables[b"maxp"] + 4)[0]
+    starts = struct.unpack_from(f">{count + 1}I", data, tables[b"loca"])
+    for start, end in zip(starts, starts[1:]):
+        if end > start:
+            struct.pack_into(">hhhh", data, tables[b"glyf"] + start + 2, 0, -1000, 2048, 0)
+    struct.pack_into(">hh", data, tables[b"hhea"] + 4, 1, 0)
+    return bytes(data)
+
+
+# Each crashed (or hung, for the subroutines) raylib's font loading. With them: how many
+# glyphs of the two loads below still have an image. Without the Private DICT or the Font
+# DICTs only the glyphs that call local subroutines ('?' and 'é') lose their outline.
+HOSTILE_FONTS = {
+    "charstrings-far-past-the-table": (lambda: otf_font(charstrings=FAR), 0),
+    "private-dict-far-past-the-table": (lambda: otf_font(private=FAR), 5),
+    "font-dicts-far-past-the-table": (lambda: otf_font(True, fdarray=FAR), 5),
+    "glyphs-far-past-the-table": (lambda: otf_font(charstring_index=_far_glyphs()), 0),
+    "subroutine-calls-without-end": (_subroutine_tree, 0),
+    "outline-far-outside-the-em": (_far_outline, 0),
+    "truetype-glyph-boxes-far-outside-the-em": (_huge_truetype_boxes, 0),
+}
+
+
+@pytest.mark.parametrize("make, inked", HOSTILE_FONTS.values(), ids=HOSTILE_FONTS.keys())
+def test_hostile_outline_fonts_load_safely(run_python, tmp_path, make, inked):
+    path = tmp_path / "hostile.otf"
+    path.write_bytes(make())
+    out = run_python(f"""
+        import pelkin as rl
+        from pelkin.font.font import Font
+        path = {str(path)!r}
+        data = open(path, "rb").read()
+        glyphs = Font.load_data(data, 32, {OTF_TEXT!r}) + Font.load_data(data, 20, None, 2)
+        rl.window.init(64, 64, "hostile font")
+        fonts = [Font.load(path), Font.load_ex(path, 32, {OTF_TEXT!r}), Font.load_from_memory(".otf", data, 32)]
+        rl.window.begin_drawing()
+        for font in fonts:
+            rl.draw_text_ex(font, {OTF_TEXT!r}, (0, 0), 32, 1, rl.BLACK)
+        rl.window.end_drawing()
+        print("inked:", sum(g.image.width * g.image.height > 0 for g in glyphs if g.value != 32))
+        rl.window.close()
+    """, timeout=60)
+    assert f"inked: {inked}" in out.stdout.splitlines()
+
+
+def _table_edited(table, at, fmt, *values):
+    data = bytearray(otf_font())
+    for n in range(struct.unpack_from(">H", data, 4)[0]):
+        tag, _, offset, _ = struct.unpack_from(">4sIII", data, 12 + 16 * n)
+        if tag == table:
+            struct.pack_into(fmt, data, offset + at, *values)
+    return bytes(data)
+
+
+# Header fields stb_truetype trusts: the ascender and descender it scales by, and the
+# character map's binary search steps (searchRange, entrySelector, rangeShift), with which
+# it walked past the segments and took a glyph array offset from what followed them.
+@pytest.mark.parametrize("table, at, fmt, values", [
+    (b"hhea", 4, ">hh", (0, 0)),
+    (b"hhea", 4, ">hh", (-200, 800)),
+    (b"hhea", 4, ">hh", (5, 6)),
+    (b"cmap", 20, ">HHH", (0xFFFE, 15, 0)),
+    (b"cmap", 20, ">HHH", (8, 2, 0xFFFE)),
+], ids=["no-height", "upside-down", "negative-height", "search-past-the-segments", "shift-past-the-segments"])
+def test_headers_stb_truetype_would_misread_are_no_font(window, table, at, fmt, values):
+    data = _table_edited(table, at, fmt, *values)
+    assert Font.load_data(data, 32) == []
+    assert not Font.load_from_memory(".otf", data, 32).valid
 
 
 # ---- window states

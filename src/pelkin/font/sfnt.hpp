@@ -3,7 +3,9 @@
 // the offsets point. This check makes sure that what it reads to load raylib's glyphs
 // lies inside the data: the table directory, the tables it requires, the character map
 // it picks, the glyph locations and metrics, and the outlines of TrueType glyphs
-// (composite glyphs nest at most a few levels, as stb_truetype recurses into them).
+// (composite glyphs nest at most a few levels, as stb_truetype recurses into them). The CFF
+// outlines of OpenType fonts need no check here: raylib's stb_truetype is patched to keep
+// every read inside the 'CFF ' table, which this check keeps inside the data.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +58,9 @@ inline bool cmap_in_bounds(const Data& d, const Table& cmap) {
             if (length < 14) return false;
             size_t segments = d.u16(at + 6) / 2;
             if (16 + 8 * segments > length) return false;
+            // stb_truetype's binary search steps by these halves: beyond the segments it took a
+            // glyph array offset from whatever followed them.
+            if (size_t{d.u16(at + 8)} / 2 + d.u16(at + 12) / 2 > segments) return false;
             // Segments that map through the glyph index array: their last entry in it.
             for (size_t s = 0; s < segments; ++s) {
                 size_t range_at = at + 16 + 6 * segments + 2 * s;
@@ -145,11 +150,15 @@ inline bool plausible(const unsigned char* p, size_t size) {
     for (const Table* t : {&cmap, &head, &hhea, &hmtx, &maxp})
         if (!t->found || t->offset == 0) return false;
     if (head.length < 54 || hhea.length < 36 || maxp.length < 6 || !cmap_in_bounds(d, cmap)) return false;
+    // stb_truetype scales by the ascender-to-descender height: zero or less gives an infinite
+    // or mirrored scale.
+    if (static_cast<int16_t>(d.u16(hhea.offset + 4)) <= static_cast<int16_t>(d.u16(hhea.offset + 6))) return false;
     unsigned glyphs = d.u16(maxp.offset + 4);
     unsigned metrics = d.u16(hhea.offset + 34);
     if (glyphs == 0 || metrics == 0 || metrics > glyphs) return false;
     if (4 * size_t{metrics} + 2 * size_t{glyphs - metrics} > hmtx.length) return false;
-    // CFF outlines (OpenType) are read through sized buffers; TrueType outlines are not.
+    // CFF outlines (OpenType) are read within the 'CFF ' table's length (raylib is patched for
+    // that); TrueType outlines are read unchecked.
     if (!glyf.found || glyf.offset == 0) return version == 0x4F54544F && find_table(d, "CFF ").found;
     if (!loca.found || loca.offset == 0) return false;
     bool long_loca = d.u16(head.offset + 50) != 0;

@@ -11,6 +11,7 @@
 #include "vector2/vector2.hpp"
 #include "window/window.hpp"
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -75,9 +76,25 @@ void txt_draw_text_codepoints(FontArg font, const Codepoints& codepoints, Vector
 
 void txt_set_text_line_spacing(int spacing) { SetTextLineSpacing(spacing); }
 
+[[gnu::cold]] PyObject* width_overflow(double width) {
+    char pixels[64];
+    std::snprintf(pixels, sizeof pixels, "%.0f", width);
+    PyErr_Format(PyExc_OverflowError, "the text is %s pixels wide, more than an int holds", pixels);
+    return nullptr;
+}
+
 // Without a window there is no default font, and the measure is 0. raylib's own check
 // does not hold after a window has closed: the font's texture name stays, its glyphs go.
-int txt_measure_text(Text text, int font_size) { return IsWindowReady() ? MeasureText(text.c_str, font_size) : 0; }
+// MeasureText's steps (a size of at least 10, spacing a tenth of it), without its cast of a
+// width past INT_MAX to int, which gave INT_MIN.
+PyObject* txt_measure_text(Text text, int font_size) {
+    if (!IsWindowReady()) return to_python(0);
+    int size = font_size < 10 ? 10 : font_size;
+    float width = MeasureTextEx(GetFontDefault(), text.c_str, static_cast<float>(size), static_cast<float>(size / 10)).x;
+    // INT_MAX as a float rounds up to 2^31, itself out of range.
+    if (!(width < 2147483648.0f)) return width_overflow(width);
+    return to_python(static_cast<int>(width));
+}
 
 // A font's own glyph data outlive its window; raylib's default font's do not.
 bool measurable(const FontObject* font) {
@@ -228,7 +245,8 @@ constexpr FunctionDef txt_functions[] = {
         "Draws codepoints (a str or a sequence of ints) with a font."),
     function<any_thread_gated<txt_set_text_line_spacing>>("set_text_line_spacing", "spacing",
                                         "Sets the spacing between lines of text, in pixels."),
-    function<any_thread_gated<txt_measure_text>>("measure_text", "text, font_size", "The width of text in the default font."),
+    function<any_thread_gated<txt_measure_text>>("measure_text", "text, font_size",
+                                       "The width of text in the default font; OverflowError when it passes an int."),
     function<any_thread_gated<txt_measure_text_ex>>("measure_text_ex", "font, text, font_size, spacing",
                                   "The size of text drawn with a font."),
     function<any_thread_gated<txt_measure_text_codepoints>>("measure_text_codepoints", "font, codepoints, font_size, spacing",

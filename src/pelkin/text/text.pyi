@@ -42,7 +42,7 @@ def set_text_line_spacing(spacing: SupportsInt) -> None:
     """Sets the spacing between lines of text, in pixels."""
 
 def measure_text(text: str, font_size: SupportsInt) -> int:
-    """The width of text in the default font."""
+    """The width of text in the default font; OverflowError when it passes an int."""
 
 def measure_text_ex(font: Font, text: str, font_size: _Float, spacing: _Float) -> Vector2:
     """The size of text drawn with a font."""
