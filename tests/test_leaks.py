@@ -686,3 +686,35 @@ def test_an_unloaded_alias_keeps_no_bytes(audio_device, data_dir):
     source.unload()
     print(f"\nleak: alias: {per_alias:+.2f} bytes per alias")
     assert per_alias < 4
+
+
+@pytest.mark.skipif(SANITIZED, reason="the sanitizer's allocator keeps freed blocks in quarantine")
+def test_a_window_cycle_keeps_little(run_python):
+    """raylib destroyed the window's GL context while it was current, and Mesa kept some
+    16 kB of it for every window; what stays now is Mesa's and Xlib's per-connection part."""
+    result = run_python("""
+        import ctypes, gc
+        from pelkin.window.window import window
+        class MallInfo2(ctypes.Structure):
+            _fields_ = [(n, ctypes.c_size_t) for n in ("arena", "ordblks", "smblks", "hblks", "hblkhd", "usmblks",
+                                                        "fsmblks", "uordblks", "fordblks", "keepcost")]
+        libc = ctypes.CDLL(None)
+        libc.mallinfo2.restype = MallInfo2
+        def heap():
+            info = libc.mallinfo2()
+            return info.uordblks + info.hblkhd
+        def cycle():
+            window.init(64, 64, "cycle")
+            window.close()
+        for _ in range(5):
+            cycle()
+        gc.collect()
+        before = heap()
+        for _ in range(60):
+            cycle()
+        gc.collect()
+        print((heap() - before) / 60)
+    """, timeout=300)
+    per_cycle = float(result.stdout.split()[-1])
+    print(f"\nleak: window cycle: {per_cycle / 1024:.1f} kB per init/close")
+    assert per_cycle < 8 * 1024
