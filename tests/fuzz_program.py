@@ -113,6 +113,42 @@ class BadClamp:
 NONCONTIG = memoryview(bytes(64))[::2]
 P = {{}}
 
+class Mutating:
+    """A number whose conversion changes the list that holds it, which drops the items it
+    held: empties it, pops from it, grows it, replaces its items, or empties it and raises."""
+    def __init__(self, how):
+        self.how, self.target = how, None
+    def _convert(self):
+        items = self.target
+        if self.how == "pop" and items:
+            items.pop()
+        elif self.how == "grow":
+            items.extend([0.5] * 50)
+        elif self.how == "replace":
+            items[:] = [object()] * len(items)
+        else:
+            items.clear()
+        gc.collect()
+        if self.how == "raise":
+            raise Boom("__float__")
+        return 1
+    def __float__(self): return float(self._convert())
+    def __index__(self): return self._convert()
+    def __int__(self): return self._convert()
+
+def mutating(n, how, at=0, inner=0):
+    """A list of n fresh numbers, or of n lists of `inner` fresh numbers, one of whose
+    numbers (item `at`, or the first of that list) changes the outer list as it converts."""
+    number = Mutating(how)
+    if inner:
+        items = [[float(i) + 0.5 for i in range(inner)] for _ in range(n)]
+        items[at % n][0] = number
+    else:
+        items = [float(i) + 0.5 for i in range(n)]
+        items[at % n] = number
+    number.target = items
+    return items
+
 def forked_child(value):
     """Forks; the child uses every audio object it inherited, drops them, opens its own
     device and plays; the parent waits for it (a hang or an unexpected error fails)."""
@@ -216,7 +252,8 @@ HOSTILE = ["None", "'x'", "'\\udc80'", "'a\\x00b'", "b'abc'", "[1, 2, 3]", "(1, 
            "object()", "Everything()", "StrSub('x')", "TupleSub((1, 2, 3))", "ListSub([1.0, 2.0, 3.0])",
            "bytearray(3)", "NONCONTIG", "array.array('f', [1.0] * 8)", "RaisingLen((1, 2, 3))",
            "BadItems((1, 2, 3))", "HasClamp()", "BadClamp()", "slice(0, 2)", "RaisingBool()",
-           "WrongBool()", "type", "NAN", "10**400", "-1", "2**31", "RaisingInt()", "WrongFloat()"]
+           "WrongBool()", "type", "NAN", "10**400", "-1", "2**31", "RaisingInt()", "WrongFloat()",
+           "mutating(3, 'clear')", "mutating(16, 'pop', 5)", "mutating(3, 'grow')", "mutating(3, 'clear', 0, 16)", "mutating(2, 'replace', 1, 2)", "mutating(4, 'raise', 2)"]
 FILES = ["DATA + '/tone.wav'", "DATA + '/tone.ogg'", "DATA + '/tone.mp3'", "DATA + '/tone.qoa'",
          "DATA + '/stereo_400ms.wav'", "DATA + '/tone_2500ms.wav'", "DATA + '/red_blue_16x8.png'",
          "DATA + '/red_blue_16x8.bmp'", "DATA + '/red_blue_16x8.qoi'", "DATA + '/missing.wav'", "DATA",
@@ -231,7 +268,8 @@ BUFFERS = ["bytes(0)", "bytes(1)", "bytes(64)", "bytes(200000)", "bytearray(4096
 COLORS = ["(0, 0, 0, 255)", "(255, 255, 255, 255)", "(1, 2, 3)", "(256, 0, 0, 0)", "(-1, 0, 0, 0)",
           "(RaisingInt(), 0, 0, 0)", "[1, 2, 3, 4]", "None", "(2**31, 0, 0, 0)", "(1.5, 2, 3, 4)",
           "(RaisingIndex(), 0, 0)", "(WrongIndex(), 0, 0)", "range(4)", "'abc'", "BadItems((1, 2, 3))",
-          "RaisingLen((1, 2, 3))", "(1, 2)", "(P.get('color') or [(1, 2, 3)])[-1]"]
+          "RaisingLen((1, 2, 3))", "(1, 2)", "(P.get('color') or [(1, 2, 3)])[-1]",
+          "mutating(4, 'clear', 1)"]
 WINDOW_SIDES = ["64", "48", "1", "0", "-5", "16385", "2**31", "RaisingInt()", "40.5", "True"]
 IMAGE_SIDES = ["1", "16", "300", "0", "-1", "2**31", "100000", "RaisingInt()"]
 FRAME_COUNTS = ["0", "1", "64", "1000", "22050", "10**6", "-1", "2**31 - 1", "2**31", "3.9", "RaisingInt()"]
@@ -264,7 +302,8 @@ KEYS = ["0", "32", "65", "256", "340", "511", "512", "-1", "2**31 - 1", "-2**31"
 CHANNELS = ["0", "255", "256", "-1", "True", "IntSub(7)", "2**63", "1.5", "RaisingIndex()", "WrongIndex()"]
 # Records given as values or sequences; the program's own objects join through "any".
 VECTOR2S = ["(1, 2)", "[1.5, -2]", "(NAN, INF)", "(1, 2, 3)", "()", "'ab'", "range(2)", "(RaisingFloat(), 1)",
-            "TupleSub((1, 2))", "Vector2Sub(1, 2)", "(P.get('vector2') or [(0, 0)])[-1]", "1.5", "None"]
+            "TupleSub((1, 2))", "Vector2Sub(1, 2)", "(P.get('vector2') or [(0, 0)])[-1]", "1.5", "None",
+            "mutating(2, 'clear', 1)", "mutating(2, 'replace')"]
 RECTANGLES = ["(0, 0, 10, 10)", "[1, 2, 3, 4]", "(NAN, 0, -5, 1e39)", "(1, 2, 3)", "'abcd'", "range(4)",
               "(1, 2, 3, RaisingFloat())", "(P.get('rectangle') or [(0, 0, 1, 1)])[-1]", "BadItems((1, 2, 3, 4))",
               "None", "RaisingLen((1, 2, 3, 4))"]
@@ -272,11 +311,13 @@ VECTOR4S = ["(0.5, 0.5, 0.5, 1.0)", "(NAN, INF, -1, 2)", "[1, 2, 3]", "None", "(
 IMAGE_TEXTS = ["'.png'", "'.gif'", "'.qoi'", "'.dds'", "''", "'hello'", "'a\\nb'", "'a\\x00b'", "'\\udc80'", "'\\u00e9t\\u00e9'",
          "'x' * 300", "None", "StrSub('.png')", "5"]
 KERNELS = ["[1]", "[0, -1, 0, -1, 5, -1, 0, -1, 0]", "[0.25] * 4", "[1] * 400", "[]", "[1, 2]", "[NAN] * 9",
-           "[INF, 0, 0, 1]", "'abcd'", "[RaisingFloat()]", "None", "range(9)", "array.array('f', [1.0] * 16)"]
+           "[INF, 0, 0, 1]", "'abcd'", "[RaisingFloat()]", "None", "range(9)", "array.array('f', [1.0] * 16)",
+           "mutating(9, 'clear', 4)", "mutating(9, 'grow')"]
 PALETTES = ["1", "16", "256", "0", "-1", "2**31", "RaisingInt()"]
 # 3D drawing and cameras: vectors, cameras, rays, boxes, arrays of points and step counts.
 VECTOR3S = ["(0, 0, 0)", "[1.5, -2, 0.25]", "(NAN, INF, -INF)", "(1e39, 0, 0)", "(1, 2)", "'abc'",
-            "(RaisingFloat(), 0, 0)", "(P.get('vector3') or [(0, 0, 0)])[-1]", "None"]
+            "(RaisingFloat(), 0, 0)", "(P.get('vector3') or [(0, 0, 0)])[-1]", "None",
+            "mutating(3, 'pop')"]
 CAMERA3DS = ["((0, 2, 4), (0, 0, 0), (0, 1, 0), 45, 0)", "((0, 0, 0), (0, 0, 0), (0, 0, 0), NAN, 1)",
              "((1, 1, 1), (0, 0, 0), (0, 1, 0), 1e39, 7)", "[(0, 0, 1), (0, 0, 0), (0, 1, 0), 0, -1]", "(1, 2)",
              "None", "(P.get('camera3d') or [((0, 0, 5), (0, 0, 0), (0, 1, 0), 45, 1)])[-1]"]
@@ -295,7 +336,8 @@ POINTS = ["[]", "[(1, 2)]", "[(0, 0), (10, 5), (3, 8), (20, 20)]", "[(NAN, INF)]
           "array.array('f', [1, 2, 3, 4, 5, 6])", "array.array('f', [1, 2, 3])", "array.array('d', [1, 2])",
           "memoryview(array.array('f', [0] * 8))[::2]", "range(2**21)", "[(1, 2), 'ab']", "[(RaisingFloat(), 1)] * 3",
           "[BadItems((1, 2))]", "(P.get('vector2') or [(0, 0)]) * 3", "NONCONTIG", "b'abcdefgh'", "None", "'abcd'",
-          "RaisingLen(((1, 2), (3, 4)))"]
+          "RaisingLen(((1, 2), (3, 4)))",
+          "mutating(5, 'clear', 2, 2)", "mutating(5, 'pop', 0, 2)"]
 # Text: NULs, lone surrogates, non-str; fonts: files that are no font, sizes out of bounds.
 TEXTS = ["'abc'", "''", "'caf\u00e9\\n\u4e2d'", "'a\\x00b'", "'\\udc80'", "StrSub('x')", "b'abc'", "None",
          "'x' * 100000", "'\\n' * 50"]
@@ -333,7 +375,8 @@ GLSL = ["None", "'#version 330\\nout vec4 c; uniform vec4 tint; uniform float f[
         "StrSub('#version 330\\nout vec4 c; void main() { c = vec4(1); }')", "b'void main() {}'", "'\\ud800'"]
 UNIFORMS = ["1.5", "(1, 2)", "(1, 2, 3, 4)", "[(1, 2), (3, 4)]", "array.array('f', [1, 2, 3, 4])",
             "array.array('i', [1, -2])", "array.array('I', [1, 2, 3])", "bytes(3)", "bytes(64)", "NONCONTIG",
-            "(RaisingFloat(), 1)", "-1", "2**40", "NAN", "'abcd'", "None", "range(4)", "RaisingLen((1, 2))"]
+            "(RaisingFloat(), 1)", "-1", "2**40", "NAN", "'abcd'", "None", "range(4)", "RaisingLen((1, 2))",
+            "mutating(4, 'clear', 2)", "mutating(2, 'pop', 0, 2)", "mutating(2, 'replace', 1, 2)", "mutating(1, 'raise')"]
 VALUES["glsl"] = GLSL
 VALUES["uniform"] = UNIFORMS
 
@@ -1528,6 +1571,8 @@ def catalogue():
             ["int", "int", "int", "int"], allowed=INT + ("RuntimeError", "ZeroDivisionError"), weight=0.8)
         add("play_automation_event(any)", None, f"{AU}.play_automation_event({{a0}})", ["any"],
             allowed=INT + ("RuntimeError",), weight=0.5)
+        add("play_automation_event(any params)", None, f"{AU}.play_automation_event((0, 2, {{a0}}))", ["any"],
+            allowed=INT + ("RuntimeError",), weight=0.3)
 
     if have["audio_stream"]:
         R = "stream"
@@ -1657,6 +1702,8 @@ def models(add, generic):
     add("mesh.export", M, "{t}.export({a0}), {t}.export_as_code({a0})", ["path"], allowed=E)
     add("mesh.draw", M, "{t}.draw({a0}, {a1})", ["obj:material", "any"], allowed=E, weight=2)
     add("mesh.draw_instanced", M, "{t}.draw_instanced({a0}, [{a1}] * 3)", ["obj:material", "any"], allowed=E)
+    add("mesh.draw_instanced(any)", M, "{t}.draw_instanced({a0}, {a1})", ["obj:material", "any"], allowed=E,
+        weight=0.5)
     add("mesh.unload", M, "{t}.unload()", allowed=E, effect=set_state("unloaded"))
     add("get_ray_collision_mesh", M, "get_ray_collision_mesh(({a0}, (0, -1, 0)), {t}, {a1})", ["any", "any"],
         allowed=E)
@@ -1852,7 +1899,7 @@ def render_target(model, op, rng, chosen=None):
 
 # Values of the right type, if not always in range: a statement drawn from these alone gets
 # past the argument checks of a call with many parameters and into raylib itself.
-IMPLAUSIBLE = ("Raising", "Wrong", "None", "BadItems", "Everything", "IntSub", "FloatSub", "StrSub", "TupleSub",
+IMPLAUSIBLE = ("Raising", "Wrong", "None", "BadItems", "Everything", "IntSub", "FloatSub", "StrSub", "TupleSub", "mutating",
                "ListSub", "NONCONTIG", "10**400", "2**63", "-2**64", "range(2**21)", "range(10**9)", "\\udc80",
                "\\x00", "'x'", "b'")
 PLAUSIBLE = {kind: [v for v in values if not any(bad in v for bad in IMPLAUSIBLE)] for kind, values in VALUES.items()}

@@ -199,6 +199,64 @@ def test_the_callback_buffer_has_the_stream_format(streams, device_rate, size, c
     assert (fmt, itemsize, length, readonly) == (code, size // 8, frames * channels, False)
 
 
+# What a callable may keep of its buffer past the call, and how it writes through it later.
+KEPT = {
+    "numpy view": (lambda buffer: np.frombuffer(buffer, np.float32), lambda kept: kept.fill(1e6)),
+    "memoryview slice": (lambda buffer: buffer[8:], lambda kept: np.frombuffer(kept, np.float32).fill(1e6)),
+    "cast memoryview": (lambda buffer: buffer.cast("B"), lambda kept: np.frombuffer(kept, np.float32).fill(1e6)),
+    "view of a view": (lambda buffer: memoryview(np.frombuffer(buffer, np.float32)),
+                       lambda kept: np.frombuffer(kept, np.float32).fill(1e6)),
+}
+
+
+@pytest.mark.parametrize("kind", KEPT)
+def test_a_view_kept_past_the_call_reaches_no_stream(streams, device_rate, kind):
+    # One stream keeps a view of its buffer; the other writes silence into its own and then
+    # 1e6 through that view. Every frame the device mixes stays silent.
+    keep, write = KEPT[kind]
+    kept, heard = [], Capture()
+
+    def keeper(buffer, frames):
+        np.frombuffer(buffer, np.float32).fill(0.0)
+        if not kept:
+            kept.append(keep(buffer))
+
+    def silent(buffer, frames):
+        np.frombuffer(buffer, np.float32).fill(0.0)
+        if kept:
+            write(kept[0])
+    attach_mixed(streams, heard)
+    a, b = streams(device_rate), streams(device_rate)
+    a.set_callback(keeper)
+    b.set_callback(silent)
+    a.play()
+    wait_for(lambda: kept)
+    b.play()
+    wait_for(lambda: len(heard.chunks) > 40)
+    a.stop()
+    b.stop()
+    mix = np.concatenate(heard.chunks)
+    assert np.abs(mix).max() == 0.0, f"{np.count_nonzero(mix)} of {mix.size} samples sounded"
+
+
+def test_a_buffer_kept_past_the_call_refuses_new_views(streams, device_rate):
+    kept = []
+
+    def keeper(buffer, frames):
+        if not kept:
+            kept.append((buffer, buffer.obj))
+    s = streams(device_rate)
+    s.set_callback(keeper)
+    s.play()
+    wait_for(lambda: kept)
+    s.stop()
+    buffer, exporter = kept[0]
+    with pytest.raises(ValueError, match="released"):
+        buffer[0]
+    with pytest.raises(BufferError, match="only while the callback runs"):
+        memoryview(exporter)
+
+
 def test_a_callback_that_raises_is_reported_and_gives_silence(streams, device_rate, monkeypatch):
     reports = []
     monkeypatch.setattr(sys, "unraisablehook", reports.append)

@@ -6,6 +6,7 @@ import importlib
 import inspect
 import os
 import pathlib
+import re
 import shutil
 import struct
 import subprocess
@@ -540,3 +541,86 @@ def test_out_of_memory_in_cpp_raises_memory_error(run_python, failing_new):
     raylib_log = ("INFO:", "WARNING:")
     assert [line for line in out.splitlines() if not line.startswith(raylib_log)] == [
         "alias MemoryError", "import MemoryError", "done"]
+
+
+# ---- sequences that change while they are read
+
+# Numbers whose conversion empties the list being read and collects, so an item pointer
+# kept across a conversion points at freed memory. Each list's other items are made at run
+# time and die with it.
+EMPTYING = """
+import gc
+import pelkin as rl
+class Emptying:
+    def __init__(self, target=None):
+        self.target = target
+    def __float__(self):
+        self.target.clear(); gc.collect(); return 1.0
+    def __index__(self):
+        self.target.clear(); gc.collect(); return 1
+def emptying(n, at=0):
+    items = [float(i) + 0.5 for i in range(n)]
+    items[at] = Emptying(items)
+    return items
+def emptied_by_item(inner):
+    outer = [inner] + [[float(i) + 0.5 for i in range(len(inner))] for _ in range(2)]
+    inner[0].target = outer
+    return outer
+rl.window.init(64, 64, "t")
+sh = rl.Shader.load(None, None)
+Vec2, Vec4, Float = rl.ShaderUniformDataType.Vec2, rl.ShaderUniformDataType.Vec4, rl.ShaderUniformDataType.Float
+"""
+GONE = "shrank while it was read: item 1 of 3 is gone"
+
+
+@pytest.mark.parametrize("call, message", [
+    ("sh.set_value(0, emptying(4, at=2), Vec4)", "item 3 of 4 is gone"),
+    ("sh.set_value_v(0, emptying(3), Float, 3)", GONE),
+    ("sh.set_value_v(0, emptied_by_item([Emptying(), 2.5]), Vec2, 3)", GONE),
+    ("rl.Mesh.gen_cube(1, 1, 1).draw_instanced(rl.Material.default(), emptied_by_item([Emptying()] + [0.5] * 15))",
+     GONE),
+    ("e = [Emptying(), 2, [1, 2]]; e[0].target = e; rl.play_automation_event(e)", GONE),
+    ("rl.play_automation_event((0, 2, emptying(3)))", GONE),
+    ("rl.Image.gen_color(4, 4, rl.RED).kernel_convolution(emptying(9))", "item 1 of 9 is gone"),
+    ("rl.check_collision_point_poly((0, 0), emptied_by_item([Emptying(), 2.5]))",
+     "argument 'points': must be .*, not a sequence of 1 items"),
+], ids=["set_value", "set_value_v", "set_value_v nested", "draw_instanced", "automation event",
+        "automation params", "kernel", "record array"])
+def test_a_list_emptied_by_its_own_items_is_refused(run_python, call, message):
+    result = run_python(EMPTYING + f"""
+try:
+    {call}
+except ValueError as e:
+    print("refused:", e)
+""")
+    assert re.search("refused: .*" + message, result.stdout), result.stdout + result.stderr
+
+
+# The glyph images are read once every argument has converted: font_size's __int__ runs
+# after the glyph list converted.
+# An unloaded image is a glyph of no pixels; one the list no longer holds is still drawn.
+@pytest.mark.parametrize("change, outcome", [
+    ("image.convert(rl.PixelFormat.UncompressedR8G8B8A8)", "refused: glyph images must be grayscale"),
+    ("image.unload()", "atlas 2 blank"),
+    ("glyphs.clear(); gc.collect()", "atlas 2 drawn"),
+])
+def test_glyph_images_changed_by_a_later_argument(run_python, change, outcome):
+    result = run_python(EMPTYING + f"""
+image = rl.Image.gen_color(300, 300, rl.WHITE)
+image.convert(rl.PixelFormat.UncompressedGrayscale)
+black = rl.Image.gen_color(8, 8, rl.BLACK)
+black.convert(rl.PixelFormat.UncompressedGrayscale)
+glyphs = [rl.GlyphInfo((65, 0, 0, 300, image)), rl.GlyphInfo((66, 0, 0, 8, black))]
+del image
+class Size:
+    def __int__(self):
+        image = glyphs[0][4] if glyphs else None
+        {change}
+        return 32
+try:
+    atlas, recs = rl.gen_image_font_atlas(glyphs, Size(), 0, 0)
+    print("atlas", len(recs), "drawn" if bytes(atlas).count(255) > 1000 else "blank")
+except ValueError as e:
+    print("refused:", e)
+""")
+    assert outcome in result.stdout, result.stdout + result.stderr

@@ -643,10 +643,6 @@ def cycles(data_dir):
 # about 190 kB (0.5 s at 48 kHz stereo float), a music decoder tens of kB, a texture its
 # pixels in the software renderer.
 CYCLES = 600 if not SANITIZED else 150
-# raylib 6.0's UnloadSoundAlias leaves the alias's converter cache allocated (80 bytes
-# with the device's format); nothing outside raylib can free it.
-RAYLIB_ALIAS_LEAK = 80
-ALIASES_PER_CYCLE = {"alias": 3}
 HEAP_LIMIT = 512 * 1024       # per CYCLES cycles, measured: below 64 kB
 RESIDENT_LIMIT = 8 * 1024**2  # per CYCLES cycles, measured: below 1 MB
 
@@ -665,10 +661,60 @@ def test_load_and_unload_cycles_keep_no_raylib_resources(name, window, audio_dev
     gc.collect()
     heap_growth, resident_growth = heap_bytes() - heap, resident_bytes() - resident
     scale = 10_000 / CYCLES
-    known = RAYLIB_ALIAS_LEAK * ALIASES_PER_CYCLE.get(name, 0) * CYCLES
     print(f"\nleak: {name}: heap {heap_growth * scale / 1024:+.0f} kB, resident {resident_growth * scale / 1024:+.0f} kB "
-          f"per 10,000 load/unload cycles" + (f" (raylib's own: {known * scale / 1024:.0f} kB)" if known else ""))
+          f"per 10,000 load/unload cycles")
     if SANITIZED:
         return  # the sanitizer's allocator and quarantine make these figures meaningless
-    assert heap_growth < HEAP_LIMIT + known
-    assert resident_growth < RESIDENT_LIMIT + known
+    assert heap_growth < HEAP_LIMIT
+    assert resident_growth < RESIDENT_LIMIT
+
+
+@pytest.mark.skipif(SANITIZED, reason="the sanitizer's allocator keeps freed blocks in quarantine")
+def test_an_unloaded_alias_keeps_no_bytes(audio_device, data_dir):
+    """An alias owns a small buffer of its own beside the shared samples (raylib left its
+    80-byte converter residual behind at every unload): none of it may stay."""
+    source = Sound.load(str(data_dir / "tone.wav"))
+    for _ in range(200):
+        Sound.load_alias(source).unload()
+    gc.collect()
+    heap = heap_bytes()
+    count = 5_000
+    for _ in range(count):
+        Sound.load_alias(source).unload()
+    gc.collect()
+    per_alias = (heap_bytes() - heap) / count
+    source.unload()
+    print(f"\nleak: alias: {per_alias:+.2f} bytes per alias")
+    assert per_alias < 4
+
+
+@pytest.mark.skipif(SANITIZED, reason="the sanitizer's allocator keeps freed blocks in quarantine")
+def test_a_window_cycle_keeps_little(run_python):
+    """raylib destroyed the window's GL context while it was current, and Mesa kept some
+    16 kB of it for every window; what stays now is Mesa's and Xlib's per-connection part."""
+    result = run_python("""
+        import ctypes, gc
+        from pelkin.window.window import window
+        class MallInfo2(ctypes.Structure):
+            _fields_ = [(n, ctypes.c_size_t) for n in ("arena", "ordblks", "smblks", "hblks", "hblkhd", "usmblks",
+                                                        "fsmblks", "uordblks", "fordblks", "keepcost")]
+        libc = ctypes.CDLL(None)
+        libc.mallinfo2.restype = MallInfo2
+        def heap():
+            info = libc.mallinfo2()
+            return info.uordblks + info.hblkhd
+        def cycle():
+            window.init(64, 64, "cycle")
+            window.close()
+        for _ in range(5):
+            cycle()
+        gc.collect()
+        before = heap()
+        for _ in range(60):
+            cycle()
+        gc.collect()
+        print((heap() - before) / 60)
+    """, timeout=300)
+    per_cycle = float(result.stdout.split()[-1])
+    print(f"\nleak: window cycle: {per_cycle / 1024:.1f} kB per init/close")
+    assert per_cycle < 8 * 1024

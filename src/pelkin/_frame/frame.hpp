@@ -10,6 +10,7 @@
 #include "object.hpp"
 #include "dispatch.hpp"
 #include "pickle.hpp"
+#include "sequence.hpp"
 #include "record.hpp"
 #include "vector.hpp"
 #include "constructor.hpp"

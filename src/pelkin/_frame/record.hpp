@@ -9,6 +9,7 @@
 #pragma once
 #include "args.hpp"
 #include "object.hpp"
+#include "sequence.hpp"
 #include <cstddef>
 
 namespace pelkin {
@@ -43,17 +44,13 @@ bool read_record_items(PyObject* o, Item (&out)[N], size_t min_count, size_t& co
     }
     if (!PySequence_Check(o) || PyUnicode_Check(o) || PyBytes_Check(o) || PyByteArray_Check(o))
         return record_type_error(expected, o), false;
-    // A list as it is, any other sequence copied into one.
-    Ref items = steal(PySequence_Fast(o, expected));
-    if (!items) return false;
-    Py_ssize_t size = PySequence_Fast_GET_SIZE(items.get());
+    SequenceItems items;
+    if (!items.open(o, expected)) return false;
+    Py_ssize_t size = items.size();
     if (size < min || size > max_count) return record_length_error(expected, size), false;
-    for (Py_ssize_t i = 0; i < size; ++i) {
-        // An item's conversion may shrink the list or drop its last reference to the item.
-        if (i >= PySequence_Fast_GET_SIZE(items.get())) return record_length_error(expected, i), false;
-        Ref item = borrow(PySequence_Fast_GET_ITEM(items.get(), i));
-        if (!read(item.get(), out[i])) return false;
-    }
+    if (!items.each([&](Py_ssize_t i, PyObject* item) { return read(item, out[i]); },
+                    [&](Py_ssize_t left, Py_ssize_t) { record_length_error(expected, left); }))
+        return false;
     count = static_cast<size_t>(size);
     return true;
 }

@@ -121,18 +121,14 @@ template <class Record> struct Converter<RecordArray<Record>> : RecordConverter 
             if (length < 0) return false;
             if (length > max_record_array) return record_array_too_long(length), false;
         }
-        Ref items = steal(PySequence_Fast(o, expected));
-        if (!items) return false;
-        Py_ssize_t size = PySequence_Fast_GET_SIZE(items.get());
+        SequenceItems items;
+        if (!items.open(o, expected)) return false;
+        Py_ssize_t size = items.size();
         if (size > max_record_array) return record_array_too_long(size), false;
         Record* records = out.reserve(size);
-        for (Py_ssize_t i = 0; i < size; ++i) {
-            // An item's conversion may run Python code that shrinks the list or drops
-            // its last reference to the item.
-            if (i >= PySequence_Fast_GET_SIZE(items.get())) return record_length_error(expected, i), false;
-            Ref item = borrow(PySequence_Fast_GET_ITEM(items.get(), i));
-            if (!Converter<Record>::convert(item.get(), records[i])) return false;
-        }
+        if (!items.each([&](Py_ssize_t i, PyObject* item) { return Converter<Record>::convert(item, records[i]); },
+                        [&](Py_ssize_t left, Py_ssize_t) { record_length_error(expected, left); }))
+            return false;
         out.data = records;
         out.count = static_cast<int>(size);
         return true;

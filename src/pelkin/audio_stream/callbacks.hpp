@@ -6,7 +6,8 @@
 // set of slots, each with its own trampoline function. A trampoline never touches Python:
 // it copies the frames into a scratch buffer, posts a request to one pelkin thread and
 // waits for it with a deadline. That thread takes the interpreter lock, calls the callable
-// on a memoryview of the scratch buffer, and answers. The mixer copies the answer back, or,
+// on a memoryview of a block of its own (HookBlock), copies the block to the scratch buffer
+// and answers. The mixer copies the answer back, or,
 // when the request failed, raised or ran out of time, gives silence (a stream callback) or
 // leaves the frames as they were (a processor). So:
 //  - no deadlock: the mixer never waits without a deadline, and it gives a request up at
@@ -15,7 +16,9 @@
 //  - no Python after the interpreter is gone: at exit the thread is stopped and joined
 //    before finalisation, and trampolines answer without posting from then on;
 //  - no Python once the callable is gone: the thread reads the slot's callable with the
-//    interpreter lock held, and a request given up before it started never runs.
+//    interpreter lock held, and a request given up before it started never runs;
+//  - no view kept past the call reaches the mixer: the block is exported only during the
+//    call, and one still exported after it is left to its views and never used again.
 // Exceptions of callables go to the unraisable hook.
 #pragma once
 #include "audio_stream/audio_stream.hpp"
@@ -76,8 +79,21 @@ struct HookStats {
     std::atomic<unsigned long long> requests, completed, abandoned, failed, skipped;
 };
 
+// The frames a callable sees, copied from and to the scratch buffer around the call.
+struct HookBlock {
+    PyObject_HEAD
+    unsigned char* data;  // hook_scratch_bytes
+    Py_ssize_t exports;
+    bool open;            // new exports only while a call runs
+    char format[2];
+    Py_ssize_t shape;
+    Py_ssize_t itemsize;
+};
+
 struct HookBridge {
     std::array<HookSlot, hook_slot_count> slots;
+    PyTypeObject* block_type = nullptr;     // these two with the interpreter lock held
+    HookBlock* block = nullptr;             // the next call's block, exported by nobody
     HookRequest request;
     alignas(64) unsigned char scratch[hook_scratch_bytes];
     std::atomic<uint32_t> wake{0};          // bumped to wake the worker
@@ -133,6 +149,75 @@ void record_latency(std::chrono::steady_clock::duration took) {
     bridge.latencies_ns[i % 4096] = static_cast<uint32_t>(std::min<long long>(ns, UINT32_MAX));
 }
 
+// The callables' blocks, with the interpreter lock held.
+
+int hook_block_get_buffer(PyObject* self, Py_buffer* view, int flags) {
+    auto* block = reinterpret_cast<HookBlock*>(self);
+    if (!block->open) {
+        view->obj = nullptr;
+        PyErr_SetString(PyExc_BufferError, "an audio callback's buffer can be used only while the callback runs");
+        return -1;
+    }
+    view->obj = Py_NewRef(self);
+    view->buf = block->data;
+    view->len = block->shape * block->itemsize;
+    view->readonly = 0;
+    view->itemsize = block->itemsize;
+    view->format = flags & PyBUF_FORMAT ? block->format : nullptr;
+    view->ndim = 1;
+    view->shape = flags & PyBUF_ND ? &block->shape : nullptr;
+    view->strides = (flags & PyBUF_STRIDES) == PyBUF_STRIDES ? &block->itemsize : nullptr;
+    view->suboffsets = nullptr;
+    view->internal = nullptr;
+    ++block->exports;
+    return 0;
+}
+
+void hook_block_release_buffer(PyObject* self, Py_buffer*) { --reinterpret_cast<HookBlock*>(self)->exports; }
+
+void hook_block_dealloc(PyObject* self) {
+    PyTypeObject* type = Py_TYPE(self);
+    PyMem_RawFree(reinterpret_cast<HookBlock*>(self)->data);
+    type->tp_free(self);
+    Py_DECREF(type);
+}
+
+bool hook_make_block_type() {
+    if (bridge.block_type != nullptr) return true;
+    static PyType_Slot slots[] = {{Py_bf_getbuffer, reinterpret_cast<void*>(hook_block_get_buffer)},
+                                  {Py_bf_releasebuffer, reinterpret_cast<void*>(hook_block_release_buffer)},
+                                  {Py_tp_dealloc, reinterpret_cast<void*>(hook_block_dealloc)},
+                                  {0, nullptr}};
+    static PyType_Spec spec = {"pelkin.audio_stream.CallbackBuffer", sizeof(HookBlock), 0,
+                               Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, slots};
+    bridge.block_type = reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&spec));
+    return bridge.block_type != nullptr;
+}
+
+// The block for the next call: the last one again unless something still holds it.
+HookBlock* hook_take_block() {
+    if (bridge.block != nullptr) return bridge.block;
+    HookBlock* block = PyObject_New(HookBlock, bridge.block_type);
+    if (block == nullptr) return nullptr;
+    block->data = static_cast<unsigned char*>(PyMem_RawMalloc(hook_scratch_bytes));
+    block->exports = 0;
+    block->open = false;
+    block->format[1] = '\0';
+    if (block->data == nullptr) {
+        Py_DECREF(block);
+        PyErr_NoMemory();
+        return nullptr;
+    }
+    bridge.block = block;
+    return block;
+}
+
+// After a call: a block that a view or any other reference still holds is theirs alone.
+void hook_close_block(HookBlock* block) {
+    block->open = false;
+    if (block->exports > 0 || Py_REFCNT(block) > 1) Py_CLEAR(bridge.block);
+}
+
 // The worker thread: answers requests with the interpreter lock.
 
 void hook_run_request() {
@@ -141,33 +226,36 @@ void hook_run_request() {
     uint32_t expected = req_posted;
     // A request given up while this thread waited for the interpreter lock never runs.
     if (!bridge.closing.load() && req.state.compare_exchange_strong(expected, req_running)) {
-        PyObject* callable = bridge.slots[req.slot].callable;
+        const HookSlot& slot = bridge.slots[req.slot];
+        PyObject* callable = slot.callable;
         bool ok = false;
-        if (callable != nullptr) {
+        HookBlock* block = callable != nullptr ? hook_take_block() : nullptr;
+        if (block != nullptr) {
             Ref keep = borrow(callable);
-            Py_buffer info{};
-            info.buf = bridge.scratch;
-            info.len = req.shape * req.itemsize;
-            info.itemsize = req.itemsize;
-            info.readonly = 0;
-            char format[2] = {req.format, '\0'};
-            info.format = format;
-            info.ndim = 1;
-            info.shape = &req.shape;
-            info.strides = &req.itemsize;
-            Ref view = steal(PyMemoryView_FromBuffer(&info));
+            size_t bytes = static_cast<size_t>(req.shape * req.itemsize);
+            if (slot.kind == HookKind::stream_callback) memset(block->data, 0, bytes);
+            else memcpy(block->data, bridge.scratch, bytes);
+            block->format[0] = req.format;
+            block->shape = req.shape;
+            block->itemsize = req.itemsize;
+            block->open = true;
+            Ref view = steal(PyMemoryView_FromObject(reinterpret_cast<PyObject*>(block)));
             Ref frames = steal(PyLong_FromUnsignedLong(req.frames));
             in_audio_callback = true;
             Ref result = view && frames ? steal(PyObject_CallFunctionObjArgs(keep.get(), view.get(), frames.get(), nullptr))
                                         : Ref();
             in_audio_callback = false;
             ok = static_cast<bool>(result);
-            if (!ok) PyErr_WriteUnraisable(keep.get());
-            // A view kept by the callable would see the scratch buffer change under it.
+            if (ok) memcpy(bridge.scratch, block->data, bytes);
+            else PyErr_WriteUnraisable(keep.get());
             if (view) {
                 Ref released = steal(PyObject_CallMethod(view.get(), "release", nullptr));
-                if (!released) PyErr_Clear();
+                if (!released) PyErr_Clear();  // still exported: the block stays with its views
             }
+            view = Ref();
+            hook_close_block(block);
+        } else if (callable != nullptr) {
+            PyErr_WriteUnraisable(callable);
         }
         req.failed = !ok;
         expected = req_running;
@@ -231,6 +319,7 @@ bool hook_start_worker() {
         PyErr_SetString(PyExc_RuntimeError, "audio callbacks cannot be set while the interpreter exits");
         return false;
     }
+    if (!hook_make_block_type()) return false;
     // The worker's thread state is made here, with the interpreter lock held, and used by
     // the worker only.
     PyThreadState* state = PyThreadState_New(PyThreadState_GetInterpreter(PyThreadState_Get()));

@@ -161,31 +161,36 @@ PyObject* aut_get_events(AutomationEventListObject* self) {
 
 // An event is (frame, type, params) with up to four int params.
 bool aut_read_event(PyObject* obj, AutomationEvent& out) {
-    Ref seq = steal(PySequence_Fast(obj, "event must be a (frame, type, params) sequence"));
-    if (!seq) return false;
-    if (PySequence_Fast_GET_SIZE(seq.get()) != 3)
+    SequenceItems items;
+    if (!items.open(obj, "event must be a (frame, type, params) sequence")) return false;
+    if (items.size() != 3)
         return PyErr_SetString(PyExc_TypeError, "event must be a (frame, type, params) sequence"), false;
-    PyObject** items = PySequence_Fast_ITEMS(seq.get());
-    long frame = PyLong_AsLong(items[0]);
-    if (frame == -1 && PyErr_Occurred()) return false;
-    long type = PyLong_AsLong(items[1]);
-    if (type == -1 && PyErr_Occurred()) return false;
-    Ref params = steal(PySequence_Fast(items[2], "event params must be a sequence of ints"));
-    if (!params) return false;
-    Py_ssize_t n = PySequence_Fast_GET_SIZE(params.get());
-    if (n > 4) return PyErr_SetString(PyExc_ValueError, "an event has at most 4 params"), false;
+    long fields[2];
+    Ref params_item;
+    bool read = items.each([&](Py_ssize_t i, PyObject* item) {
+        if (i == 2) {
+            params_item = borrow(item);
+            return true;
+        }
+        fields[i] = PyLong_AsLong(item);
+        return !(fields[i] == -1 && PyErr_Occurred());
+    });
+    if (!read) return false;
+    SequenceItems params;
+    if (!params.open(params_item.get(), "event params must be a sequence of ints")) return false;
+    if (params.size() > 4) return PyErr_SetString(PyExc_ValueError, "an event has at most 4 params"), false;
     out = AutomationEvent{};
-    out.frame = static_cast<unsigned>(frame);
-    out.type = type < 0 || type > UINT_MAX ? UINT_MAX : static_cast<unsigned>(type);
-    for (Py_ssize_t i = 0; i < n; ++i) {
+    out.frame = static_cast<unsigned>(fields[0]);
+    out.type = fields[1] < 0 || fields[1] > UINT_MAX ? UINT_MAX : static_cast<unsigned>(fields[1]);
+    return params.each([&](Py_ssize_t i, PyObject* item) {
         int overflow = 0;
-        long long v = PyLong_AsLongLongAndOverflow(PySequence_Fast_GET_ITEM(params.get(), i), &overflow);
+        long long v = PyLong_AsLongLongAndOverflow(item, &overflow);
         if (v == -1 && PyErr_Occurred()) return false;
         if (overflow || v < INT_MIN || v > INT_MAX)
             return PyErr_SetString(PyExc_ValueError, "event params must fit in a C int"), false;
         out.params[i] = static_cast<int>(v);
-    }
-    return true;
+        return true;
+    });
 }
 
 Status aut_play(Object event) {

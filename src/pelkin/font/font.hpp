@@ -74,22 +74,15 @@ template <> struct Converter<Codepoints> {
             argument_type_error("str or a sequence of ints", o);
             return false;
         }
-        Ref items = steal(PySequence_Fast(o, "must be a str or a sequence of ints"));
-        if (!items) return false;
-        Py_ssize_t n = PySequence_Fast_GET_SIZE(items.get());
+        SequenceItems items;
+        if (!items.open(o, "must be a str or a sequence of ints")) return false;
+        Py_ssize_t n = items.size();
         if (n > max_codepoints) return too_many_codepoints(n);
         out.values.resize(static_cast<size_t>(n));
-        for (Py_ssize_t i = 0; i < n; ++i) {
-            // An item's __int__ may shrink the list or drop its last reference to the item.
-            if (i >= PySequence_Fast_GET_SIZE(items.get())) {
-                out.values.resize(static_cast<size_t>(i));
-                break;
-            }
-            Ref item = borrow(PySequence_Fast_GET_ITEM(items.get(), i));
-            if (!PyLong_Check(item.get())) return argument_type_error("int", item.get()), false;
-            if (!to_int(item.get(), out.values[i])) return false;
-        }
-        return true;
+        return items.each([&](Py_ssize_t i, PyObject* item) {
+            if (!PyLong_Check(item)) return argument_type_error("int", item), false;
+            return to_int(item, out.values[static_cast<size_t>(i)]);
+        });
     }
 };
 

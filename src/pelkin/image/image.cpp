@@ -696,20 +696,17 @@ Status img_blur_gaussian(ImageObject* self, int blur_size) {
 
 // The kernel: a square number of weights, any sequence of numbers.
 Status img_kernel_convolution(ImageObject* self, Object kernel) {
-    Ref items = steal(PySequence_Fast(kernel.obj, "the kernel must be a sequence of numbers"));
-    if (!items) return Status::error;
-    Py_ssize_t size = PySequence_Fast_GET_SIZE(items.get());
+    SequenceItems items;
+    if (!items.open(kernel.obj, "the kernel must be a sequence of numbers")) return Status::error;
+    Py_ssize_t size = items.size();
     auto side = static_cast<Py_ssize_t>(std::sqrt(static_cast<double>(size)));
     while (side * side > size) --side;
     while ((side + 1) * (side + 1) <= size) ++side;
     if (size < 1 || size > (1 << 20) || side * side != size)
         return value_error("the kernel must hold a square number of weights (1, 4, 9, ...)"), Status::error;
     std::vector<float> weights(static_cast<size_t>(size));
-    for (Py_ssize_t i = 0; i < size; ++i) {
-        if (i >= PySequence_Fast_GET_SIZE(items.get())) return value_error("the kernel changed size"), Status::error;
-        Ref item = borrow(PySequence_Fast_GET_ITEM(items.get(), i));
-        if (!to_float(item.get(), weights[static_cast<size_t>(i)])) return Status::error;
-    }
+    if (!items.each([&](Py_ssize_t i, PyObject* item) { return to_float(item, weights[static_cast<size_t>(i)]); }))
+        return Status::error;
     if (!editable(self, Storage::replaced)) return Status::error;
     ImageKernelConvolution(&self->_raw, weights.data(), static_cast<int>(size));
     return Status::ok;

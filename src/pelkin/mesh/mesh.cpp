@@ -284,13 +284,13 @@ Status mesh_draw(MeshObject* self, Inst<MaterialObject> material, Matrix transfo
 }
 
 Status mesh_draw_instanced(MeshObject* self, Inst<MaterialObject> material, Object transforms) {
-    Ref items = steal(PySequence_Fast(transforms.obj, "transforms must be a sequence of Matrix"));
-    if (!items) return Status::error;
-    Py_ssize_t n = PySequence_Fast_GET_SIZE(items.get());
+    SequenceItems items;
+    if (!items.open(transforms.obj, "transforms must be a sequence of Matrix")) return Status::error;
+    Py_ssize_t n = items.size();
     if (n > max_instances) return out_of_bounds("the number of transforms", n, 0, max_instances), Status::error;
     std::vector<Matrix> matrices(static_cast<size_t>(n));
-    for (Py_ssize_t i = 0; i < n; ++i)
-        if (!Converter<Matrix>::convert(PySequence_Fast_GET_ITEM(items.get(), i), matrices[i])) return Status::error;
+    if (!items.each([&](Py_ssize_t i, PyObject* item) { return Converter<Matrix>::convert(item, matrices[i]); }))
+        return Status::error;
     GraphicsLock lock;
     if (!lock || !WindowOpen{}) return Status::error;
     Mesh* m = usable(self);

@@ -254,30 +254,26 @@ public:
                              "not %.200s", function, total, Py_TYPE(value)->tp_name);
             return false;
         }
-        Ref items = steal(PySequence_Fast(value, "value must be a sequence"));
-        if (!items) return false;
-        Py_ssize_t n = PySequence_Fast_GET_SIZE(items.get());
-        PyObject** item = PySequence_Fast_ITEMS(items.get());
+        SequenceItems items;
+        if (!items.open(value, "value must be a sequence")) return false;
+        Py_ssize_t n = items.size();
         bool nested = shape.components > 1 && n == count && n != total;
         if (n != total && !nested) return length_error(function, shape, count, n), false;
         items_.resize(static_cast<size_t>(total));
         pointer_ = items_.data();
-        if (!nested) {
-            for (Py_ssize_t i = 0; i < n; ++i)
-                if (!read_element(function, item[i], shape.kind, items_[i])) return false;
-            return true;
-        }
-        for (Py_ssize_t i = 0; i < n; ++i) {
-            Ref inner = steal(PySequence_Fast(item[i], "each value must be a sequence"));
-            if (!inner) return false;
-            if (PySequence_Fast_GET_SIZE(inner.get()) != shape.components)
-                return length_error(function, shape, 1, PySequence_Fast_GET_SIZE(inner.get())), false;
-            for (int c = 0; c < shape.components; ++c)
-                if (!read_element(function, PySequence_Fast_ITEMS(inner.get())[c], shape.kind,
-                                  items_[i * shape.components + c]))
-                    return false;
-        }
-        return true;
+        if (!nested)
+            return items.each([&](Py_ssize_t i, PyObject* item) {
+                return read_element(function, item, shape.kind, items_[static_cast<size_t>(i)]);
+            });
+        return items.each([&](Py_ssize_t i, PyObject* item) {
+            SequenceItems inner;
+            if (!inner.open(item, "each value must be a sequence")) return false;
+            if (inner.size() != shape.components) return length_error(function, shape, 1, inner.size()), false;
+            return inner.each([&](Py_ssize_t c, PyObject* element) {
+                return read_element(function, element, shape.kind,
+                                    items_[static_cast<size_t>(i * shape.components + c)]);
+            });
+        });
     }
 
 private:

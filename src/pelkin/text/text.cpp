@@ -117,10 +117,25 @@ Vector2 txt_measure_text_codepoints(FontArg font, const Codepoints& codepoints, 
 
 // The glyphs of GenImageFontAtlas: GlyphInfo records (or any sequences of value, offset_x,
 // offset_y, advance_x, image) whose images raylib reads as one byte a pixel, so each is
-// grayscale or has no pixels. The items keep the images alive for the call.
+// grayscale or has no pixels. The images are held, and read only once every argument has
+// converted: a later argument's __index__ may unload or resize one.
 struct AtlasGlyphs {
-    Ref items;
+    std::vector<Ref> images;
     std::vector<GlyphInfo> records;
+
+    bool read_images() {
+        for (size_t i = 0; i < images.size(); ++i) {
+            const Image& raw = reinterpret_cast<ImageObject*>(images[i].get())->_raw;
+            records[i].image = Image{};
+            if (raw.data == nullptr || raw.width <= 0 || raw.height <= 0) continue;
+            if (raw.format != PIXELFORMAT_UNCOMPRESSED_GRAYSCALE) {
+                PyErr_SetString(PyExc_ValueError, "glyph images must be grayscale, as Font.load_data makes them");
+                return false;
+            }
+            records[i].image = raw;
+        }
+        return true;
+    }
 };
 
 }  // namespace
@@ -130,18 +145,17 @@ template <> struct Converter<AtlasGlyphs> {
     static bool convert(PyObject* o, AtlasGlyphs& out) {
         if (PyUnicode_Check(o) || PyBytes_Check(o) || PyByteArray_Check(o) || !PySequence_Check(o))
             return argument_type_error("a sequence of GlyphInfo", o), false;
-        out.items = steal(PySequence_Fast(o, "must be a sequence of GlyphInfo"));
-        if (!out.items) return false;
-        Py_ssize_t n = PySequence_Fast_GET_SIZE(out.items.get());
+        SequenceItems items;
+        if (!items.open(o, "must be a sequence of GlyphInfo")) return false;
+        Py_ssize_t n = items.size();
         if (n < 1) {
             PyErr_SetString(PyExc_ValueError, "at least one glyph is needed");
             return false;
         }
         if (n > max_codepoints) return too_many_codepoints(n);
         out.records.resize(static_cast<size_t>(n));
-        // Only exact ints and Images are read: no Python code runs while the records are taken.
-        for (Py_ssize_t i = 0; i < n; ++i) {
-            PyObject* glyph = PySequence_Fast_GET_ITEM(out.items.get(), i);
+        out.images.resize(static_cast<size_t>(n));
+        return items.each([&](Py_ssize_t i, PyObject* glyph) {
             if (!PyTuple_Check(glyph) || PyTuple_GET_SIZE(glyph) != 5)
                 return argument_type_error("GlyphInfo", glyph), false;
             GlyphInfo& record = out.records[static_cast<size_t>(i)];
@@ -153,16 +167,9 @@ template <> struct Converter<AtlasGlyphs> {
             }
             PyObject* image = PyTuple_GET_ITEM(glyph, 4);
             if (!PyObject_TypeCheck(image, ImageObject::type)) return argument_type_error("Image", image), false;
-            const Image& raw = reinterpret_cast<ImageObject*>(image)->_raw;
-            if (raw.data != nullptr && raw.width > 0 && raw.height > 0) {
-                if (raw.format != PIXELFORMAT_UNCOMPRESSED_GRAYSCALE) {
-                    PyErr_SetString(PyExc_ValueError, "glyph images must be grayscale, as Font.load_data makes them");
-                    return false;
-                }
-                record.image = raw;
-            }
-        }
-        return true;
+            out.images[static_cast<size_t>(i)] = borrow(image);
+            return true;
+        });
     }
 };
 
@@ -205,13 +212,14 @@ bool atlas_fits(const std::vector<GlyphInfo>& glyphs, int font_size, int padding
 
 // GenImageFontAtlas with its arrays as Python objects: the atlas Image and one Rectangle
 // for each glyph. raylib's other packing methods leave the rectangles unset.
-PyObject* txt_gen_image_font_atlas(const AtlasGlyphs& glyphs, int font_size, int padding, int pack_method) {
+PyObject* txt_gen_image_font_atlas(AtlasGlyphs& glyphs, int font_size, int padding, int pack_method) {
     if (font_size < 1 || font_size > max_font_size)
         return PyErr_Format(PyExc_ValueError, "font_size must be between 1 and %d, not %d", max_font_size, font_size);
     if (padding < 0 || padding > max_font_size)
         return PyErr_Format(PyExc_ValueError, "padding must be between 0 and %d, not %d", max_font_size, padding);
     if (pack_method != 0 && pack_method != 1)
         return PyErr_Format(PyExc_ValueError, "pack_method must be 0 (basic) or 1 (skyline), not %d", pack_method);
+    if (!glyphs.read_images()) return nullptr;
     if (!atlas_fits(glyphs.records, font_size, padding, pack_method)) return atlas_too_large();
     int count = static_cast<int>(glyphs.records.size());
     Rectangle* recs = nullptr;
