@@ -368,14 +368,6 @@ def test_export_writes_files(window, tmp_path):
         cube.export(tmp_path / "again.obj")
 
 
-def voxels(*points):
-    """A MagicaVoxel file of a 4x4x4 model holding a voxel of colour 1 at each point."""
-    size = struct.pack("<4sII3I", b"SIZE", 12, 0, 4, 4, 4)
-    xyzi = struct.pack("<4sIII", b"XYZI", 4 + 4 * len(points), 0, len(points))
-    xyzi += b"".join(bytes([*point, 1]) for point in points)
-    return b"VOX " + struct.pack("<I4sII", 150, b"MAIN", 0, len(size) + len(xyzi)) + size + xyzi
-
-
 # A face's corners name only what the mesh has: v/vt/vn, v//vn, v/vt or v alone.
 CORNERS = {(True, True): r"(\d+)/\1/\1", (False, True): r"(\d+)//\1", (True, False): r"(\d+)/\1",
            (False, False): r"\d+"}
@@ -392,7 +384,7 @@ def test_obj_export_of_a_mesh_without_texcoords_or_normals(run_python, tmp_path,
     def drop(doc, at):
         for attribute in dropped:
             del doc["meshes"][0]["primitives"][0]["attributes"][attribute]
-    (tmp_path / name).write_bytes(voxels((0, 0, 0), (3, 3, 3)) if dropped is None else edited_bar(drop))
+    (tmp_path / name).write_bytes(vox(vox_size(4, 4, 4), voxels((0, 0, 0), (3, 3, 3))) if dropped is None else edited_bar(drop))
     out = tmp_path / "out.obj"
     run_python(f"""
         import pelkin as rl
