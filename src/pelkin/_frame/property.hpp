@@ -13,6 +13,13 @@ namespace detail {
 [[gnu::cold]] void property_traceback(void* closure, const char* accessor);
 [[gnu::cold]] int refuse_delete(void* closure);
 
+// Remembers the C++ kinds of a declared property (its getter's result, its setter's value,
+// null for a read-only one) under `closure`, for the module's __stubs__.
+void register_property_kinds(const void* closure, const char* get_kind, const char* set_kind);
+// A copy of the name that lives for the process: a property's closure, distinct for each
+// declared property even where two of them share a name.
+char* closure_name(const char* name);
+
 template <class F> struct Accessor;
 template <class R, class T> struct Accessor<R (*)(T*)> { using self = T; };
 template <class R, class T, class V> struct Accessor<R (*)(T*, V)> {
@@ -70,12 +77,18 @@ int set(PyObject* self, PyObject* value, void* closure) {
 // `doc` is the property's one-line docstring (every new public property has one).
 template <auto Get>
 PyGetSetDef property(const char* name, const char* doc = nullptr) {
-    return {name, &detail::get<Get>, nullptr, doc, const_cast<char*>(name)};
+    char* closure = detail::closure_name(name);
+    using R = decltype(Get(nullptr));
+    detail::register_property_kinds(closure, kind_name<R>(), nullptr);
+    return {name, &detail::get<Get>, nullptr, doc, closure};
 }
 
 template <auto Get, auto Set>
 PyGetSetDef property(const char* name, const char* doc = nullptr) {
-    return {name, &detail::get<Get>, &detail::set<Set>, doc, const_cast<char*>(name)};
+    char* closure = detail::closure_name(name);
+    using R = decltype(Get(nullptr));
+    detail::register_property_kinds(closure, kind_name<R>(), kind_name<typename detail::Accessor<decltype(Set)>::value>());
+    return {name, &detail::get<Get>, &detail::set<Set>, doc, closure};
 }
 
 namespace detail {

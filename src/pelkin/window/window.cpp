@@ -627,13 +627,15 @@ PyGetSetDef win_properties[] = {
 };
 
 constexpr FunctionDef win_methods[] = {
-    method<gated<win_init>>("init", "width, height, title"),
-    method<gated<win_close>>("close"),
-    method<gated<win_begin_drawing_method>>("begin_drawing"),
-    method<win_end_drawing_method>("end_drawing"),
-    method<gated<win_clear_method>>("clear", "color"),
-    method<gated<win_screenshot>>("screenshot", "file_name"),
-    method<gated<win_draw_texture>>("draw_texture", "texture, x, y, tint"),
+    method<gated<win_init>>("init", "width, height, title", Doc{"Opens the window (InitWindow)."}),
+    method<gated<win_close>>("close", "", Doc{"Closes the window; its textures release nothing afterwards (CloseWindow)."}),
+    method<gated<win_begin_drawing_method>>("begin_drawing", "", Doc{"Starts a frame (BeginDrawing)."}),
+    method<win_end_drawing_method>("end_drawing", "", Doc{"Ends the frame, shows it and reads input (EndDrawing)."}),
+    method<gated<win_clear_method>>("clear", "color", Doc{"Fills the frame with a colour (ClearBackground)."}),
+    method<gated<win_screenshot>>("screenshot", "file_name",
+                                  Doc{"Saves what the window shows to an image file (LoadImageFromScreen, ExportImage)."}),
+    method<gated<win_draw_texture>>("draw_texture", "texture, x, y, tint",
+                                     Doc{"Draws a texture with its top left corner at (x, y), tinted (DrawTexture)."}),
     method<gated<win_is_state>>("is_state", "flag", Doc{"Whether a ConfigFlags flag is set (IsWindowState)."}),
     method<on_window<win_apply_state<SetWindowState>>>("set_state", "flags",
                                                        Doc{"Sets ConfigFlags flags on the window (SetWindowState)."}),
