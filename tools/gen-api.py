@@ -126,7 +126,7 @@ KIND_PATTERNS = [
     (r"pelkin::Bounded<(int|long long|unsigned int), .*>", ("SupportsInt", None)),
     (r"pelkin::RecordKind<(float|double)>", (_FLOAT, "float")),
     (r"pelkin::RecordKind<(int|unsigned int|unsigned char)>", ("SupportsInt", "int")),
-    (r"pelkin::RecordKind<bool>", ("bool", "bool")),
+    (r"pelkin::RecordKind<bool>", ("bool | int", "bool")),
 ]
 
 # Python types whose home is not a pelkin module.
@@ -161,7 +161,9 @@ def split_template(kind):
 
 
 def strip_namespaces(kind):
-    return kind.replace("pelkin::(anonymous namespace)::", "pelkin::").replace("(anonymous namespace)::", "")
+    for inner in ("pelkin::(anonymous namespace)::", "pelkin::detail::"):
+        kind = kind.replace(inner, "pelkin::")
+    return kind.replace("(anonymous namespace)::", "")
 
 
 class Kinds:
@@ -177,6 +179,13 @@ class Kinds:
         if name.endswith("Object"):
             return name[: -len("Object")]
         raise GenerationError(f"no class for the storage {storage}")
+
+    def known(self, kind, result):
+        """Whether `kind` has a stub type of its own (not "any object")."""
+        try:
+            return self.stub(kind, result) != "object"
+        except GenerationError:
+            return False
 
     def stub(self, kind, result):
         """The stub type of `kind` as a parameter (result False) or a result."""
@@ -316,6 +325,8 @@ def defined_here(module, value):
 
 
 def default_text(value):
+    if type(value) is tuple and all(type(item) in (int, float, bool) for item in value):
+        return repr(value)
     if value is None or isinstance(value, (bool, int, float, str)) and not isinstance(value, type):
         if isinstance(value, float) and value != value:
             return "..."
@@ -371,7 +382,11 @@ class StubWriter:
 
     def result(self, qualname, kind, annotation=None):
         """The stub type of a function's result or a property's value."""
-        annotation = annotation or TYPES.get(f"{self.module.__name__}.{qualname}")
+        row = TYPES.get(f"{self.module.__name__}.{qualname}")
+        if row is not None and self.kinds.known(kind, True):
+            raise GenerationError(f"{self.module.__name__}.{qualname}: its result is typed; remove its row of "
+                                  f"tools/stubs-manual/types.txt")
+        annotation = annotation or row
         if annotation is not None:
             return self.use(annotation)
         try:

@@ -174,6 +174,8 @@ HOMES = {
     "wait_time": "pelkin.window.window",
     "swap_screen_buffer": "pelkin.window.window",
     "poll_input_events": "pelkin.window.window",
+    "set_random_seed": "pelkin.window.window",
+    "get_random_value": "pelkin.window.window",
     "get_monitor_count": "pelkin.window.window",
     "get_current_monitor": "pelkin.window.window",
     "get_monitor_position": "pelkin.window.window",

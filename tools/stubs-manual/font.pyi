@@ -1,6 +1,3 @@
-# Codepoints: a str (its characters) or a sequence of ints.
-_Codepoints = str | Sequence[int]
-
 @final
 class GlyphInfo(tuple[int, int, int, int, Image]):
     n_fields: int

@@ -101,6 +101,13 @@ template <class V> struct ToPython {
     static PyObject* convert(const V& value) { return to_python(value); }
 };
 
+// A result of kind V already converted to Python, or null with the error set: the result
+// of a body that can fail (and of a wrapper such as `gated`), typed so that introspection
+// still reports V.
+template <class V> struct Converted { PyObject* obj; };
+template <class V> struct IsConverted : std::false_type {};
+template <class V> struct IsConverted<Converted<V>> : std::true_type {};
+
 // A docstring for method and static_method declarations.
 struct Doc { const char* text; };
 
@@ -230,12 +237,6 @@ template <class R, class... A> struct Signature<R (*)(A...)> {
         else return std::is_pointer_v<std::tuple_element_t<0, std::tuple<A...>>>;
     }();
 };
-
-// A result already converted to Python (null on error) from a body's value of kind V:
-// what a wrapper such as `gated` returns, so that introspection still reports V.
-template <class V> struct Converted { PyObject* obj; };
-template <class V> struct IsConverted : std::false_type {};
-template <class V> struct IsConverted<Converted<V>> : std::true_type {};
 
 template <class R>
 inline PyObject* result_to_python(R&& r) {

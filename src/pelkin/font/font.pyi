@@ -9,9 +9,6 @@ from pelkin.texture.texture import Texture
 
 _ColorLike: TypeAlias = tuple[SupportsIndex, SupportsIndex, SupportsIndex] | tuple[SupportsIndex, SupportsIndex, SupportsIndex, SupportsIndex] | Sequence[SupportsIndex]
 
-# Codepoints: a str (its characters) or a sequence of ints.
-_Codepoints = str | Sequence[int]
-
 @final
 class Font:
     """A font: glyphs in an atlas texture. Made by Font.load and the other loaders."""

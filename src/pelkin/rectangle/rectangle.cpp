@@ -9,7 +9,6 @@ namespace {
 PyTypeObject rectangle_type{};
 RectangleTable rectangle_table{};
 
-RectangleObject* rec_of(PyObject* obj) { return reinterpret_cast<RectangleObject*>(obj); }
 // Rectangle cannot be subclassed, so the exact type test is the whole instance test.
 bool rec_check(PyObject* obj) { return Py_IS_TYPE(obj, &rectangle_type); }
 

@@ -153,6 +153,10 @@ def swap_screen_buffer() -> None:
     """Shows the drawn frame (SwapScreenBuffer)."""
 def poll_input_events() -> None:
     """Reads pending input events (PollInputEvents)."""
+def set_random_seed(seed: SupportsInt) -> None:
+    """Seeds raylib's random generator (SetRandomSeed)."""
+def get_random_value(min: SupportsInt, max: SupportsInt) -> int:
+    """A random int from min to max, both included (GetRandomValue)."""
 def get_monitor_count() -> int:
     """The number of monitors (GetMonitorCount)."""
 def get_current_monitor() -> int:

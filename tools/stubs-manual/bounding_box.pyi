@@ -1,3 +1,0 @@
-@final
-class BoundingBox:
-    def __new__(cls, min: _Vector3Like = (0.0, 0.0, 0.0), max: _Vector3Like = (0.0, 0.0, 0.0)) -> Self: ...

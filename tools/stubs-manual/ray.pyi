@@ -1,3 +1,0 @@
-@final
-class Ray:
-    def __new__(cls, position: _Vector3Like = (0.0, 0.0, 0.0), direction: _Vector3Like = (0.0, 0.0, 0.0)) -> Self: ...
