@@ -169,13 +169,10 @@ def strip_namespaces(kind):
 class Kinds:
     """Turns the C++ kinds of one module's declarations into stub types."""
 
-    def __init__(self, classes):
-        self.classes = classes  # storage struct name ("ImageObject") -> class name
-
-    def _object(self, storage):
+    @staticmethod
+    def _object(storage):
+        """The class of a storage struct: ImageObject holds an Image."""
         name = storage.removeprefix("pelkin::")
-        if name in self.classes:
-            return self.classes[name]
         if name.endswith("Object"):
             return name[: -len("Object")]
         raise GenerationError(f"no class for the storage {storage}")
@@ -197,8 +194,8 @@ class Kinds:
             if re.fullmatch(pattern, kind) and stubs[index] is not None:
                 return stubs[index]
         outer, args = split_template(kind)
-        if outer in ("pelkin::Optional", "pelkin::NoneOr") or outer == "pelkin::Converted" or \
-                outer in ("pelkin::RecordKind", "pelkin::ValueKind"):
+        if outer in ("pelkin::Optional", "pelkin::NoneOr", "pelkin::Converted", "pelkin::RecordKind",
+                     "pelkin::ValueKind"):
             inner = args[0]
             # Optional: left out, the parameter converts as if None were given (or takes its
             # default), so its kind alone says whether None is accepted.
@@ -344,7 +341,6 @@ class StubWriter:
         self.stubs = module.__stubs__
         self.class_homes = class_homes
         self.used = set()
-        self.lines = []
 
     def use(self, text):
         for name in re.findall(r"[A-Za-z_][A-Za-z_0-9]*", text):
@@ -372,8 +368,11 @@ class StubWriter:
         first_default = len(names) - len(defaults)
         params = ["self"] if receiver and not static else []
         for i, (name, kind) in enumerate(zip(names, kinds)):
-            stub = TYPES.get(f"{self.module.__name__}.{qualname}({name})") or self.kinds.stub(kind, False)
-            text = f"{name}: {self.use(stub)}"
+            row = TYPES.get(f"{self.module.__name__}.{qualname}({name})")
+            if row is not None and self.kinds.known(kind, False):
+                raise GenerationError(f"{self.module.__name__}.{qualname}({name}) is typed; remove its row of "
+                                      f"tools/stubs-manual/types.txt")
+            text = f"{name}: {self.use(row or self.kinds.stub(kind, False))}"
             if i >= first_default:
                 text += f" = {default_text(defaults[i - first_default])}"
             params.append(text)
@@ -437,10 +436,11 @@ class StubWriter:
         """__new__ of a value type: its parameters are its fields, typed as their setters."""
         if "__new__" not in vars(cls) or cls.__text_signature__ is None:
             return []
-        params = ["cls"]
-        if not inspect.signature(cls).parameters:
+        parameters = inspect.signature(cls).parameters.values()
+        if not parameters:
             return []
-        for parameter in inspect.signature(cls).parameters.values():
+        params = ["cls"]
+        for parameter in parameters:
             kinds = self.stubs.get(f"{cls.__name__}.{parameter.name}")
             if kinds is None or kinds[1] is None:
                 return []
@@ -518,10 +518,9 @@ class StubWriter:
 
     def render(self):
         module = self.module
-        out = []
         for text in self.manual.preamble:
             self.use(text)
-        needs_float = False
+        self.check_manual()
         sections = []
         for name, value in vars(module).items():
             if name.startswith("_"):
@@ -556,6 +555,20 @@ class StubWriter:
             body, "\n".join(constants + aliases)]
         text = [block.strip("\n") for block in blocks if block.strip()]
         return "\n\n".join(text) + "\n"
+
+    def check_manual(self):
+        """A hand-written definition of something the module no longer has is an error."""
+        gone = [name for name in self.manual.functions if name not in vars(self.module)]
+        for class_name in self.manual.classes:
+            cls = vars(self.module).get(class_name)
+            if not isinstance(cls, type):
+                gone.append(class_name)
+                continue
+            gone += [f"{class_name}.{member}" for member in self.manual.members(class_name)
+                     if not hasattr(cls, member) and not member.startswith("__")]
+        if gone:
+            raise GenerationError(f"{self.manual.path.relative_to(ROOT)} defines what {self.module.__name__} "
+                                  f"does not have: {', '.join(gone)}")
 
     def aliases(self):
         """The definitions of the stub-only aliases the stub uses, with those they use."""
@@ -889,14 +902,13 @@ def generate(out_root, with_map=True):
     if unplaced:
         raise GenerationError(f"modules in no layer of tools/gen-api.py's LAYERS: {unplaced}")
     modules = {s: importlib.import_module(f"pelkin.{s}.{s}") for s in shorts}
-    class_homes, storages = {}, {}
+    class_homes = {}
     for s, module in modules.items():
         for name, value in vars(module).items():
             if isinstance(value, type) and defined_here(module, value):
                 class_homes.setdefault(name, module.__name__)
         for name in Manual(MANUAL / f"{s}.pyi").defined - set(ALIASES):
             class_homes.setdefault(name, module.__name__)
-    class_homes["Image"] = "pelkin.image.image"
     files = {}
     for s, module in modules.items():
         manual = Manual(MANUAL / f"{s}.pyi")
@@ -906,7 +918,7 @@ def generate(out_root, with_map=True):
                 raise GenerationError(f"{module.__name__} publishes no __stubs__ and has no hand-written stub")
             files[path] = HEADER + "\n" + manual.source
             continue
-        files[path] = StubWriter(module, manual, Kinds(storages), class_homes).render()
+        files[path] = StubWriter(module, manual, Kinds(), class_homes).render()
     table = homes()
     files["src/pelkin/_homes.py"] = write_homes(table)
     files["src/pelkin/__init__.pyi"] = write_init_stub(table)
