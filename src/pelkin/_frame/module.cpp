@@ -3,7 +3,6 @@
 #include "gate.hpp"
 #include "property.hpp"
 #include <cstring>
-#include <map>
 #include <string>
 
 namespace pelkin {
@@ -20,10 +19,24 @@ InitState g_state = InitState::none;
 int64_t g_interpreter = -1;
 PyObject* g_stubs = nullptr;  // strong: the kinds of what was declared, until bound
 
-// The kinds of declared properties by their closure, registered as their tables are built.
-std::map<const void*, std::pair<const char*, const char*>>& property_kinds() {
-    static std::map<const void*, std::pair<const char*, const char*>> kinds;
-    return kinds;
+// The kinds of declared properties, registered as their tables are built (before the
+// module initialises). A module declares a few hundred at most; beyond the capacity the
+// rest are left out of __stubs__, which the stub generator reports.
+struct PropertyKinds {
+    getter get;
+    setter set;
+    const void* closure;  // null: any
+    detail::KindName get_kind, set_kind;
+};
+PropertyKinds g_property_kinds[2048];
+size_t g_property_count = 0;
+
+const PropertyKinds* find_property_kinds(const PyGetSetDef& def) {
+    for (size_t i = 0; i < g_property_count; ++i) {
+        const PropertyKinds& k = g_property_kinds[i];
+        if (k.get == def.get && k.set == def.set && (k.closure == nullptr || k.closure == def.closure)) return &k;
+    }
+    return nullptr;
 }
 
 bool record_kinds(const char* qualname, PyObject* kinds) {
@@ -49,12 +62,12 @@ bool record_property_kinds(PyObject* module) {
         auto* type = reinterpret_cast<PyTypeObject*>(value);
         if (std::strncmp(type->tp_name, prefix.c_str(), prefix.size()) != 0) continue;
         for (PyGetSetDef* g = type->tp_getset; g != nullptr && g->name != nullptr; ++g) {
-            auto found = property_kinds().find(g->closure);
-            if (found == property_kinds().end()) continue;
-            auto [get, set] = found->second;
+            const PropertyKinds* k = find_property_kinds(*g);
+            if (k == nullptr) continue;
             std::string qualname = std::string(_PyType_Name(type)) + "." + g->name;
-            if (!record_kinds(qualname.c_str(), set ? Py_BuildValue("(ss)", get, set) : Py_BuildValue("(sO)", get, Py_None)))
-                return false;
+            PyObject* kinds = k->set_kind ? Py_BuildValue("(ss)", k->get_kind(), k->set_kind())
+                                          : Py_BuildValue("(sO)", k->get_kind(), Py_None);
+            if (!record_kinds(qualname.c_str(), kinds)) return false;
         }
     }
     return true;
@@ -214,11 +227,11 @@ PyModuleDef g_moduledef = {
 
 namespace detail {
 
-void register_property_kinds(const void* closure, const char* get_kind, const char* set_kind) {
-    property_kinds()[closure] = {get_kind, set_kind};
+void register_property_kinds(getter get, setter set, const void* closure, KindName get_kind,
+                             KindName set_kind) noexcept {
+    if (g_property_count < std::size(g_property_kinds))
+        g_property_kinds[g_property_count++] = {get, set, closure, get_kind, set_kind};
 }
-
-char* closure_name(const char* name) { return strdup(name); }
 
 }  // namespace detail
 

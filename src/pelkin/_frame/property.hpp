@@ -14,11 +14,12 @@ namespace detail {
 [[gnu::cold]] int refuse_delete(void* closure);
 
 // Remembers the C++ kinds of a declared property (its getter's result, its setter's value,
-// null for a read-only one) under `closure`, for the module's __stubs__.
-void register_property_kinds(const void* closure, const char* get_kind, const char* set_kind);
-// A copy of the name that lives for the process: a property's closure, distinct for each
-// declared property even where two of them share a name.
-char* closure_name(const char* name);
+// null for a read-only one) for the module's __stubs__, found again by its accessors (and
+// its closure, when not null). Property tables are built before the module initialises,
+// where nothing may allocate or throw: this stores four pointers, and the names are
+// demangled only when __stubs__ is made.
+using KindName = const char* (*)();
+void register_property_kinds(getter get, setter set, const void* closure, KindName get_kind, KindName set_kind) noexcept;
 
 template <class F> struct Accessor;
 template <class R, class T> struct Accessor<R (*)(T*)> { using self = T; };
@@ -77,18 +78,17 @@ int set(PyObject* self, PyObject* value, void* closure) {
 // `doc` is the property's one-line docstring (every new public property has one).
 template <auto Get>
 PyGetSetDef property(const char* name, const char* doc = nullptr) {
-    char* closure = detail::closure_name(name);
     using R = decltype(Get(nullptr));
-    detail::register_property_kinds(closure, kind_name<R>(), nullptr);
-    return {name, &detail::get<Get>, nullptr, doc, closure};
+    detail::register_property_kinds(&detail::get<Get>, nullptr, nullptr, &kind_name<R>, nullptr);
+    return {name, &detail::get<Get>, nullptr, doc, const_cast<char*>(name)};
 }
 
 template <auto Get, auto Set>
 PyGetSetDef property(const char* name, const char* doc = nullptr) {
-    char* closure = detail::closure_name(name);
     using R = decltype(Get(nullptr));
-    detail::register_property_kinds(closure, kind_name<R>(), kind_name<typename detail::Accessor<decltype(Set)>::value>());
-    return {name, &detail::get<Get>, &detail::set<Set>, doc, closure};
+    using V = typename detail::Accessor<decltype(Set)>::value;
+    detail::register_property_kinds(&detail::get<Get>, &detail::set<Set>, nullptr, &kind_name<R>, &kind_name<V>);
+    return {name, &detail::get<Get>, &detail::set<Set>, doc, const_cast<char*>(name)};
 }
 
 namespace detail {

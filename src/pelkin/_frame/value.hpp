@@ -483,7 +483,7 @@ PyGetSetDef* value_properties(PyGetSetDef* extra = nullptr) {
     static PyGetSetDef defs[field_count<T> + 16] = {};
     int i = 0;
     for (const FieldDef& f : T::fields) {
-        detail::register_property_kinds(&f, f.kind(), f.kind());
+        detail::register_property_kinds(value_field_get, value_field_set, &f, f.kind, f.kind);
         defs[i++] = {f.name, value_field_get, value_field_set, f.doc, const_cast<FieldDef*>(&f)};
     }
     for (; extra != nullptr && extra->name != nullptr; ++extra) defs[i++] = *extra;
