@@ -9,7 +9,7 @@ SOURCES := $(shell find src -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '
                                        -o -path 'src/pelkin/data/*' -o -path 'src/pelkin/examples/assets/*' \)) \
            CMakeLists.txt pyproject.toml
 
-.PHONY: all setup demo test bench clean wheel wheel-check test-asan leakcheck fuzz fuzz-files
+.PHONY: all setup demo test bench clean wheel wheel-check test-asan leakcheck fuzz fuzz-files api
 all: setup
 
 setup: $(VENV)/.pelkin-stamp $(VENV)/.typing-stamp
@@ -46,6 +46,13 @@ RAYLIB_INPUTS := tools/fetch-raylib.sh $(wildcard patches/raylib/*.patch) .deps/
 $(VENV)/.pelkin-stamp: $(VENV)/.tools-stamp .deps/raylib/.built $(SOURCES)
 	$(PY) -m pip install -q --no-build-isolation .
 	touch $@
+
+# What mirrors the C++ declarations (every stub, the package's table and stub, the raylib
+# map), written from the built modules into the source tree, then installed with the
+# package; tests/test_generated.py fails while a committed one is stale.
+api: setup
+	$(PY) tools/gen-api.py
+	$(MAKE) setup
 
 demo: setup
 	$(PY) -m pelkin.demo

@@ -920,6 +920,8 @@ def catalogue():
         add("wm.drawing(any)", None, "wm.drawing({a0})", ["any"], allowed=("TypeError",))
         add("wm.set_target_fps", None, "wm.set_target_fps({a0})", ["int"], allowed=W)
         add("wm.wait_time", None, "wm.wait_time(short_wait({a0}))", ["seconds"], allowed=NUM + ("ValueError",))
+        add("wm.set_random_seed", None, "wm.set_random_seed({a0})", ["int"], allowed=INT)
+        add("wm.get_random_value", None, "wm.get_random_value({a0}, {a1})", ["int", "int"], allowed=INT)
         add("wm.take_screenshot", None, "wm.take_screenshot({a0})", ["path"],
             allowed=("TypeError", "ValueError", "RuntimeError", "OSError", "UnicodeEncodeError"))
         add("wm.set_config_flags", None, "wm.set_config_flags({a0})", ["flags"], allowed=W)

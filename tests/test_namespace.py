@@ -11,12 +11,15 @@ import pelkin
 
 STUB = pathlib.Path(pelkin.__file__).with_suffix(".pyi")
 
+# What the modules loaded are listed without: pelkin._homes, the plain-Python table of names
+# that importing pelkin reads.
+
 
 def test_importing_pelkin_loads_no_extension_module(run_python):
     out = run_python("""
         import sys
         import pelkin
-        print(sorted(m for m in sys.modules if m.startswith("pelkin.")))
+        print(sorted(m for m in sys.modules if m.startswith("pelkin.") and m != "pelkin._homes"))
         print(any("libraylib" in line for line in open("/proc/self/maps")))
     """).stdout.splitlines()
     assert out == ["[]", "False"]
@@ -33,7 +36,7 @@ def test_a_name_loads_only_its_home(run_python, name, loaded):
         import sys
         import pelkin as rl
         rl.{name}
-        print(sorted(m for m in sys.modules if m.startswith("pelkin.")))
+        print(sorted(m for m in sys.modules if m.startswith("pelkin.") and m != "pelkin._homes"))
     """).stdout.strip()
     assert out == repr(loaded)
 

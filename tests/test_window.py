@@ -1,4 +1,5 @@
 """The window sibling: opening, drawing, reading back, and refusing to crash without a window."""
+import ctypes
 import textwrap
 
 import pytest
@@ -857,3 +858,38 @@ def test_dropped_files_without_a_drop(window, run_python):
             else:
                 raise AssertionError("no error without a window")
     """)
+
+
+# raylib's random generator: the same numbers as a C program seeded alike.
+
+def test_seeded_values_are_raylibs_own():
+    import _raylib_c as c
+
+    c.LIB.GetRandomValue.restype = ctypes.c_int
+    c.LIB.GetRandomValue.argtypes = [ctypes.c_int, ctypes.c_int]
+    c.LIB.SetRandomSeed.argtypes = [ctypes.c_uint]
+    wm.set_random_seed(2**32 - 1)
+    drawn = [wm.get_random_value(-5, 1000) for _ in range(20)]
+    c.LIB.SetRandomSeed(2**32 - 1)
+    assert drawn == [c.LIB.GetRandomValue(-5, 1000) for _ in range(20)]
+    assert len(set(drawn)) > 1 and all(-5 <= v <= 1000 for v in drawn)
+    # Bounds in either order, as raylib takes them.
+    assert all(-3 <= wm.get_random_value(4, -3) <= 4 for _ in range(50))
+
+
+@pytest.mark.parametrize("call, error", [
+    (lambda: wm.get_random_value(-2**30, 2**30), ValueError),         # raylib's int span overflows
+    (lambda: wm.get_random_value(2**31 - 1, -2**31), ValueError),
+    (lambda: wm.get_random_value(0, 2**31), OverflowError),
+    (lambda: wm.get_random_value(0, "9"), TypeError),
+    (lambda: wm.set_random_seed(-1), ValueError),
+    (lambda: wm.set_random_seed(2**32), ValueError),
+])
+def test_random_arguments_raylib_cannot_take_are_refused(call, error):
+    with pytest.raises(error):
+        call()
+
+
+def test_widest_random_span_stays_within_its_bounds():
+    low, high = -2**30, 2**30 - 2
+    assert all(low <= wm.get_random_value(low, high) <= high for _ in range(200))

@@ -4,7 +4,8 @@ from enum import IntEnum, IntFlag
 
 __all__ = ["TextureFilter", "TextureWrap", "MouseButton", "MouseCursor", "ConfigFlags", "TraceLogLevel", "Key",
            "GamepadButton", "GamepadAxis", "Gesture", "BlendMode", "NPatchLayout", "CubemapLayout", "PixelFormat",
-           "CameraMode", "CameraProjection", "MaterialMapIndex"]
+           "CameraMode", "CameraProjection", "MaterialMapIndex", "ShaderLocationIndex", "ShaderUniformDataType",
+           "ShaderAttributeDataType"]
 
 
 class TextureFilter(IntEnum):

@@ -1,10 +1,29 @@
 #include "property.hpp"
+#include <cxxabi.h>
 #include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
 
 namespace pelkin {
 
 void argument_type_error(const char* expected, PyObject* got) {
     PyErr_Format(PyExc_TypeError, "Argument must be %.200s, not %.200s", expected, Py_TYPE(got)->tp_name);
+}
+
+// Called while a module initialises, where a C++ exception becomes MemoryError; the name is
+// made before it is stored, so a failed allocation stores nothing.
+const char* demangled_name(const std::type_info& type) {
+    static std::map<std::type_index, std::string> names;
+    auto found = names.find(type);
+    if (found != names.end()) return found->second.c_str();
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> text(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     &std::free);
+    std::string name = status == 0 && text ? text.get() : type.name();
+    return names.emplace(type, std::move(name)).first->second.c_str();
 }
 
 void not_finite_error(double value) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 
 namespace pelkin {
 
@@ -76,6 +77,14 @@ inline bool is_instance(PyObject* obj) {
 
 void argument_type_error(const char* expected, PyObject* got);
 
+// The demangled C++ name of a parameter or result kind ("int", "Vector2",
+// "pelkin::Inst<pelkin::ImageObject>"), kept for the process. Introspection reports it
+// (the module's __stubs__) and tools/gen-api.py maps it to a stub type, so a declaration
+// says its types once, in its body's signature.
+const char* demangled_name(const std::type_info& type);
+template <class K>
+const char* kind_name() { return demangled_name(typeid(K)); }
+
 template <class K> struct Converter;
 
 namespace detail {
@@ -91,6 +100,13 @@ concept AlwaysNamed = Converter<K>::always_named;
 template <class V> struct ToPython {
     static PyObject* convert(const V& value) { return to_python(value); }
 };
+
+// A result of kind V already converted to Python, or null with the error set: the result
+// of a body that can fail (and of a wrapper such as `gated`), typed so that introspection
+// still reports V.
+template <class V> struct Converted { PyObject* obj; };
+template <class V> struct IsConverted : std::false_type {};
+template <class V> struct IsConverted<Converted<V>> : std::true_type {};
 
 // A docstring for method and static_method declarations.
 struct Doc { const char* text; };
@@ -226,6 +242,7 @@ template <class R>
 inline PyObject* result_to_python(R&& r) {
     using V = std::remove_cvref_t<R>;
     if constexpr (std::is_same_v<V, PyObject*>) return r;
+    else if constexpr (IsConverted<V>::value) return r.obj;
     else if constexpr (std::is_same_v<V, Ref>) return r.release();
     else if constexpr (std::is_same_v<V, Status>) return r == Status::ok ? Py_NewRef(Py_None) : nullptr;
     else return ToPython<V>::convert(r);
@@ -321,6 +338,28 @@ consteval int count_names(const char* params) {
     return n;
 }
 
+// The kinds of a body's parameters, receiver excluded, then of its result.
+template <auto Body, class Result = typename Signature<decltype(Body)>::result>
+PyObject* make_kinds() {
+    using S = Signature<decltype(Body)>;
+    using Values = typename S::values;
+    constexpr size_t skip = S::has_receiver ? 1 : 0;
+    constexpr size_t n = std::tuple_size_v<Values> - skip;
+    Ref kinds = steal(PyTuple_New(n + 1));
+    if (!kinds) return nullptr;
+    bool ok = [&]<size_t... I>(std::index_sequence<I...>) {
+        const char* names[] = {kind_name<std::tuple_element_t<skip + I, Values>>()...,
+                               kind_name<Result>()};
+        for (size_t i = 0; i <= n; ++i) {
+            PyObject* name = PyUnicode_FromString(names[i]);
+            if (name == nullptr) return false;
+            PyTuple_SET_ITEM(kinds.get(), static_cast<Py_ssize_t>(i), name);
+        }
+        return true;
+    }(std::make_index_sequence<n>{});
+    return ok ? kinds.release() : nullptr;
+}
+
 template <auto Body>
 consteval FunctionDef declare(const char* name, const char* params, bool is_static,
                               const char* annotation, int line, const char* doc = nullptr) {
@@ -330,7 +369,7 @@ consteval FunctionDef declare(const char* name, const char* params, bool is_stat
     using Values = typename S::values;
     constexpr bool has_optional = first_optional<Values>() < std::tuple_size_v<Values>;
     return FunctionDef{name, &impl<Body>, params, S::has_receiver, is_static, annotation, line,
-                       has_optional ? &make_defaults<Values> : nullptr, doc};
+                       has_optional ? &make_defaults<Values> : nullptr, doc, &make_kinds<Body>};
 }
 
 }  // namespace detail
@@ -361,6 +400,12 @@ template <auto Body>
 consteval FunctionDef static_method(const char* name, const char* params, Doc doc,
                                     std::source_location where = std::source_location::current()) {
     return detail::declare<Body>(name, params, true, nullptr, static_cast<int>(where.line()), doc.text);
+}
+
+template <auto Body>
+consteval FunctionDef static_method(const char* name, const char* params, const char* annotation, Doc doc,
+                                    std::source_location where = std::source_location::current()) {
+    return detail::declare<Body>(name, params, true, annotation, static_cast<int>(where.line()), doc.text);
 }
 
 // A module-level function; `doc` is its one-line docstring (every new public function has one).

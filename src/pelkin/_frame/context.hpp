@@ -19,6 +19,9 @@ PyObject* new_context(Function* factory, Impl begin, Impl end, PyObject* const* 
 
 bool ready_context_type();
 
+// The result kind of a context declaration, for introspection: the context object.
+struct ContextManager {};
+
 namespace detail {
 
 template <auto Begin, auto End>
@@ -43,6 +46,7 @@ consteval FunctionDef context(const char* name, const char* params, const char* 
     static_assert(!detail::Signature<decltype(Begin)>::has_receiver, "a begin body is a function");
     FunctionDef def = detail::declare<Begin>(name, params, false, nullptr, static_cast<int>(where.line()), doc);
     def.impl = &detail::context_factory<Begin, End>;
+    def.kinds = &detail::make_kinds<Begin, ContextManager>;
     return def;
 }
 

@@ -50,6 +50,9 @@ struct FunctionDef {
     // in the message of an argument that fails to convert; the undocumented ones keep
     // the plain messages of the converters.
     const char* doc = nullptr;
+    // The C++ kinds of the parameters (receiver excluded), then of the result, as a tuple
+    // of demangled names: what tools/gen-api.py turns into the stub's types.
+    PyObject* (*kinds)() = nullptr;
 };
 
 // Builds a function object. `owner` is the class name ("Texture"), or nullptr for a

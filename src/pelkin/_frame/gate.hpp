@@ -147,13 +147,15 @@ namespace detail {
 
 template <class Guard, auto Body, class F = decltype(Body)> struct Guarded;
 template <class Guard, auto Body, class R, class... A> struct Guarded<Guard, Body, R (*)(A...)> {
-    // A body that could not fail can now: void becomes Status, a value becomes PyObject*.
-    using Result = std::conditional_t<std::is_void_v<R> || std::is_same_v<R, Status>, Status, PyObject*>;
+    // A body that could not fail can now: void becomes Status, a value becomes its Python
+    // object (or null), still typed by the value's kind for introspection.
+    using Result = std::conditional_t<std::is_void_v<R> || std::is_same_v<R, Status>, Status,
+                                      Converted<std::remove_cvref_t<R>>>;
     static Result call(A... args) {
         Guard guard;
         if (!guard) [[unlikely]] {
             if constexpr (std::is_same_v<Result, Status>) return Status::error;
-            else return nullptr;
+            else return Result{nullptr};
         }
         if constexpr (std::is_void_v<R>) {
             Body(args...);
@@ -161,7 +163,7 @@ template <class Guard, auto Body, class R, class... A> struct Guarded<Guard, Bod
         } else if constexpr (std::is_same_v<R, Status>) {
             return Body(args...);
         } else {
-            return result_to_python(Body(args...));
+            return Result{result_to_python(Body(args...))};
         }
     }
 };

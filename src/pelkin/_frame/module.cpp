@@ -1,6 +1,7 @@
 #include "module.hpp"
 #include "context.hpp"
 #include "gate.hpp"
+#include "property.hpp"
 #include <cstring>
 #include <string>
 
@@ -16,6 +17,69 @@ PyObject* g_module = nullptr;  // strong
 PyObject* g_dict = nullptr;    // borrowed from g_module
 InitState g_state = InitState::none;
 int64_t g_interpreter = -1;
+PyObject* g_stubs = nullptr;  // strong: the kinds of what was declared, until bound
+
+// The kinds of declared properties, registered as their tables are built (before the
+// module initialises). A module declares a few hundred at most; beyond the capacity the
+// rest are left out of __stubs__, which the stub generator reports.
+struct PropertyKinds {
+    getter get;
+    setter set;
+    const void* closure;  // null: any
+    detail::KindName get_kind, set_kind;
+};
+PropertyKinds g_property_kinds[2048];
+size_t g_property_count = 0;
+
+const PropertyKinds* find_property_kinds(const PyGetSetDef& def) {
+    for (size_t i = 0; i < g_property_count; ++i) {
+        const PropertyKinds& k = g_property_kinds[i];
+        if (k.get == def.get && k.set == def.set && (k.closure == nullptr || k.closure == def.closure)) return &k;
+    }
+    return nullptr;
+}
+
+bool record_kinds(const char* qualname, PyObject* kinds) {
+    if (kinds == nullptr) return false;
+    Ref owned = steal(kinds);
+    if (g_stubs == nullptr && (g_stubs = PyDict_New()) == nullptr) return false;
+    return PyDict_SetItemString(g_stubs, qualname, owned.get()) == 0;
+}
+
+bool record_function_kinds(const char* owner, const FunctionDef& def) {
+    if (def.kinds == nullptr) return true;
+    std::string qualname = owner ? std::string(owner) + "." + def.name : std::string(def.name);
+    return record_kinds(qualname.c_str(), def.kinds());
+}
+
+// The declared properties of the module's own types.
+bool record_property_kinds(PyObject* module) {
+    std::string prefix = std::string(g_def->full_name) + ".";
+    PyObject *key, *value;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(PyModule_GetDict(module), &pos, &key, &value)) {
+        if (!PyType_Check(value)) continue;
+        auto* type = reinterpret_cast<PyTypeObject*>(value);
+        if (std::strncmp(type->tp_name, prefix.c_str(), prefix.size()) != 0) continue;
+        for (PyGetSetDef* g = type->tp_getset; g != nullptr && g->name != nullptr; ++g) {
+            const PropertyKinds* k = find_property_kinds(*g);
+            if (k == nullptr) continue;
+            std::string qualname = std::string(_PyType_Name(type)) + "." + g->name;
+            PyObject* kinds = k->set_kind ? Py_BuildValue("(ss)", k->get_kind(), k->set_kind())
+                                          : Py_BuildValue("(sO)", k->get_kind(), Py_None);
+            if (!record_kinds(qualname.c_str(), kinds)) return false;
+        }
+    }
+    return true;
+}
+
+bool publish_stubs(PyObject* module) {
+    bool ok = !g_def->publish_stubs ||
+              (record_property_kinds(module) && (g_stubs != nullptr || (g_stubs = PyDict_New()) != nullptr) &&
+               PyDict_SetItemString(PyModule_GetDict(module), "__stubs__", g_stubs) == 0);
+    Py_CLEAR(g_stubs);
+    return ok;
+}
 
 int copy_spec_attr(PyObject* spec, PyObject* module, const char* from, const char* to, bool allow_none) {
     Ref value = steal(PyObject_GetAttrString(spec, from));
@@ -116,6 +180,7 @@ int module_exec(PyObject* module) {
         try {
             if (g_def->exec != nullptr && !g_def->exec(module)) return false;
             if (!install_module_functions(g_def->functions)) return false;
+            if (!publish_stubs(module)) return false;
         } catch (...) {
             set_error_from_cpp_exception();
             return false;
@@ -133,6 +198,7 @@ int module_exec(PyObject* module) {
         add_traceback(name, 1);
     }
     // A later import starts over with a fresh module object.
+    Py_CLEAR(g_stubs);
     Py_CLEAR(g_module);
     g_dict = nullptr;
     g_state = InitState::none;
@@ -158,6 +224,16 @@ PyModuleDef g_moduledef = {
 };
 
 }  // namespace
+
+namespace detail {
+
+void register_property_kinds(getter get, setter set, const void* closure, KindName get_kind,
+                             KindName set_kind) noexcept {
+    if (g_property_count < std::size(g_property_kinds))
+        g_property_kinds[g_property_count++] = {get, set, closure, get_kind, set_kind};
+}
+
+}  // namespace detail
 
 const ModuleDef& current_module() { return *g_def; }
 
@@ -305,7 +381,7 @@ PyObject* staticmethod_builtin = nullptr;
 
 static bool set_in_type(PyTypeObject& type, const char* class_name, const FunctionDef& def) {
     Ref f = steal(new_function(def, class_name));
-    if (!f) return false;
+    if (!f || !record_function_kinds(class_name, def)) return false;
     if (def.is_static) {
         if (staticmethod_builtin == nullptr) {
             PyErr_SetString(PyExc_NameError, "name 'staticmethod' is not defined");
@@ -327,7 +403,7 @@ bool install_methods(PyTypeObject& type, const char* class_name, std::span<const
 bool install_module_functions(std::span<const FunctionDef> defs) {
     for (const FunctionDef& def : defs) {
         Ref f = steal(new_function(def, nullptr));
-        if (!f || !bind(def.name, f.get())) return false;
+        if (!f || !record_function_kinds(nullptr, def) || !bind(def.name, f.get())) return false;
     }
     return true;
 }

@@ -34,6 +34,10 @@ struct ModuleDef {
     bool (*exec)(PyObject* module);
     // Module-level functions, bound after `exec` has run.
     std::span<const FunctionDef> functions;
+    // Binds __stubs__: {qualified name: kinds} of every declared function (its parameters',
+    // then its result's) and property (getter's, setter's or None), what tools/gen-api.py
+    // writes the stub from. Off for the modules whose namespace is fixed name by name.
+    bool publish_stubs = true;
 };
 
 // The prefix of traceback entries of properties and destruction: the type's full name,

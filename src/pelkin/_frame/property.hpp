@@ -13,6 +13,14 @@ namespace detail {
 [[gnu::cold]] void property_traceback(void* closure, const char* accessor);
 [[gnu::cold]] int refuse_delete(void* closure);
 
+// Remembers the C++ kinds of a declared property (its getter's result, its setter's value,
+// null for a read-only one) for the module's __stubs__, found again by its accessors (and
+// its closure, when not null). Property tables are built before the module initialises,
+// where nothing may allocate or throw: this stores four pointers, and the names are
+// demangled only when __stubs__ is made.
+using KindName = const char* (*)();
+void register_property_kinds(getter get, setter set, const void* closure, KindName get_kind, KindName set_kind) noexcept;
+
 template <class F> struct Accessor;
 template <class R, class T> struct Accessor<R (*)(T*)> { using self = T; };
 template <class R, class T, class V> struct Accessor<R (*)(T*, V)> {
@@ -70,11 +78,16 @@ int set(PyObject* self, PyObject* value, void* closure) {
 // `doc` is the property's one-line docstring (every new public property has one).
 template <auto Get>
 PyGetSetDef property(const char* name, const char* doc = nullptr) {
+    using R = decltype(Get(nullptr));
+    detail::register_property_kinds(&detail::get<Get>, nullptr, nullptr, &kind_name<R>, nullptr);
     return {name, &detail::get<Get>, nullptr, doc, const_cast<char*>(name)};
 }
 
 template <auto Get, auto Set>
 PyGetSetDef property(const char* name, const char* doc = nullptr) {
+    using R = decltype(Get(nullptr));
+    using V = typename detail::Accessor<decltype(Set)>::value;
+    detail::register_property_kinds(&detail::get<Get>, &detail::set<Set>, nullptr, &kind_name<R>, &kind_name<V>);
     return {name, &detail::get<Get>, &detail::set<Set>, doc, const_cast<char*>(name)};
 }
 

@@ -23,6 +23,7 @@
 #pragma once
 #include "args.hpp"
 #include "object.hpp"
+#include "property.hpp"
 #include "record.hpp"
 #include <raylib.h>
 #include <algorithm>
@@ -173,6 +174,7 @@ struct FieldDef {
     bool (*set)(void* record, PyObject* value);
     PyObject* (*state)(const void* record);  // the pickled form: numbers and tuples of numbers
     bool (*equal)(const void* a, const void* b);
+    const char* (*kind)();  // the field's kind, for the module's __stubs__
 };
 
 namespace detail {
@@ -197,6 +199,7 @@ constexpr FieldDef field(const char* name, const char* doc) {
         [](const void* a, const void* b) -> bool {
             return Kind::equal(static_cast<const R*>(a)->*Member, static_cast<const R*>(b)->*Member);
         },
+        &kind_name<Kind>,
     };
 }
 
@@ -479,8 +482,10 @@ template <class T>
 PyGetSetDef* value_properties(PyGetSetDef* extra = nullptr) {
     static PyGetSetDef defs[field_count<T> + 16] = {};
     int i = 0;
-    for (const FieldDef& f : T::fields)
+    for (const FieldDef& f : T::fields) {
+        detail::register_property_kinds(value_field_get, value_field_set, &f, f.kind, f.kind);
         defs[i++] = {f.name, value_field_get, value_field_set, f.doc, const_cast<FieldDef*>(&f)};
+    }
     for (; extra != nullptr && extra->name != nullptr; ++extra) defs[i++] = *extra;
     return defs;
 }

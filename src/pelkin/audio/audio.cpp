@@ -244,6 +244,7 @@ const ModuleDef aud_module = {
     .source_file = __FILE__,
     .builtins = {},
     .exec = aud_exec,
+    .publish_stubs = false,
 };
 
 }  // namespace

@@ -240,17 +240,17 @@ PyGetSetDef aut_properties[] = {
 };
 
 constexpr FunctionDef aut_methods[] = {
-    static_method<aut_load>("load", "path", Doc{"Loads an event file; None gives an empty list."}),
-    method<aut_unload>("unload", "", Doc{"Frees the events now (clearing the list from recording if set)."}),
-    method<aut_export>("export", "path", Doc{"Writes the events as a text file."}),
+    static_method<aut_load>("load", "path", Doc{"Loads an event file; None gives an empty list (LoadAutomationEventList)."}),
+    method<aut_unload>("unload", "", Doc{"Frees the events now (clearing the list from recording if set; UnloadAutomationEventList)."}),
+    method<aut_export>("export", "path", Doc{"Writes the events as a text file (ExportAutomationEventList)."}),
 };
 
 constexpr FunctionDef aut_functions[] = {
-    function<any_thread_gated<aut_set_list>>("set_automation_event_list", "list", "Sets the list to record into (None: no list)."),
-    function<any_thread_gated<aut_set_base_frame>>("set_automation_event_base_frame", "frame", "Sets the frame counter recording starts from."),
-    function<any_thread_gated<aut_start_recording>>("start_automation_event_recording", "", "Starts recording input events into the set list."),
-    function<any_thread_gated<aut_stop_recording>>("stop_automation_event_recording", "", "Stops recording input events."),
-    function<gated<aut_play>>("play_automation_event", "event", "Plays one (frame, type, params) event into the input state."),
+    function<any_thread_gated<aut_set_list>>("set_automation_event_list", "list", "Sets the list to record into (None: no list; SetAutomationEventList)."),
+    function<any_thread_gated<aut_set_base_frame>>("set_automation_event_base_frame", "frame", "Sets the frame counter recording starts from (SetAutomationEventBaseFrame)."),
+    function<any_thread_gated<aut_start_recording>>("start_automation_event_recording", "", "Starts recording input events into the set list (StartAutomationEventRecording)."),
+    function<any_thread_gated<aut_stop_recording>>("stop_automation_event_recording", "", "Stops recording input events (StopAutomationEventRecording)."),
+    function<gated<aut_play>>("play_automation_event", "event", "Plays one (frame, type, params) event into the input state (PlayAutomationEvent)."),
 };
 
 // Module initialisation.

@@ -143,24 +143,24 @@ PyObject* col_normalize(::Color color) {
 ::Color col_get_color(HexValue hex_value) { return GetColor(hex_value.value); }
 
 constexpr FunctionDef col_functions[] = {
-    function<Fade>("fade", "color, alpha", "The colour with its alpha multiplied by alpha (0.0 to 1.0)."),
-    function<ColorAlpha>("color_alpha", "color, alpha", "The colour with its alpha multiplied by alpha (0.0 to 1.0)."),
+    function<Fade>("fade", "color, alpha", "The colour with its alpha multiplied by alpha, 0.0 to 1.0 (Fade)."),
+    function<ColorAlpha>("color_alpha", "color, alpha", "The colour with its alpha multiplied by alpha, 0.0 to 1.0 (ColorAlpha)."),
     function<ColorFromHSV>("color_from_hsv", "hue, saturation, value",
-                           "The colour of hue (0 to 360), saturation and value (0.0 to 1.0)."),
-    function<ColorToHSV>("color_to_hsv", "color", "The colour's hue, saturation and value as a Vector3."),
-    function<ColorTint>("color_tint", "color, tint", "The colour multiplied by tint."),
+                           "The colour of hue (0 to 360), saturation and value (0.0 to 1.0; ColorFromHSV)."),
+    function<ColorToHSV>("color_to_hsv", "color", "The colour's hue, saturation and value as a Vector3 (ColorToHSV)."),
+    function<ColorTint>("color_tint", "color, tint", "The colour multiplied by tint (ColorTint)."),
     function<ColorBrightness>("color_brightness", "color, factor",
-                              "The colour brightened (factor up to 1.0) or darkened (down to -1.0)."),
-    function<ColorContrast>("color_contrast", "color, contrast", "The colour with contrast corrected (-1.0 to 1.0)."),
-    function<ColorAlphaBlend>("color_alpha_blend", "dst, src, tint", "src tinted and alpha-blended over dst."),
+                              "The colour brightened (factor up to 1.0) or darkened (down to -1.0; ColorBrightness)."),
+    function<ColorContrast>("color_contrast", "color, contrast", "The colour with contrast corrected (-1.0 to 1.0; ColorContrast)."),
+    function<ColorAlphaBlend>("color_alpha_blend", "dst, src, tint", "src tinted and alpha-blended over dst (ColorAlphaBlend)."),
     function<ColorLerp>("color_lerp", "color1, color2, factor",
-                        "The colour factor (0.0 to 1.0) of the way from color1 to color2."),
-    function<col_to_int>("color_to_int", "color", "The colour as the number 0xRRGGBBAA."),
-    function<col_get_color>("get_color", "hex_value", "The colour of the number 0xRRGGBBAA."),
-    function<ColorIsEqual>("color_is_equal", "col1, col2", "Whether two colours have the same four channels."),
-    function<col_normalize>("color_normalize", "color", "The channels as four floats 0.0 to 1.0."),
+                        "The colour factor (0.0 to 1.0) of the way from color1 to color2 (ColorLerp)."),
+    function<col_to_int>("color_to_int", "color", "The colour as the number 0xRRGGBBAA (ColorToInt)."),
+    function<col_get_color>("get_color", "hex_value", "The colour of the number 0xRRGGBBAA (GetColor)."),
+    function<ColorIsEqual>("color_is_equal", "col1, col2", "Whether two colours have the same four channels (ColorIsEqual)."),
+    function<col_normalize>("color_normalize", "color", "The channels as four floats 0.0 to 1.0 (ColorNormalize)."),
     function<col_from_normalized>("color_from_normalized", "normalized",
-                                  "The colour of four channels given as floats 0.0 to 1.0."),
+                                  "The colour of four channels given as floats 0.0 to 1.0 (ColorFromNormalized)."),
 };
 
 // raylib's named colours, from raylib.h's own definitions.

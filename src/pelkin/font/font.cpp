@@ -537,7 +537,7 @@ PyObject* atl_get_font(AtlasObject* self) { return Py_NewRef(self->_font); }
 // The type objects and their tables.
 
 PyGetSetDef fnt_properties[] = {
-    property<fnt_get_valid>("valid", "Whether the font is loaded in the open window."),
+    property<fnt_get_valid>("valid", "Whether the font is loaded in the open window (IsFontValid)."),
     property<fnt_get_record<&Font::baseSize>>("base_size", "The size the glyphs were rasterised at, in pixels."),
     property<fnt_get_record<&Font::glyphCount>>("glyph_count", "The number of glyphs."),
     property<fnt_get_record<&Font::glyphPadding>>("glyph_padding", "The padding around each glyph in the atlas."),
@@ -546,23 +546,23 @@ PyGetSetDef fnt_properties[] = {
 };
 
 constexpr FunctionDef fnt_methods[] = {
-    method<any_thread_gated<fnt_unload>>("unload", "", Doc{"Releases the font's glyphs and atlas."}),
-    static_method<gated<fnt_load>>("load", "file_name", Doc{"Loads a font file (TTF, OTF, BMFont or image font)."}),
+    method<any_thread_gated<fnt_unload>>("unload", "", Doc{"Releases the font's glyphs and atlas (UnloadFont)."}),
+    static_method<gated<fnt_load>>("load", "file_name", Doc{"Loads a font file (TTF, OTF, BMFont or image font; LoadFont)."}),
     static_method<gated<fnt_load_ex>>("load_ex", "file_name, font_size, codepoints",
-                               Doc{"Loads a TTF or OTF font at a size, with the given codepoints."}),
+                               Doc{"Loads a TTF or OTF font at a size, with the given codepoints (LoadFontEx)."}),
     static_method<gated<fnt_load_from_image>>("load_from_image", "image, key, first_char",
-                                       Doc{"Loads an image font whose glyphs are separated by the key colour."}),
+                                       Doc{"Loads an image font whose glyphs are separated by the key colour (LoadFontFromImage)."}),
     static_method<gated<fnt_load_from_memory>>("load_from_memory", "file_type, data, font_size, codepoints",
-                                        Doc{"Loads a TTF or OTF font from a buffer; file_type is '.ttf' or '.otf'."}),
-    static_method<any_thread_gated<fnt_default>>("default", "", Doc{"raylib's default font of the open window."}),
+                                        Doc{"Loads a TTF or OTF font from a buffer; file_type is '.ttf' or '.otf' (LoadFontFromMemory)."}),
+    static_method<any_thread_gated<fnt_default>>("default", "", Doc{"raylib's default font of the open window (GetFontDefault)."}),
     method<any_thread_gated<fnt_get_glyph_index>>("get_glyph_index", "codepoint",
-                                Doc{"The index of the codepoint's glyph ('?' when the font lacks it)."}),
-    method<any_thread_gated<fnt_get_glyph_info>>("get_glyph_info", "codepoint", Doc{"The codepoint's glyph: metrics and image."}),
+                                Doc{"The index of the codepoint's glyph ('?' when the font lacks it; GetGlyphIndex)."}),
+    method<any_thread_gated<fnt_get_glyph_info>>("get_glyph_info", "codepoint", Doc{"The codepoint's glyph: metrics and image (GetGlyphInfo)."}),
     method<any_thread_gated<fnt_get_glyph_atlas_rec>>("get_glyph_atlas_rec", "codepoint",
-                                    Doc{"The rectangle of the codepoint's glyph in the atlas."}),
+                                    Doc{"The rectangle of the codepoint's glyph in the atlas (GetGlyphAtlasRec)."}),
     static_method<fnt_load_data>("load_data", "file_data, font_size, codepoints, font_type",
-                                 Doc{"Rasterises a TTF or OTF font's glyphs into a list of GlyphInfo (no atlas)."}),
-    method<any_thread_gated<fnt_export_as_code>>("export_as_code", "file_name", Doc{"Writes the font as a C header file."}),
+                                 Doc{"Rasterises a TTF or OTF font's glyphs into a list of GlyphInfo (no atlas; LoadFontData)."}),
+    method<any_thread_gated<fnt_export_as_code>>("export_as_code", "file_name", Doc{"Writes the font as a C header file (ExportFontAsCode)."}),
 };
 
 PyGetSetDef atl_properties[] = {

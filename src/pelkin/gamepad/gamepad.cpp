@@ -148,21 +148,21 @@ void gpd_set_vibration(GamepadObject*, int gamepad, float left_motor, float righ
 }
 
 constexpr FunctionDef gpd_methods[] = {
-    method<any_thread_gated<gpd_available>>("available", "gamepad", Doc{"Whether the gamepad is connected."}),
-    method<any_thread_gated<gpd_name>>("name", "gamepad", Doc{"The gamepad's internal name, \"\" when absent."}),
+    method<any_thread_gated<gpd_available>>("available", "gamepad", Doc{"Whether the gamepad is connected (IsGamepadAvailable)."}),
+    method<any_thread_gated<gpd_name>>("name", "gamepad", Doc{"The gamepad's internal name, \"\" when absent (GetGamepadName)."}),
     method<any_thread_gated<gpd_button<IsGamepadButtonPressed>>>("pressed", "gamepad, button",
-                                               Doc{"Whether the button went down since the last frame."}),
-    method<any_thread_gated<gpd_button<IsGamepadButtonDown>>>("down", "gamepad, button", Doc{"Whether the button is held down."}),
+                                               Doc{"Whether the button went down since the last frame (IsGamepadButtonPressed)."}),
+    method<any_thread_gated<gpd_button<IsGamepadButtonDown>>>("down", "gamepad, button", Doc{"Whether the button is held down (IsGamepadButtonDown)."}),
     method<any_thread_gated<gpd_button<IsGamepadButtonReleased>>>("released", "gamepad, button",
-                                                Doc{"Whether the button went up since the last frame."}),
+                                                Doc{"Whether the button went up since the last frame (IsGamepadButtonReleased)."}),
     method<any_thread_gated<gpd_button<IsGamepadButtonUp>>>("up", "gamepad, button",
-                                          Doc{"Whether the button of a connected gamepad is not held down."}),
-    method<any_thread_gated<gpd_axis_count>>("axis_count", "gamepad", Doc{"The number of axes of the gamepad, 0 when absent."}),
-    method<any_thread_gated<gpd_axis_movement>>("axis_movement", "gamepad, axis", Doc{"The axis position, -1.0 to 1.0."}),
+                                          Doc{"Whether the button of a connected gamepad is not held down (IsGamepadButtonUp)."}),
+    method<any_thread_gated<gpd_axis_count>>("axis_count", "gamepad", Doc{"The number of axes of the gamepad, 0 when absent (GetGamepadAxisCount)."}),
+    method<any_thread_gated<gpd_axis_movement>>("axis_movement", "gamepad, axis", Doc{"The axis position, -1.0 to 1.0 (GetGamepadAxisMovement)."}),
     method<any_thread_gated<gpd_set_mappings>>("set_mappings", "mappings",
-                             Doc{"Adds SDL_GameControllerDB mapping lines; 1 when raylib took them all."}),
+                             Doc{"Adds SDL_GameControllerDB mapping lines; 1 when raylib took them all (SetGamepadMappings)."}),
     method<any_thread_gated<gpd_set_vibration>>("set_vibration", "gamepad, left_motor, right_motor, duration",
-                              Doc{"Vibrates both motors for `duration` seconds where the platform can."}),
+                              Doc{"Vibrates both motors for `duration` seconds where the platform can (SetGamepadVibration)."}),
 };
 
 // ---- properties
@@ -170,7 +170,7 @@ constexpr FunctionDef gpd_methods[] = {
 int gpd_get_last_button_pressed(GamepadObject*) { return GetGamepadButtonPressed(); }
 
 PyGetSetDef gpd_properties[] = {
-    property<any_thread_gated<gpd_get_last_button_pressed>>("last_button_pressed", "The last button pressed on any gamepad."),
+    property<any_thread_gated<gpd_get_last_button_pressed>>("last_button_pressed", "The last button pressed on any gamepad (GetGamepadButtonPressed)."),
     {},
 };
 

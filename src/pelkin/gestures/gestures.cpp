@@ -34,18 +34,18 @@ auto ges_ask() {
 
 constexpr FunctionDef ges_functions[] = {
     function<any_thread_gated<ges_set_gestures_enabled>>("set_gestures_enabled", "flags",
-                                       "Chooses the gestures to detect, an or-ed set of Gesture flags."),
+                                       "Chooses the gestures to detect, an or-ed set of Gesture flags (SetGesturesEnabled)."),
     function<any_thread_gated<ges_is_gesture_detected>>("is_gesture_detected", "gesture",
-                                      "Whether the enabled gesture being detected is `gesture`."),
-    function<any_thread_gated<ges_ask<GetGestureDetected>>>("get_gesture_detected", "", "The enabled gesture being detected, 0 for none."),
-    function<any_thread_gated<ges_ask<GetGestureHoldDuration>>>("get_gesture_hold_duration", "", "Seconds the current hold has lasted."),
+                                      "Whether the enabled gesture being detected is `gesture` (IsGestureDetected)."),
+    function<any_thread_gated<ges_ask<GetGestureDetected>>>("get_gesture_detected", "", "The enabled gesture being detected, 0 for none (GetGestureDetected)."),
+    function<any_thread_gated<ges_ask<GetGestureHoldDuration>>>("get_gesture_hold_duration", "", "Seconds the current hold has lasted (GetGestureHoldDuration)."),
     function<any_thread_gated<ges_ask<GetGestureDragVector>>>("get_gesture_drag_vector", "",
-                                            "The drag's movement in fractions of the screen."),
+                                            "The drag's movement in fractions of the screen (GetGestureDragVector)."),
     function<any_thread_gated<ges_ask<GetGestureDragAngle>>>("get_gesture_drag_angle", "",
-                                           "The last swipe's angle in degrees, counter-clockwise from the right."),
+                                           "The last swipe's angle in degrees, counter-clockwise from the right (GetGestureDragAngle)."),
     function<any_thread_gated<ges_ask<GetGesturePinchVector>>>("get_gesture_pinch_vector", "",
-                                             "The vector between the two points of a pinch."),
-    function<any_thread_gated<ges_ask<GetGesturePinchAngle>>>("get_gesture_pinch_angle", "", "The pinch's angle in degrees."),
+                                             "The vector between the two points of a pinch (GetGesturePinchVector)."),
+    function<any_thread_gated<ges_ask<GetGesturePinchAngle>>>("get_gesture_pinch_angle", "", "The pinch's angle in degrees (GetGesturePinchAngle)."),
 };
 
 const ModuleDef ges_module = {

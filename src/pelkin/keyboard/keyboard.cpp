@@ -35,15 +35,15 @@ PyObject* kbd_key_name(KeyboardObject*, int key) {
 }
 
 constexpr FunctionDef kbd_methods[] = {
-    method<any_thread_gated<kbd_key<IsKeyPressed>>>("pressed", "key", Doc{"Whether the key went down since the last frame."}),
-    method<any_thread_gated<kbd_key<IsKeyPressedRepeat>>>("pressed_repeat", "key", Doc{"Whether the key repeated since the last frame."}),
-    method<any_thread_gated<kbd_key<IsKeyDown>>>("down", "key", Doc{"Whether the key is held down."}),
-    method<any_thread_gated<kbd_key<IsKeyReleased>>>("released", "key", Doc{"Whether the key went up since the last frame."}),
-    method<any_thread_gated<kbd_key<IsKeyUp>>>("up", "key", Doc{"Whether the key is not held down."}),
-    method<any_thread_gated<kbd_key_pressed>>("key_pressed", "", Doc{"Takes the next key code from this frame's queue, 0 when empty."}),
+    method<any_thread_gated<kbd_key<IsKeyPressed>>>("pressed", "key", Doc{"Whether the key went down since the last frame (IsKeyPressed)."}),
+    method<any_thread_gated<kbd_key<IsKeyPressedRepeat>>>("pressed_repeat", "key", Doc{"Whether the key repeated since the last frame (IsKeyPressedRepeat)."}),
+    method<any_thread_gated<kbd_key<IsKeyDown>>>("down", "key", Doc{"Whether the key is held down (IsKeyDown)."}),
+    method<any_thread_gated<kbd_key<IsKeyReleased>>>("released", "key", Doc{"Whether the key went up since the last frame (IsKeyReleased)."}),
+    method<any_thread_gated<kbd_key<IsKeyUp>>>("up", "key", Doc{"Whether the key is not held down (IsKeyUp)."}),
+    method<any_thread_gated<kbd_key_pressed>>("key_pressed", "", Doc{"Takes the next key code from this frame's queue, 0 when empty (GetKeyPressed)."}),
     method<any_thread_gated<kbd_char_pressed>>("char_pressed", "",
-                             Doc{"Takes the next Unicode code point from this frame's queue, 0 when empty."}),
-    method<any_thread_gated<kbd_key_name>>("key_name", "key", Doc{"The key's name in the current layout, \"\" where unsupported."}),
+                             Doc{"Takes the next Unicode code point from this frame's queue, 0 when empty (GetCharPressed)."}),
+    method<any_thread_gated<kbd_key_name>>("key_name", "key", Doc{"The key's name in the current layout, \"\" where unsupported (GetKeyName)."}),
 };
 
 // ---- module initialisation

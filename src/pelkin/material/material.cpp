@@ -284,7 +284,7 @@ constexpr FunctionDef mat_methods[] = {
     method<mat_set_map_color>("set_map_color", "map_type, color", Doc{"Sets the colour of a map."}),
     method<mat_map_value>("map_value", "map_type", Doc{"The value of a map."}),
     method<mat_set_map_value>("set_map_value", "map_type, value", Doc{"Sets the value of a map."}),
-    method<mat_unload>("unload", "", Doc{"Releases the material now; a Model's material is released by its model."}),
+    method<mat_unload>("unload", "", Doc{"Releases the material now; a Model's material is released by its model (UnloadMaterial)."}),
 };
 
 // Module initialisation.

@@ -403,7 +403,7 @@ constexpr FunctionDef mesh_methods[] = {
     method<mesh_draw>("draw", "material, transform", Doc{"Draws the mesh with a material (DrawMesh)."}),
     method<mesh_draw_instanced>("draw_instanced", "material, transforms",
                                 Doc{"Draws the mesh once per transform (DrawMeshInstanced)."}),
-    method<mesh_unload>("unload", "", Doc{"Releases the mesh now; a Model's mesh is released by its model."}),
+    method<mesh_unload>("unload", "", Doc{"Releases the mesh now; a Model's mesh is released by its model (UnloadMesh)."}),
 };
 
 constexpr FunctionDef mesh_functions[] = {

@@ -96,7 +96,7 @@ PyGetSetDef anim_properties[] = {
 
 constexpr FunctionDef anim_methods[] = {
     static_method<anim_load>("load", "file_name", Doc{"The animations of a model file, as a list (LoadModelAnimations)."}),
-    method<anim_unload>("unload", "", Doc{"Releases the animation's poses now."}),
+    method<anim_unload>("unload", "", Doc{"Releases the animation's poses now (UnloadModelAnimations)."}),
 };
 
 // Module initialisation.

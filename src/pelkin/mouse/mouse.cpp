@@ -320,6 +320,7 @@ const ModuleDef mou_module = {
     .source_file = __FILE__,
     .builtins = {},
     .exec = mou_exec,
+    .publish_stubs = false,
 };
 
 }  // namespace

@@ -369,6 +369,7 @@ const ModuleDef mus_module = {
     .source_file = __FILE__,
     .builtins = mus_builtins,
     .exec = mus_exec,
+    .publish_stubs = false,
 };
 
 }  // namespace

@@ -9,7 +9,6 @@ namespace {
 PyTypeObject rectangle_type{};
 RectangleTable rectangle_table{};
 
-RectangleObject* rec_of(PyObject* obj) { return reinterpret_cast<RectangleObject*>(obj); }
 // Rectangle cannot be subclassed, so the exact type test is the whole instance test.
 bool rec_check(PyObject* obj) { return Py_IS_TYPE(obj, &rectangle_type); }
 
@@ -93,9 +92,9 @@ constexpr FunctionDef rec_methods[] = {
 // ---- raylib's rectangle collision functions
 
 constexpr FunctionDef rec_functions[] = {
-    function<CheckCollisionRecs>("check_collision_recs", "rec1, rec2", "Whether two rectangles overlap."),
-    function<CheckCollisionPointRec>("check_collision_point_rec", "point, rec", "Whether a point is inside a rectangle."),
-    function<GetCollisionRec>("get_collision_rec", "rec1, rec2", "The overlap of two rectangles (empty if none)."),
+    function<CheckCollisionRecs>("check_collision_recs", "rec1, rec2", "Whether two rectangles overlap (CheckCollisionRecs)."),
+    function<CheckCollisionPointRec>("check_collision_point_rec", "point, rec", "Whether a point is inside a rectangle (CheckCollisionPointRec)."),
+    function<GetCollisionRec>("get_collision_rec", "rec1, rec2", "The overlap of two rectangles (empty if none; GetCollisionRec)."),
 };
 
 // ---- module initialisation

@@ -286,6 +286,7 @@ const ModuleDef snd_module = {
     .source_file = __FILE__,
     .builtins = snd_builtins,
     .exec = snd_exec,
+    .publish_stubs = false,
 };
 
 }  // namespace

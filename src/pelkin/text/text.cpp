@@ -238,29 +238,28 @@ PyObject* txt_gen_image_font_atlas(AtlasGlyphs& glyphs, int font_size, int paddi
 }
 
 constexpr FunctionDef txt_functions[] = {
-    function<on_window<txt_draw_fps>>("draw_fps", "x, y", "Draws the frames per second at (x, y)."),
+    function<on_window<txt_draw_fps>>("draw_fps", "x, y", "Draws the frames per second at (x, y; DrawFPS)."),
     function<on_window<txt_draw_text>>("draw_text", "text, x, y, font_size, color",
-                                   "Draws text with the default font."),
+                                   "Draws text with the default font (DrawText)."),
     function<on_window<txt_draw_text_ex>>("draw_text_ex", "font, text, position, font_size, spacing, tint",
-                                      "Draws text with a font, size and spacing."),
+                                      "Draws text with a font, size and spacing (DrawTextEx)."),
     function<on_window<txt_draw_text_pro>>(
         "draw_text_pro", "font, text, position, origin, rotation, font_size, spacing, tint",
-        "Draws text with a font, rotated by `rotation` degrees about `origin`."),
+        "Draws text with a font, rotated by `rotation` degrees about `origin` (DrawTextPro)."),
     function<on_window<txt_draw_text_codepoint>>("draw_text_codepoint", "font, codepoint, position, font_size, tint",
-                                             "Draws one codepoint with a font."),
+                                             "Draws one codepoint with a font (DrawTextCodepoint)."),
     function<on_window<txt_draw_text_codepoints>>(
         "draw_text_codepoints", "font, codepoints, position, font_size, spacing, tint",
-        "Draws codepoints (a str or a sequence of ints) with a font."),
+        "Draws codepoints (a str or a sequence of ints) with a font (DrawTextCodepoints)."),
     function<any_thread_gated<txt_set_text_line_spacing>>("set_text_line_spacing", "spacing",
-                                        "Sets the spacing between lines of text, in pixels."),
-    function<any_thread_gated<txt_measure_text>>("measure_text", "text, font_size",
-                                       "The width of text in the default font; OverflowError when it passes an int."),
+                                        "Sets the spacing between lines of text, in pixels (SetTextLineSpacing)."),
+    function<any_thread_gated<txt_measure_text>>("measure_text", "text, font_size", "The width of text in the default font; OverflowError when it passes an int (MeasureText)."),
     function<any_thread_gated<txt_measure_text_ex>>("measure_text_ex", "font, text, font_size, spacing",
-                                  "The size of text drawn with a font."),
+                                  "The size of text drawn with a font (MeasureTextEx)."),
     function<any_thread_gated<txt_measure_text_codepoints>>("measure_text_codepoints", "font, codepoints, font_size, spacing",
-                                          "The size of codepoints drawn with a font."),
+                                          "The size of codepoints drawn with a font (MeasureTextCodepoints)."),
     function<txt_gen_image_font_atlas>("gen_image_font_atlas", "glyphs, font_size, padding, pack_method",
-                                       "Packs glyph images into an atlas Image; returns it and each glyph's rectangle."),
+                                       "Packs glyph images into an atlas Image; returns it and each glyph's rectangle (GenImageFontAtlas)."),
 };
 
 bool txt_exec(PyObject*) {

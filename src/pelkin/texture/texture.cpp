@@ -366,6 +366,7 @@ const ModuleDef tex_module = {
     .source_file = __FILE__,
     .builtins = tex_builtins,
     .exec = tex_exec,
+    .publish_stubs = false,
 };
 
 }  // namespace

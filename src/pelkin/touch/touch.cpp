@@ -27,8 +27,8 @@ Vector2 tch_position(TouchObject*, int index) { return GetTouchPosition(past_neg
 int tch_point_id(TouchObject*, int index) { return GetTouchPointId(past_negative(index)); }
 
 constexpr FunctionDef tch_methods[] = {
-    method<any_thread_gated<tch_position>>("position", "index", Doc{"The position of a touch point, (-1, -1) beyond raylib's points."}),
-    method<any_thread_gated<tch_point_id>>("point_id", "index", Doc{"The identifier of a touch point, -1 beyond raylib's points."}),
+    method<any_thread_gated<tch_position>>("position", "index", Doc{"The position of a touch point, (-1, -1) beyond raylib's points (GetTouchPosition)."}),
+    method<any_thread_gated<tch_point_id>>("point_id", "index", Doc{"The identifier of a touch point, -1 beyond raylib's points (GetTouchPointId)."}),
 };
 
 // ---- properties
@@ -39,9 +39,9 @@ int tch_ask(TouchObject*) {
 }
 
 PyGetSetDef tch_properties[] = {
-    property<any_thread_gated<tch_ask<GetTouchX>>>("x", "The x position of touch point 0."),
-    property<any_thread_gated<tch_ask<GetTouchY>>>("y", "The y position of touch point 0."),
-    property<any_thread_gated<tch_ask<GetTouchPointCount>>>("point_count", "The number of touch points."),
+    property<any_thread_gated<tch_ask<GetTouchX>>>("x", "The x position of touch point 0 (GetTouchX)."),
+    property<any_thread_gated<tch_ask<GetTouchY>>>("y", "The y position of touch point 0 (GetTouchY)."),
+    property<any_thread_gated<tch_ask<GetTouchPointCount>>>("point_count", "The number of touch points (GetTouchPointCount)."),
     {},
 };
 

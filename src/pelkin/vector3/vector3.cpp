@@ -465,6 +465,7 @@ const ModuleDef v3_module = {
     .source_file = __FILE__,
     .builtins = v3_builtins,
     .exec = v3_exec,
+    .publish_stubs = false,
 };
 
 }  // namespace

@@ -278,7 +278,7 @@ unsigned wav_get_channels(WaveObject* self) { return self->_raw.channels; }
 // The type object and its tables.
 
 PyGetSetDef wav_properties[] = {
-    property<wav_get_valid>("valid", "Whether the Wave holds samples."),
+    property<wav_get_valid>("valid", "Whether the Wave holds samples (IsWaveValid)."),
     property<wav_get_frame_count>("frame_count", "The number of frames (one sample per channel)."),
     property<wav_get_sample_rate>("sample_rate", "Frames per second."),
     property<wav_get_sample_size>("sample_size", "Bits per sample: 8 (unsigned), 16 (signed) or 32 (float)."),
@@ -287,19 +287,19 @@ PyGetSetDef wav_properties[] = {
 };
 
 constexpr FunctionDef wav_methods[] = {
-    static_method<wav_load>("load", "path", Doc{"Loads a sound file; valid is False when it cannot be read."}),
+    static_method<wav_load>("load", "path", Doc{"Loads a sound file; valid is False when it cannot be read (LoadWave)."}),
     static_method<wav_load_from_memory>("load_from_memory", "file_type, data",
-                                        Doc{"Decodes a sound file held in memory; file_type is its extension."}),
+                                        Doc{"Decodes a sound file held in memory; file_type is its extension (LoadWaveFromMemory)."}),
     static_method<wav_from_samples>("from_samples", "data, sample_rate, sample_size, channels",
                                     Doc{"Makes a Wave from a copy of interleaved samples."}),
-    method<wav_unload>("unload", "", Doc{"Frees the samples now."}),
-    method<wav_copy>("copy", "", Doc{"A new Wave with a copy of the samples."}),
-    method<wav_crop>("crop", "init_frame, final_frame", Doc{"Keeps the frames from init_frame up to final_frame."}),
+    method<wav_unload>("unload", "", Doc{"Frees the samples now (UnloadWave)."}),
+    method<wav_copy>("copy", "", Doc{"A new Wave with a copy of the samples (WaveCopy)."}),
+    method<wav_crop>("crop", "init_frame, final_frame", Doc{"Keeps the frames from init_frame up to final_frame (WaveCrop)."}),
     method<wav_format>("format", "sample_rate, sample_size, channels",
-                       Doc{"Converts the samples to another rate, sample size and channel count."}),
-    method<wav_export>("export", "path", Doc{"Writes the samples to a .wav, .qoa or .raw file."}),
-    method<wav_export_as_code>("export_as_code", "path", Doc{"Writes the samples as a C header."}),
-    method<wav_load_samples>("load_samples", "", Doc{"The samples as floats between -1.0 and 1.0."}),
+                       Doc{"Converts the samples to another rate, sample size and channel count (WaveFormat)."}),
+    method<wav_export>("export", "path", Doc{"Writes the samples to a .wav, .qoa or .raw file (ExportWave)."}),
+    method<wav_export_as_code>("export_as_code", "path", Doc{"Writes the samples as a C header (ExportWaveAsCode)."}),
+    method<wav_load_samples>("load_samples", "", Doc{"The samples as floats between -1.0 and 1.0 (LoadWaveSamples)."}),
 };
 
 PyBufferProcs wav_as_buffer{wav_getbuffer, wav_releasebuffer};

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -474,6 +475,17 @@ void rl_set_target_fps(int fps) {
     SetTargetFPS(fps);
 }
 
+void rl_set_random_seed(Bounded<long long, 0, UINT_MAX> seed) { SetRandomSeed(static_cast<unsigned>(seed.value)); }
+
+// raylib draws from max - min + 1 values counted in an int: a wider span overflows.
+Converted<int> rl_get_random_value(int min, int max) {
+    if (std::llabs(static_cast<long long>(max) - min) >= INT_MAX) {
+        PyErr_SetString(PyExc_ValueError, "min and max must be less than 2**31 - 1 apart");
+        return {nullptr};
+    }
+    return {to_python(GetRandomValue(min, max))};
+}
+
 // Slept in short slices without the interpreter lock, so Ctrl-C ends a long wait.
 PyObject* rl_wait_time(double seconds) {
     if (!(seconds >= 0.0) || std::isinf(seconds)) {
@@ -656,13 +668,15 @@ PyGetSetDef win_properties[] = {
 };
 
 constexpr FunctionDef win_methods[] = {
-    method<gated<win_init>>("init", "width, height, title"),
-    method<gated<win_close>>("close"),
-    method<gated<win_begin_drawing_method>>("begin_drawing"),
-    method<win_end_drawing_method>("end_drawing"),
-    method<gated<win_clear_method>>("clear", "color"),
-    method<gated<win_screenshot>>("screenshot", "file_name"),
-    method<gated<win_draw_texture>>("draw_texture", "texture, x, y, tint"),
+    method<gated<win_init>>("init", "width, height, title", Doc{"Opens the window (InitWindow)."}),
+    method<gated<win_close>>("close", "", Doc{"Closes the window; its textures release nothing afterwards (CloseWindow)."}),
+    method<gated<win_begin_drawing_method>>("begin_drawing", "", Doc{"Starts a frame (BeginDrawing)."}),
+    method<win_end_drawing_method>("end_drawing", "", Doc{"Ends the frame, shows it and reads input (EndDrawing)."}),
+    method<gated<win_clear_method>>("clear", "color", Doc{"Fills the frame with a colour (ClearBackground)."}),
+    method<gated<win_screenshot>>("screenshot", "file_name",
+                                  Doc{"Saves what the window shows to an image file (LoadImageFromScreen, ExportImage)."}),
+    method<gated<win_draw_texture>>("draw_texture", "texture, x, y, tint",
+                                     Doc{"Draws a texture with its top left corner at (x, y), tinted (DrawTexture)."}),
     method<any_thread_gated<win_is_state>>("is_state", "flag", Doc{"Whether a ConfigFlags flag is set (IsWindowState)."}),
     method<on_window<win_apply_state<SetWindowState>>>("set_state", "flags",
                                                        Doc{"Sets ConfigFlags flags on the window (SetWindowState)."}),
@@ -704,6 +718,10 @@ constexpr FunctionDef win_functions[] = {
     function<rl_wait_time>("wait_time", "seconds", "Waits without holding the interpreter (WaitTime)."),
     function<on_window<rl_swap_screen_buffer>>("swap_screen_buffer", "", "Shows the drawn frame (SwapScreenBuffer)."),
     function<on_window<rl_poll_input_events>>("poll_input_events", "", "Reads pending input events (PollInputEvents)."),
+    // Random values: raylib's own generator, so a seeded C program and its port draw the same numbers
+    function<rl_set_random_seed>("set_random_seed", "seed", "Seeds raylib's random generator (SetRandomSeed)."),
+    function<rl_get_random_value>("get_random_value", "min, max",
+                                  "A random int from min to max, both included (GetRandomValue)."),
     // Monitors and clipboard
     function<on_window_any_thread<rl_get_monitor_count>>("get_monitor_count", "", "The number of monitors (GetMonitorCount)."),
     function<on_window_any_thread<rl_ask<GetCurrentMonitor>>>("get_current_monitor", "",

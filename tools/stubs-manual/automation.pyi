@@ -1,0 +1,3 @@
+@disjoint_base
+class AutomationEventList:
+    def __new__(cls) -> AutomationEventList: ...

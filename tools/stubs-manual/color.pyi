@@ -1,0 +1,3 @@
+@final
+class Color(tuple[int, int, int, int]):
+    def __new__(cls, r: SupportsIndex, g: SupportsIndex, b: SupportsIndex, a: SupportsIndex = 255) -> Color: ...

@@ -1,0 +1,3 @@
+@disjoint_base
+class Wave:
+    def __new__(cls) -> Wave: ...
