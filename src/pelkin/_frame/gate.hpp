@@ -150,7 +150,7 @@ template <class Guard, auto Body, class R, class... A> struct Guarded<Guard, Bod
     // A body that could not fail can now: void becomes Status, a value becomes its Python
     // object (or null), still typed by the value's kind for introspection.
     using Result = std::conditional_t<std::is_void_v<R> || std::is_same_v<R, Status>, Status,
-                                      Converted<std::remove_cvref_t<R>>>;
+                                      std::conditional_t<IsConverted<R>::value, R, Converted<std::remove_cvref_t<R>>>>;
     static Result call(A... args) {
         Guard guard;
         if (!guard) [[unlikely]] {
@@ -161,6 +161,8 @@ template <class Guard, auto Body, class R, class... A> struct Guarded<Guard, Bod
             Body(args...);
             return Status::ok;
         } else if constexpr (std::is_same_v<R, Status>) {
+            return Body(args...);
+        } else if constexpr (IsConverted<R>::value) {
             return Body(args...);
         } else {
             return Result{result_to_python(Body(args...))};

@@ -87,13 +87,13 @@ void txt_set_text_line_spacing(int spacing) { SetTextLineSpacing(spacing); }
 // does not hold after a window has closed: the font's texture name stays, its glyphs go.
 // MeasureText's steps (a size of at least 10, spacing a tenth of it), without its cast of a
 // width past INT_MAX to int, which gave INT_MIN.
-PyObject* txt_measure_text(Text text, int font_size) {
-    if (!IsWindowReady()) return to_python(0);
+Converted<int> txt_measure_text(Text text, int font_size) {
+    if (!IsWindowReady()) return {to_python(0)};
     int size = font_size < 10 ? 10 : font_size;
     float width = MeasureTextEx(GetFontDefault(), text.c_str, static_cast<float>(size), static_cast<float>(size / 10)).x;
     // INT_MAX as a float rounds up to 2^31, itself out of range.
-    if (!(width < 2147483648.0f)) return width_overflow(width);
-    return to_python(static_cast<int>(width));
+    if (!(width < 2147483648.0f)) return {width_overflow(width)};
+    return {to_python(static_cast<int>(width))};
 }
 
 // A font's own glyph data outlive its window; raylib's default font's do not.

@@ -26,12 +26,7 @@ def draw_text_codepoints(font: Font, codepoints: str | Sequence[int], position: 
 def set_text_line_spacing(spacing: SupportsInt) -> None:
     """Sets the spacing between lines of text, in pixels (SetTextLineSpacing)."""
 def measure_text(text: str, font_size: SupportsInt) -> int:
-<<<<<<< HEAD
-    """The width of text in the default font; OverflowError when it passes an int."""
-
-=======
-    """The width of text in the default font (MeasureText)."""
->>>>>>> gen-api
+    """The width of text in the default font; OverflowError when it passes an int (MeasureText)."""
 def measure_text_ex(font: Font, text: str, font_size: _Float, spacing: _Float) -> Vector2:
     """The size of text drawn with a font (MeasureTextEx)."""
 def measure_text_codepoints(font: Font, codepoints: str | Sequence[int], font_size: _Float, spacing: _Float) -> Vector2:
