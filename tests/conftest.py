@@ -202,6 +202,9 @@ class FakeInput:
         cx = x11.XDisplayWidth(self.display, 0) // 2
         cy = x11.XDisplayHeight(self.display, 0) // 2
         self.origin = (0, 0)
+        # A move to where the pointer already is sends X no motion, and raylib would keep
+        # whatever position an earlier test left it (a played event, a warp): step off first.
+        self.move(cx - 1, cy - 1)
         self.move(cx, cy)
         self.origin = (cx - mouse.x, cy - mouse.y)
 
