@@ -243,8 +243,6 @@ PyObject* module_init(const ModuleDef& def) {
     return PyModuleDef_Init(&g_moduledef);
 }
 
-PyObject* module_dict() { return g_dict; }
-
 PyObject* lookup_global(PyObject* name) {
     PyObject* value = PyDict_GetItemWithError(g_dict, name);
     if (value != nullptr) return Py_NewRef(value);

@@ -51,8 +51,6 @@ const ModuleDef& current_module();
 // For PyInit_<name>: returns the multi-phase module definition.
 PyObject* module_init(const ModuleDef& def);
 
-PyObject* module_dict();
-
 // Reads a global name of the module, falling back to the built-ins (NameError otherwise).
 PyObject* lookup_global(PyObject* name);
 

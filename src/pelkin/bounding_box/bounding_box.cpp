@@ -19,14 +19,12 @@ bool bb_exec(PyObject*) {
     return ready_value_type<BoundingBoxObject>(bounding_box_type, "BoundingBox", {}, &bounding_box_table);
 }
 
-const Builtin bb_builtins[] = {{"staticmethod", &staticmethod_builtin}};
-
 const ModuleDef bb_module = {
     .short_name = "bounding_box",
     .full_name = "pelkin.bounding_box.bounding_box",
     .type_name = "pelkin.bounding_box.bounding_box.BoundingBox",
     .source_file = __FILE__,
-    .builtins = bb_builtins,
+    .builtins = {},
     .exec = bb_exec,
 };
 

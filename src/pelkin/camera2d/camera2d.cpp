@@ -19,14 +19,12 @@ bool c2_exec(PyObject*) {
     return ready_value_type<Camera2DObject>(camera2d_type, "Camera2D", {}, &camera2d_table);
 }
 
-const Builtin c2_builtins[] = {{"staticmethod", &staticmethod_builtin}};
-
 const ModuleDef c2_module = {
     .short_name = "camera2d",
     .full_name = "pelkin.camera2d.camera2d",
     .type_name = "pelkin.camera2d.camera2d.Camera2D",
     .source_file = __FILE__,
-    .builtins = c2_builtins,
+    .builtins = {},
     .exec = c2_exec,
 };
 

@@ -23,14 +23,12 @@ bool c3_exec(PyObject*) {
            bind("Camera", reinterpret_cast<PyObject*>(&camera3d_type));
 }
 
-const Builtin c3_builtins[] = {{"staticmethod", &staticmethod_builtin}};
-
 const ModuleDef c3_module = {
     .short_name = "camera3d",
     .full_name = "pelkin.camera3d.camera3d",
     .type_name = "pelkin.camera3d.camera3d.Camera3D",
     .source_file = __FILE__,
-    .builtins = c3_builtins,
+    .builtins = {},
     .exec = c3_exec,
 };
 

@@ -26,6 +26,4 @@ struct ModelObject {
 static_assert(sizeof(Model) == 136);
 static_assert(sizeof(ModelObject) == sizeof(PyObject) + 8 + 136 + 8 + 8 + 8);
 
-inline bool import_model() { return import_sibling<ModelObject, true>("pelkin.model.model", "Model"); }
-
 }  // namespace pelkin

@@ -20,14 +20,12 @@ bool np_exec(PyObject*) {
     return ready_value_type<NPatchInfoObject>(npatch_info_type, "NPatchInfo", {}, &npatch_info_table);
 }
 
-const Builtin np_builtins[] = {{"staticmethod", &staticmethod_builtin}};
-
 const ModuleDef np_module = {
     .short_name = "npatch_info",
     .full_name = "pelkin.npatch_info.npatch_info",
     .type_name = "pelkin.npatch_info.npatch_info.NPatchInfo",
     .source_file = __FILE__,
-    .builtins = np_builtins,
+    .builtins = {},
     .exec = np_exec,
 };
 

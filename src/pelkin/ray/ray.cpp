@@ -19,14 +19,12 @@ bool ray_exec(PyObject*) {
     return ready_value_type<RayObject>(ray_type, "Ray", {}, &ray_table);
 }
 
-const Builtin ray_builtins[] = {{"staticmethod", &staticmethod_builtin}};
-
 const ModuleDef ray_module = {
     .short_name = "ray",
     .full_name = "pelkin.ray.ray",
     .type_name = "pelkin.ray.ray.Ray",
     .source_file = __FILE__,
-    .builtins = ray_builtins,
+    .builtins = {},
     .exec = ray_exec,
 };
 

@@ -20,14 +20,12 @@ bool rc_exec(PyObject*) {
     return ready_value_type<RayCollisionObject>(ray_collision_type, "RayCollision", {}, &ray_collision_table);
 }
 
-const Builtin rc_builtins[] = {{"staticmethod", &staticmethod_builtin}};
-
 const ModuleDef rc_module = {
     .short_name = "ray_collision",
     .full_name = "pelkin.ray_collision.ray_collision",
     .type_name = "pelkin.ray_collision.ray_collision.RayCollision",
     .source_file = __FILE__,
-    .builtins = rc_builtins,
+    .builtins = {},
     .exec = rc_exec,
 };
 

@@ -20,14 +20,12 @@ bool tr_exec(PyObject*) {
     return ready_value_type<TransformObject>(transform_type, "Transform", {}, &transform_table);
 }
 
-const Builtin tr_builtins[] = {{"staticmethod", &staticmethod_builtin}};
-
 const ModuleDef tr_module = {
     .short_name = "transform",
     .full_name = "pelkin.transform.transform",
     .type_name = "pelkin.transform.transform.Transform",
     .source_file = __FILE__,
-    .builtins = tr_builtins,
+    .builtins = {},
     .exec = tr_exec,
 };
 

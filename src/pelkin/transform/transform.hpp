@@ -36,9 +36,4 @@ static_assert(sizeof(TransformObject) == 64, "Transform's storage layout");
 // A Transform parameter: a Transform, or a (translation, rotation, scale) sequence.
 template <> struct RecordKind<Transform> : ValueKind<TransformObject> {};
 
-inline bool import_transform() {
-    return import_vector3() && import_vector4() &&
-           import_sibling<TransformObject, true>("pelkin.transform.transform", "Transform");
-}
-
 }  // namespace pelkin

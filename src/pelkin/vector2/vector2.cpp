@@ -148,14 +148,12 @@ bool v2_exec(PyObject*) {
            install_methods(vector2_type, "Vector2", v2_methods);
 }
 
-const Builtin v2_builtins[] = {{"staticmethod", &staticmethod_builtin}};
-
 const ModuleDef v2_module = {
     .short_name = "vector2",
     .full_name = "pelkin.vector2.vector2",
     .type_name = "pelkin.vector2.vector2.Vector2",
     .source_file = __FILE__,
-    .builtins = v2_builtins,
+    .builtins = {},
     .exec = v2_exec,
 };
 

@@ -21,14 +21,12 @@ bool vrd_exec(PyObject*) {
     return ready_value_type<VrDeviceInfoObject>(vr_device_info_type, "VrDeviceInfo", {}, &vr_device_info_table);
 }
 
-const Builtin vrd_builtins[] = {{"staticmethod", &staticmethod_builtin}};
-
 const ModuleDef vrd_module = {
     .short_name = "vr_device_info",
     .full_name = "pelkin.vr_device_info.vr_device_info",
     .type_name = "pelkin.vr_device_info.vr_device_info.VrDeviceInfo",
     .source_file = __FILE__,
-    .builtins = vrd_builtins,
+    .builtins = {},
     .exec = vrd_exec,
 };
 

@@ -51,14 +51,12 @@ bool vrs_exec(PyObject*) {
                                                   &vr_stereo_config_table);
 }
 
-const Builtin vrs_builtins[] = {{"staticmethod", &staticmethod_builtin}};
-
 const ModuleDef vrs_module = {
     .short_name = "vr_stereo_config",
     .full_name = "pelkin.vr_stereo_config.vr_stereo_config",
     .type_name = "pelkin.vr_stereo_config.vr_stereo_config.VrStereoConfig",
     .source_file = __FILE__,
-    .builtins = vrs_builtins,
+    .builtins = {},
     .exec = vrs_exec,
     .functions = vrs_functions,
 };
