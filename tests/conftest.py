@@ -267,15 +267,15 @@ def fake_input(window):
 
 @pytest.fixture(scope="session")
 def conformance(tmp_path_factory):
-    """Renders a scene in C and in pelkin and compares the pixels (tests/conformance.py)."""
-    from conformance import Conformance
+    """Renders a scene in C and in pelkin and compares the pixels (tests/support/conformance.py)."""
+    from support.conformance import Conformance
 
     return Conformance(tmp_path_factory.mktemp("conformance"))
 
 
 @pytest.fixture(scope="session")
 def raymath(tmp_path_factory):
-    """raymath's own functions, compiled from tests/raymath_reference.c (see raymath_reference.py)."""
-    from raymath_reference import build
+    """raymath's own functions, compiled from tests/support/raymath_reference.c (see support/raymath_reference.py)."""
+    from support.raymath_reference import build
 
     return build(tmp_path_factory.mktemp("raymath"))

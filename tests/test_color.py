@@ -9,7 +9,7 @@ import re
 import pytest
 from hypothesis import given, settings, strategies as st
 
-import _raylib_c as c
+from support import _raylib_c as c
 from pelkin.color import color as col
 from pelkin.color.color import Color
 from pelkin.vector3.vector3 import Vector3

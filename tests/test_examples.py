@@ -1,12 +1,12 @@
 """The gallery: `python -m pelkin.examples`, and every program run headless with
-scripted input, its last frame checked (tests/gallery.py holds the cases)."""
+scripted input, its last frame checked (tests/support/gallery.py holds the cases)."""
 import os
 import subprocess
 import sys
 
 import pytest
 
-from gallery import CASES, ORANGE, RED, Case, run_case
+from support.gallery import CASES, ORANGE, RED, Case, run_case
 
 import pelkin.examples.__main__ as gallery_main
 

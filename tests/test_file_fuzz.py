@@ -1,9 +1,9 @@
 """Untrusted media files: mutants of small valid files, loaded by every loader that takes a
 file and then used (played, updated, drawn, read back), in child processes with a time and
-a memory limit (tests/file_fuzz_child.py). A crash, a hang, an abnormal exit or a memory
+a memory limit (tests/support/file_fuzz_child.py). A crash, a hang, an abnormal exit or a memory
 blow-up fails the run; the mutant that did it is saved, trimmed, and named in the failure.
 
-Mutants: bit flips, bytes set to edge values, header fields (tests/file_seeds.py) set to 0,
+Mutants: bit flips, bytes set to edge values, header fields (tests/support/file_seeds.py) set to 0,
 1, the maximum, and just past the value they held, truncation, splices of two seeds,
 deleted, repeated and inserted runs of bytes, and in text formats (seeds without header
 fields) numbers of the text set the same way; one to three of them stacked.
@@ -29,7 +29,7 @@ import time
 import pytest
 
 from conftest import DATA_DIR
-from file_seeds import COMPANIONS, FORMATS, PICKY
+from support.file_seeds import COMPANIONS, FORMATS, PICKY
 
 HERE = pathlib.Path(__file__).resolve().parent
 ASAN = "libasan" in os.environ.get("LD_PRELOAD", "")
@@ -88,7 +88,7 @@ def run_cases(cases, work):
                                "memory": 0 if ASAN else MEMORY_BUDGET}))
     asan_log = work / "asan"
     try:
-        result = subprocess.run([sys.executable, str(HERE / "file_fuzz_child.py"), str(job)], env=child_env(asan_log),
+        result = subprocess.run([sys.executable, str(HERE / "support" / "file_fuzz_child.py"), str(job)], env=child_env(asan_log),
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                 text=True, errors="replace", timeout=60 + CASE_SECONDS * (len(cases) + 2))
         code, stderr = result.returncode, result.stderr

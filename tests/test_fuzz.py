@@ -1,5 +1,5 @@
 """Hostile programs: random sequences of calls on every type, in every state, with hostile
-arguments, run in child processes (tests/fuzz_program.py) so that a crash is caught.
+arguments, run in child processes (tests/support/fuzz_program.py) so that a crash is caught.
 
 A child passes when it never dies and every exception is one its call may raise. A child
 that dies leaves the program it was running in its log; the test replays that program
@@ -51,7 +51,7 @@ def private_display(tmp_path):
 # raylib's log lines carry bytes it was given or read (file names, file contents), which
 # need not be UTF-8.
 def run_child(args, env, timeout):
-    return subprocess.run([sys.executable, str(HERE / "fuzz_program.py"), *args], env=env,
+    return subprocess.run([sys.executable, str(HERE / "support" / "fuzz_program.py"), *args], env=env,
                           stdin=subprocess.DEVNULL, capture_output=True, text=True, errors="replace",
                           timeout=timeout)
 

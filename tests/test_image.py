@@ -309,7 +309,7 @@ CPU_STEPS = [
 def run_c_and_python(tmp_path, steps):
     import subprocess
 
-    from conformance import Conformance, raylib_build_flags
+    from support.conformance import Conformance, raylib_build_flags
 
     c_steps = "\n".join(f"    {c} dump(im);" for c, _ in steps)
     py_steps = "\n".join(f"{py}\ndump(im)" for _, py in steps)
@@ -755,7 +755,7 @@ def test_text_needs_a_window_and_reads_textures_back(run_python):
     (4096, 4096, 7), (100, 100, 99),
 ])
 def test_pixel_data_size_matches_raylib(width, height, fmt):
-    from _raylib_c import LIB
+    from support._raylib_c import LIB
     from pelkin.image.image import get_pixel_data_size
 
     assert get_pixel_data_size(width, height, fmt) == LIB.GetPixelDataSize(width, height, fmt)

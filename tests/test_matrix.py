@@ -1,6 +1,6 @@
 """Matrix: a 4x4 value type with raymath's products, inverse and transform builders.
 
-Every operation is compared with raymath itself, compiled in C (raymath_reference.py):
+Every operation is compared with raymath itself, compiled in C (support/raymath_reference.py):
 the same arguments must give bit-identical single-precision results.
 """
 import copy
@@ -14,7 +14,7 @@ from hypothesis import given, settings, strategies as st
 from pelkin.matrix.matrix import Matrix
 from pelkin.vector3.vector3 import Vector3
 from pelkin.vector4.vector4 import Quaternion
-from raymath_reference import SIZES, compare
+from support.raymath_reference import SIZES, compare
 
 FLOATS = st.floats(-8, 8, width=32)
 ANGLES = st.floats(-7, 7, width=32)

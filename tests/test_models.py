@@ -13,7 +13,7 @@ import pytest
 
 import pelkin as rl
 from conftest import DATA_DIR
-from file_seeds import _iqm, _m3d
+from support.file_seeds import _iqm, _m3d
 from pelkin.image.image import Image
 from pelkin.material.material import Material
 from pelkin.mesh.mesh import Mesh

@@ -19,7 +19,7 @@ import pytest
 
 import pelkin
 
-from gallery import CASES, run_case
+from support.gallery import CASES, run_case
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 PACKAGE = pathlib.Path(pelkin.__file__).resolve().parent

@@ -1,5 +1,5 @@
 """raymath's Vector3 functions as module functions (pelkin.raymath.raymath), each compared
-with raymath itself compiled in C (raymath_reference.py): bit-identical results."""
+with raymath itself compiled in C (support/raymath_reference.py): bit-identical results."""
 import inspect
 import struct
 
@@ -10,7 +10,7 @@ import pelkin.raymath.raymath as rm
 from pelkin.matrix.matrix import Matrix
 from pelkin.vector3.vector3 import Vector3
 from pelkin.vector4.vector4 import Quaternion
-from raymath_reference import SIZES, compare
+from support.raymath_reference import SIZES, compare
 
 FLOATS = st.floats(-8, 8, width=32)
 

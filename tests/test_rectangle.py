@@ -7,7 +7,7 @@ import pickle
 import pytest
 from hypothesis import given, settings, strategies as st
 
-import _raylib_c as c
+from support import _raylib_c as c
 from pelkin.rectangle import rectangle as rmod
 from pelkin.rectangle.rectangle import Rectangle
 from pelkin.vector2.vector2 import Vector2

@@ -7,7 +7,7 @@ import math
 
 import pytest
 
-import _raylib_c as c
+from support import _raylib_c as c
 
 shapes = pytest.importorskip("pelkin.shapes.shapes")
 

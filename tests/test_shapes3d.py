@@ -195,7 +195,7 @@ def test_begin_and_end_mode_2d_draw_as_the_with_block(conformance):
 # ---- results against raylib's own C functions
 
 
-import _raylib_c as C  # noqa: E402  (after pelkin, which maps libraylib)
+from support import _raylib_c as C  # noqa: E402  (after pelkin, which maps libraylib)
 
 
 class CRay(ctypes.Structure):

@@ -13,7 +13,7 @@ import pytest
 
 import pelkin as rl
 from pelkin.font.font import Font, FontAtlas, GlyphInfo
-from file_seeds import CALLSUBR, ENDCHAR, HLINETO, OTF_GLYPHS, RETURN, RLINETO, RMOVETO, _charstring, otf_font
+from support.file_seeds import CALLSUBR, ENDCHAR, HLINETO, OTF_GLYPHS, RETURN, RLINETO, RMOVETO, _charstring, otf_font
 
 PIXEL = pathlib.Path(rl.__file__).parent / "data" / "pixel.ttf"
 FONT_C = f'"{PIXEL}"'
@@ -320,7 +320,7 @@ class _Font(ctypes.Structure):
 
 @pytest.fixture(scope="module")
 def c_fonts(window):
-    from _raylib_c import Rectangle, Vector2, function
+    from support._raylib_c import Rectangle, Vector2, function
     c = type("C", (), {})()
     c.load_ex = function("LoadFontEx", _Font, ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
                          ctypes.c_int)

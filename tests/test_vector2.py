@@ -10,7 +10,7 @@ import struct
 import pytest
 from hypothesis import given, settings, strategies as st
 
-import _raylib_c as c
+from support import _raylib_c as c
 from pelkin.vector2.vector2 import Vector2
 
 f32 = st.floats(-1e4, 1e4, width=32)

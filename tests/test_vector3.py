@@ -19,7 +19,7 @@ import pytest
 from hypothesis import given, settings
 from hypothesis import strategies as st
 
-import _vector3_slots
+from support import _vector3_slots
 from pelkin.vector3 import vector3 as vector3_module
 from pelkin.vector3.vector3 import Vector3
 

@@ -1,7 +1,7 @@
 """Vector4 and Quaternion: four floats in raylib's Vector4 record; Quaternion is the subtype
 whose arithmetic is the quaternion's.
 
-Every operation is compared with raymath itself, compiled in C (raymath_reference.py):
+Every operation is compared with raymath itself, compiled in C (support/raymath_reference.py):
 the same arguments must give bit-identical single-precision results.
 """
 import copy
@@ -16,7 +16,7 @@ from pelkin.matrix.matrix import Matrix
 from pelkin.vector3.vector3 import Vector3
 from pelkin.vector4.vector4 import Quaternion, Vector4
 from conftest import assert_ok, run_snippet
-from raymath_reference import SIZES, compare
+from support.raymath_reference import SIZES, compare
 
 FLOATS = st.floats(-8, 8, width=32)
 

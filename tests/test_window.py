@@ -863,7 +863,7 @@ def test_dropped_files_without_a_drop(window, run_python):
 # raylib's random generator: the same numbers as a C program seeded alike.
 
 def test_seeded_values_are_raylibs_own():
-    import _raylib_c as c
+    from support import _raylib_c as c
 
     c.LIB.GetRandomValue.restype = ctypes.c_int
     c.LIB.GetRandomValue.argtypes = [ctypes.c_int, ctypes.c_int]

@@ -1,4 +1,4 @@
-"""raymath itself as the reference for pelkin's value types: tests/raymath_reference.c,
+"""raymath itself as the reference for pelkin's value types: tests/support/raymath_reference.c,
 compiled by the system C compiler against the same raymath.h that pelkin is built with,
 and called through ctypes.
 
@@ -14,7 +14,7 @@ import shutil
 import struct
 import subprocess
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+ROOT = pathlib.Path(__file__).resolve().parents[2]
 SIZES = {"f": 1, "d": 1, "v3": 3, "v4": 4, "q": 4, "m": 16}
 
 
@@ -31,7 +31,7 @@ def build(directory):
     compiler = shutil.which("cc") or shutil.which("gcc")
     out = pathlib.Path(directory) / "raymath_reference.so"
     subprocess.run([compiler, "-shared", "-fPIC", "-O2", "-fvisibility=hidden", "-DRAYMATH_STATIC_INLINE", *include_dirs(),
-                    str(ROOT / "tests" / "raymath_reference.c"), "-o", str(out), "-lm"], check=True)
+                    str(ROOT / "tests" / "support" / "raymath_reference.c"), "-o", str(out), "-lm"], check=True)
     return ctypes.CDLL(str(out))
 
 

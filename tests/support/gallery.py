@@ -10,7 +10,7 @@ from typing import Callable
 
 from conftest import REAL_TIME_AUDIO
 
-ROOT = pathlib.Path(__file__).resolve().parents[1]
+ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCREENSHOTS = ROOT / "screenshots"
 
 
