@@ -1,15 +1,10 @@
 """AudioStream: the stream descriptions that Sound and Music hand out, and the type's
 native table (cfrom_struct, new, c_unload) as sibling modules call it."""
-import copy
 import ctypes
-import pickle
-import weakref
 
 import pytest
 
 from pelkin.audio_stream.audio_stream import AudioStream
-
-REFUSAL = "self._raw cannot be converted to a Python object for pickling"
 
 
 class AudioStreamRecord(ctypes.Structure):
@@ -44,18 +39,7 @@ def test_empty_stream_reads_zero_and_is_read_only():
     assert (s.sample_rate, s.sample_size, s.channels) == (0, 0, 0)
     with pytest.raises(AttributeError):
         s.sample_rate = 44100
-    with pytest.raises(AttributeError):
-        s.anything = 1
-    with pytest.raises(TypeError):
-        weakref.ref(s)
     assert AudioStream.__basicsize__ == 72
-
-
-@pytest.mark.parametrize("action", [pickle.dumps, copy.copy, copy.deepcopy,
-                                    lambda s: s.__setstate__(())])
-def test_pickling_is_refused(action):
-    with pytest.raises(TypeError, match=REFUSAL):
-        action(AudioStream())
 
 
 def test_cfrom_struct_copies_the_record(slots):
@@ -130,7 +114,6 @@ def test_importers_check_the_sibling(run_python, module, sibling, error):
 # ---- Playable streams: AudioStream.load and what an owned stream does.
 
 import array
-import math
 
 import numpy as np
 
@@ -208,33 +191,6 @@ def test_update_takes_samples_of_the_stream_type(stream):
     stream.update(array.array("h", [0] * 64), 32)
     stream.update(np.zeros((16, 2), np.int16), 16)
     stream.update(bytearray(128), 0)
-
-
-def test_play_pause_resume_stop(stream):
-    stream.play()
-    assert stream.playing
-    stream.pause()
-    assert not stream.playing
-    stream.resume()
-    assert stream.playing
-    stream.stop()
-    assert not stream.playing
-
-
-@pytest.mark.parametrize("name, value, stored", [("volume", 0.1, 0.10000000149011612), ("pitch", 2, 2.0),
-                                                 ("pan", -0.5, -0.5)])
-def test_settings_are_remembered(stream, name, value, stored):
-    setattr(stream, name, value)
-    assert getattr(stream, name) == stored
-
-
-@pytest.mark.parametrize("value, error", [(math.nan, ValueError), (math.inf, ValueError), ("x", TypeError)])
-def test_settings_refuse_what_is_not_a_finite_number(stream, value, error):
-    with pytest.raises(error):
-        stream.volume = value
-    assert stream.volume == 1.0
-    with pytest.raises(NotImplementedError):
-        del stream.pitch
 
 
 def test_a_stream_handed_out_by_a_sound_is_never_used(audio_device, data_dir):

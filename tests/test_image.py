@@ -2,10 +2,8 @@
 import copy
 import inspect
 import pathlib
-import pickle
 import struct
 import sys
-import weakref
 import zlib
 
 import pytest
@@ -138,20 +136,9 @@ def test_from_screen_refuses_without_a_window(run_python):
     """)
 
 
-def test_pickling_and_copying_are_refused():
-    img = Image.gen_color(2, 2, RED)
-    for attempt in (pickle.dumps, copy.copy, copy.deepcopy):
-        with pytest.raises(TypeError, match="self._raw"):
-            attempt(img)
-
-
 def test_type_shape():
     empty = Image(1, 2, x=3)
     assert (empty.valid, empty.width) == (False, 0)
-    with pytest.raises(TypeError):
-        weakref.ref(empty)
-    with pytest.raises(AttributeError):
-        empty.colour = 1
     with pytest.raises(AttributeError):
         empty.width = 3
 

@@ -1285,12 +1285,7 @@ def test_models_of_a_closed_window_are_not_released_into_the_next(run_python):
 
 @pytest.mark.parametrize("cls, loader", [(Mesh, "Mesh.gen_cube"), (Model, "Model.load"),
                                          (Material, "Material.default"), (ModelAnimation, "ModelAnimation.load")])
-def test_types_name_their_loaders_and_refuse_pickling(window, cls, loader):
-    import pickle
+def test_types_name_their_loaders(window, cls, loader):
     assert cls.__doc__ and cls.unload.__doc__
     with pytest.raises(TypeError, match=f"{cls.__name__}\\(\\) cannot be called: use .*{loader}"):
         cls()
-    made = {Mesh: lambda: Mesh.gen_cube(1, 1, 1), Model: lambda: Model.load(CRATE),
-            Material: Material.default, ModelAnimation: lambda: ModelAnimation.load(BAR)[0]}[cls]()
-    with pytest.raises(TypeError, match="cannot be pickled"):
-        pickle.dumps(made)

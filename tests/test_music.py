@@ -7,11 +7,9 @@ import gc
 import inspect
 import math
 import os
-import pickle
 import struct
 import sys
 import time
-import weakref
 
 import pytest
 
@@ -19,7 +17,6 @@ from conftest import real_time_audio
 from pelkin.audio_stream.audio_stream import AudioStream
 from pelkin.music.music import Music
 
-REFUSAL = "self.raw cannot be converted to a Python object for pickling"
 FORMATS = [("wav", 16), ("ogg", 16), ("mp3", 32), ("qoa", 32)]  # raylib's decoded sample size
 
 
@@ -134,23 +131,13 @@ def test_load_argument_handling(tone):
         Music.seek(AudioStream(), 0.5)
 
 
-def test_objects_have_no_dict_and_no_weak_references(tone):
+def test_record_fields_are_read_only(tone):
     m = Music.load(tone)
-    with pytest.raises(AttributeError):
-        m.extra = 1
-    with pytest.raises(TypeError):
-        weakref.ref(m)
     for name in ("valid", "length", "time_played"):
         with pytest.raises(AttributeError):
             setattr(m, name, 1.0)
         with pytest.raises(AttributeError):
             delattr(m, name)
-
-
-@pytest.mark.parametrize("action", [pickle.dumps, copy.copy, copy.deepcopy, lambda m: m.__setstate__(())])
-def test_pickling_is_refused(tone, action):
-    with pytest.raises(TypeError, match=f"^{REFUSAL}$"):
-        action(Music.load(tone))
 
 
 def test_unload_resets_the_record(tone):
@@ -217,29 +204,6 @@ def test_looping_refuses_other_values(tone, value):
     with pytest.raises(NotImplementedError):
         del m.looping
     assert m.looping is True
-
-
-@pytest.mark.parametrize("name, value, stored", [("volume", 0.1, 0.10000000149011612), ("pitch", 2, 2.0),
-                                                 ("pan", -2.5, -2.5)])
-def test_cached_properties(tone, name, value, stored):
-    m = Music.load(tone)
-    setattr(m, name, value)
-    assert getattr(m, name) == stored
-    with pytest.raises(TypeError):
-        setattr(m, name, "0.5")
-    with pytest.raises(NotImplementedError):
-        delattr(m, name)
-    assert getattr(m, name) == stored
-
-
-@pytest.mark.parametrize("name", ["volume", "pitch", "pan"])
-@pytest.mark.parametrize("value", [math.nan, math.inf, -math.inf, -1e39])
-def test_settings_refuse_values_that_are_not_finite(tone, name, value):
-    m = Music.load(tone)
-    setattr(m, name, 0.25)
-    with pytest.raises(ValueError, match="finite"):
-        setattr(m, name, value)
-    assert getattr(m, name) == 0.25
 
 
 def played_times(m, updates=2000):

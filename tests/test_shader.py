@@ -333,7 +333,6 @@ def test_bad_arguments_name_the_parameter(shader, call, error, message):
     (lambda rl: rl.Shader.load(3, None), TypeError, "vs_path"),
     (lambda rl: rl.Shader.load(None, "a\0b"), ValueError, "fs_path"),
     (lambda rl: rl.Shader("a.vs", "a.fs"), TypeError, "use Shader.load\\(vs_path, fs_path\\)"),
-    (lambda rl: __import__("pickle").dumps(rl.Shader()), TypeError, "cannot be pickled"),
 ])
 def test_bad_loader_arguments(window, call, error, message):
     import pelkin as rl

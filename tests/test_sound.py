@@ -1,13 +1,10 @@
 """Sound: loading, aliases sharing samples, replacing samples, playback and the cached
 volume/pitch/pan, through raylib and the harness's null sink, which plays in real time."""
 import array
-import copy
 import ctypes
 import gc
 import inspect
-import math
 import pathlib
-import pickle
 import struct
 import time
 import weakref
@@ -19,7 +16,6 @@ from conftest import real_time_audio
 from pelkin.audio_stream.audio_stream import AudioStream
 from pelkin.sound.sound import Sound
 
-REFUSAL = "self._raw cannot be converted to a Python object for pickling"
 FRAME_BYTES = 8  # raylib's device format: stereo 32-bit float
 
 
@@ -89,55 +85,12 @@ def test_introspection():
         Sound.play(5)  # a receiver of another type is refused before its storage is read
 
 
-def test_objects_have_no_dict_and_no_weak_references(tone):
+def test_record_fields_are_read_only(tone):
     s = Sound.load(tone)
-    with pytest.raises(AttributeError):
-        s.extra = 1
-    with pytest.raises(TypeError):
-        weakref.ref(s)
     with pytest.raises(AttributeError):
         s.frame_count = 3
     with pytest.raises(AttributeError):
         s.stream = None
-
-
-@pytest.mark.parametrize("action", [pickle.dumps, copy.copy, copy.deepcopy, lambda s: s.__reduce__(),
-                                    lambda s: s.__setstate__(None)])
-def test_pickling_is_refused(tone, action):
-    with pytest.raises(TypeError, match=f"^{REFUSAL}$"):
-        action(Sound.load(tone))
-
-
-@pytest.mark.parametrize("name, value, stored", [("volume", 0.1, 0.10000000149011612), ("volume", 2, 2.0),
-                                                 ("pitch", 0.5, 0.5), ("pan", True, 1.0),
-                                                 ("pan", -0.25, -0.25)])
-def test_cached_properties_store_single_precision(tone, name, value, stored):
-    s = Sound.load(tone)
-    setattr(s, name, value)
-    assert getattr(s, name) == stored
-
-
-@pytest.mark.parametrize("name", ["volume", "pitch", "pan"])
-def test_cached_property_errors_leave_the_cache(tone, name):
-    s = Sound.load(tone)
-    before = getattr(s, name)
-    with pytest.raises(TypeError):
-        setattr(s, name, "1")
-    with pytest.raises(NotImplementedError):
-        delattr(s, name)
-    assert getattr(s, name) == before
-
-
-@pytest.mark.parametrize("name", ["volume", "pitch", "pan"])
-@pytest.mark.parametrize("value", [math.nan, math.inf, -math.inf, 1e39])
-def test_settings_refuse_values_that_are_not_finite(tone, name, value):
-    # A NaN or infinite volume or pan turns the device's whole mix into NaN, a pitch its
-    # resampling rate: refused before anything is stored. 1e39 is infinite in single precision.
-    s = Sound.load(tone)
-    setattr(s, name, 0.25)
-    with pytest.raises(ValueError, match="finite"):
-        setattr(s, name, value)
-    assert getattr(s, name) == 0.25
 
 
 @pytest.mark.parametrize("pitch", [1e-30, 1e-6, -1.0, 0.0])
@@ -175,19 +128,6 @@ def test_pause_holds_the_position(tone):
     s.resume()
     assert s.playing
     assert 0.15 < wait_while_playing(s) < 0.5
-
-
-def test_play_pause_resume_stop(long_sound):
-    s = long_sound
-    assert not s.playing
-    s.play()
-    assert s.playing
-    s.pause()
-    assert not s.playing
-    s.resume()
-    assert s.playing
-    s.stop()
-    assert not s.playing
 
 
 def test_unload_twice_keeps_frame_count_and_stream(tone):

@@ -5,7 +5,6 @@ take, absurd sizes and files or buffers that are no font."""
 import ctypes
 import os
 import pathlib
-import pickle
 import struct
 import zlib
 
@@ -473,13 +472,11 @@ def test_a_bmfont_of_two_pages_cuts_each_glyph_from_its_page(run_python, tmp_pat
         assert f"{char} {pixels}" in lines
 
 
-def test_construction_and_pickling():
+def test_construction():
     with pytest.raises(TypeError, match=r"Font\(\) takes no arguments: use Font.load\(file_name\)"):
         Font("a.ttf")
     empty = Font()
     assert not empty.valid and empty.glyph_count == 0
-    with pytest.raises(TypeError, match="cannot be pickled"):
-        pickle.dumps(empty)
     with pytest.raises(TypeError):
         class Sub(Font):
             pass

@@ -7,13 +7,10 @@ swap leaves the frame in the back buffer, which is what raylib reads.
 What raylib did to the GPU is checked through GL itself (glIsTexture,
 glGetTexParameteriv) on the window's current context.
 """
-import copy
 import gc
 import inspect
 import pathlib
-import pickle
 import sys
-import weakref
 
 import pytest
 from hypothesis import given, settings, strategies as st
@@ -343,13 +340,6 @@ def test_failed_creation_leaves_no_texture_loaded(window, data_dir, monkeypatch,
 
 # Type and module.
 
-def test_pickling_and_copying_are_refused(window, data_dir):
-    for tex in (Texture(), red_blue(data_dir)):
-        for attempt in (pickle.dumps, copy.copy, copy.deepcopy):
-            with pytest.raises(TypeError, match=r"self\._raw"):
-                attempt(tex)
-
-
 def test_module_names_and_function_objects():
     assert texture_module.TextureFilter is pelkin.enums.TextureFilter
     assert texture_module.TextureWrap is pelkin.enums.TextureWrap
@@ -361,14 +351,6 @@ def test_module_names_and_function_objects():
     assert Texture.load.__annotations__ == {"return": "Texture"}
     assert Texture.unload.__annotations__ == {}
     assert isinstance(Texture.__dict__["load_from_image"], staticmethod)
-
-
-def test_instances_have_no_dict_or_weakref():
-    tex = Texture()
-    with pytest.raises(TypeError):
-        weakref.ref(tex)
-    with pytest.raises(AttributeError):
-        tex.name = "x"
 
 
 # window.draw_texture

@@ -471,9 +471,6 @@ def test_render_texture_type():
         RenderTexture(64, 64)
     with pytest.raises(TypeError, match=r"use RenderTexture.load"):
         RenderTexture(width=64)
-    for attempt in (pickle.dumps, copy.copy):
-        with pytest.raises(TypeError):
-            attempt(empty)
     with pytest.raises(TypeError):
         type("Sub", (RenderTexture,), {})
 

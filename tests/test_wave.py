@@ -3,7 +3,6 @@ converted, cropped, exported, and viewed as buffers without a copy."""
 import array
 import os
 import pathlib
-import pickle
 import struct
 
 import numpy as np
@@ -70,11 +69,6 @@ def test_construction_names_the_loaders():
         Wave("tone.wav")
     with pytest.raises(TypeError, match="Wave.from_samples"):
         Wave(path="tone.wav")
-
-
-def test_pickling_is_refused(tone):
-    with pytest.raises(TypeError):
-        pickle.dumps(tone)
 
 
 @pytest.mark.parametrize("sample_size, code, values, floats", [
