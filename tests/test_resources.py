@@ -144,3 +144,61 @@ def test_settings_refuse_values_that_are_not_finite(playable, name, value):
     with pytest.raises(ValueError, match="finite"):
         setattr(playable, name, value)
     assert getattr(playable, name) == 0.25
+
+
+# ---- after the window or the audio device closed (in a child: a wrong call crashes)
+
+GPU_MADE = {
+    "Texture": f"rl.Texture.load({str(DATA_DIR / 'red_blue_16x8.png')!r})",
+    "RenderTexture": "rl.RenderTexture.load(4, 4)",
+    "Shader": "rl.Shader.load(None, None)",
+    "Mesh": "rl.Mesh.gen_cube(1, 1, 1)",
+    "Model": f"rl.Model.load({str(MODELS / 'crate.glb')!r})",
+}
+
+
+@pytest.mark.parametrize("make", GPU_MADE.values(), ids=GPU_MADE.keys())
+def test_gpu_resources_of_a_closed_window_are_not_valid(run_python, make):
+    run_python(f"""
+        import gc
+        import pelkin as rl
+        from pelkin.window.window import window
+        window.init(32, 32, "first")
+        kept, dropped, unloaded = {make}, {make}, {make}
+        assert kept.valid and dropped.valid
+        window.close()
+        assert not kept.valid
+        unloaded.unload()
+        del dropped
+        gc.collect()
+        window.init(32, 32, "second")
+        assert not kept.valid
+        kept.unload()
+        window.close()
+    """)
+
+
+AUDIO_MADE = {
+    "Sound": f"Sound.load({str(DATA_DIR / 'tone.wav')!r})",
+    "Music": f"Music.load({str(DATA_DIR / 'tone.wav')!r})",
+    "AudioStream": "AudioStream.load(22050, 16, 2)",
+}
+
+
+@pytest.mark.parametrize("make", AUDIO_MADE.values(), ids=AUDIO_MADE.keys())
+def test_audio_resources_take_every_call_with_the_device_closed(run_python, make):
+    run_python(f"""
+        from pelkin.audio.audio import audio
+        from pelkin.audio_stream.audio_stream import AudioStream
+        from pelkin.music.music import Music
+        from pelkin.sound.sound import Sound
+        audio.init()
+        made = {make}
+        audio.close()
+        made.play(); made.pause(); made.resume(); made.stop()
+        made.volume = made.pitch = made.pan = 0.5
+        assert (made.volume, made.pitch, made.pan) == (0.5, 0.5, 0.5)
+        made.playing
+        made.unload()
+        assert not made.valid
+    """)
