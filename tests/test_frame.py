@@ -583,7 +583,7 @@ GONE = "shrank while it was read: item 1 of 3 is gone"
     ("rl.play_automation_event((0, 2, emptying(3)))", GONE),
     ("rl.Image.gen_color(4, 4, rl.RED).kernel_convolution(emptying(9))", "item 1 of 9 is gone"),
     ("rl.check_collision_point_poly((0, 0), emptied_by_item([Emptying(), 2.5]))",
-     "argument 'points': must be .*, not a sequence of 1 items"),
+     "argument 'points' must be .*, not a sequence of 1 items"),
 ], ids=["set_value", "set_value_v", "set_value_v nested", "draw_instanced", "automation event",
         "automation params", "kernel", "record array"])
 def test_a_list_emptied_by_its_own_items_is_refused(run_python, call, message):

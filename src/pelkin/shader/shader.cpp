@@ -49,11 +49,6 @@ struct UniformType {
     int value;
 };
 
-// A file name given as str or os.PathLike, or None for raylib's default stage.
-struct PathOrNone {
-    Ref encoded;  // null for None
-};
-
 // GLSL source given as str, or None for raylib's default stage.
 struct CodeOrNone {
     Ref encoded;  // null for None
@@ -67,7 +62,6 @@ struct LocationIndex {
 }  // namespace
 
 template <> struct Converter<UniformType> {
-    static constexpr bool always_named = true;
     static bool convert(PyObject* o, UniformType& out) {
         if (!to_int(o, out.value)) return false;
         if (out.value >= 0 && out.value < uniform_type_count) [[likely]] return true;
@@ -78,7 +72,6 @@ template <> struct Converter<UniformType> {
 };
 
 template <> struct Converter<LocationIndex> {
-    static constexpr bool always_named = true;
     static bool convert(PyObject* o, LocationIndex& out) {
         if (!to_int(o, out.value)) return false;
         if (out.value >= 0 && out.value < RL_MAX_SHADER_LOCATIONS) [[likely]] return true;
@@ -88,25 +81,8 @@ template <> struct Converter<LocationIndex> {
     }
 };
 
-template <> struct Converter<PathOrNone> {
-    static constexpr bool always_named = true;
-    static bool convert(PyObject* o, PathOrNone& out) {
-        if (o == Py_None) return true;
-        Ref path = steal(PyOS_FSPath(o));
-        if (!path) return false;
-        if (!PyUnicode_Check(path.get())) {
-            PyErr_Format(PyExc_TypeError, "must be str, os.PathLike of str or None, not %.200s",
-                         Py_TYPE(path.get())->tp_name);
-            return false;
-        }
-        out.encoded = encode_file_name(path.get());
-        return static_cast<bool>(out.encoded);
-    }
-};
-
 // raylib reads the code as a C string: a NUL inside would cut it short there.
 template <> struct Converter<CodeOrNone> {
-    static constexpr bool always_named = true;
     static bool convert(PyObject* o, CodeOrNone& out) {
         if (o == Py_None) return true;
         if (!PyUnicode_Check(o)) return argument_type_error("str or None", o), false;
@@ -218,9 +194,9 @@ using FileText = std::unique_ptr<char, decltype(&UnloadFileText)>;
 
 // A named file raylib cannot read gives an empty Shader, rather than raylib's default
 // stage in its place.
-bool read_stage(const PathOrNone& path, FileText& text) {
-    if (!path.encoded) return true;
-    const char* name = PyBytes_AS_STRING(path.encoded.get());
+bool read_stage(const NoneOr<Path>& path, FileText& text) {
+    if (!path.given) return true;
+    const char* name = path.value.c_str();
     if (!readable_by_raylib(name)) return false;
     text.reset(LoadFileText(name));
     return text != nullptr;
@@ -333,7 +309,7 @@ private:
 
 // Python-visible methods.
 
-PyObject* sh_load(const PathOrNone& vs_path, const PathOrNone& fs_path) {
+PyObject* sh_load(const NoneOr<Path>& vs_path, const NoneOr<Path>& fs_path) {
     FileText vs(nullptr, UnloadFileText), fs(nullptr, UnloadFileText);
     if (!read_stage(vs_path, vs) || !read_stage(fs_path, fs)) return sh_new(Shader{}, 0, false);
     return sh_from_code(vs.get(), fs.get());
