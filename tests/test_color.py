@@ -172,7 +172,7 @@ def test_three_channels_mean_opaque():
 def test_bad_colour_arguments_name_function_and_parameter(value, error, message):
     with pytest.raises(error) as info:
         col.fade(value, 0.5)
-    assert str(info.value).startswith("fade() argument 'color': ") and message in str(info.value)
+    assert str(info.value).startswith("fade() argument 'color'") and message in str(info.value)
 
 
 def test_a_list_shrinking_while_it_converts_is_caught():

@@ -277,7 +277,8 @@ void name_failed_argument(const char* function, const char* parameter) {
 }
 
 void name_failed_value(const char* owner, const char* property) {
-    Ref subject = steal(PyUnicode_FromFormat("%s.%s", owner, property));
+    const char* dot = std::strrchr(owner, '.');
+    Ref subject = steal(PyUnicode_FromFormat("%s.%s", dot ? dot + 1 : owner, property));
     if (subject) rebuild_with_subject(subject.get());
 }
 
