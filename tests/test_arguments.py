@@ -90,7 +90,7 @@ CALLS = [(name, parameter, load) for name, parameter, _, load in LOADERS] + WRIT
     ("Image.load_raw", "path", lambda p: rl.Image.load_raw(p, 1, 1, 7, 0)),
     ("Font.export_as_code", "path", lambda p: rl.Font.default().export_as_code(p)),
     ("Shader.load", "vs_path", lambda p: rl.Shader.load(p, None)),
-    ("window.screenshot", "path", lambda p: rl.window.screenshot(p)),
+    ("Window.screenshot", "path", lambda p: rl.window.screenshot(p)),
 ]
 
 

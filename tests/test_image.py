@@ -68,7 +68,7 @@ def test_load_takes_exactly_str(bad):
 
 
 def test_load_by_keyword_and_unencodable_name(data_dir):
-    assert Image.load(file_name=str(data_dir / "red_blue_16x8.png")).valid
+    assert Image.load(path=str(data_dir / "red_blue_16x8.png")).valid
     with pytest.raises(UnicodeEncodeError):
         Image.load("\udc80.png")
 

@@ -93,7 +93,6 @@ KINDS = {
     "pelkin::Object": ("object", None),
     "pelkin::Truth": ("object", None),
     "pelkin::FiniteFloat": (_FLOAT, None),
-    # Exactly str, or None for the body to refuse or to read as its own default.
     "pelkin::Str": ("str", None),
     "pelkin::Buffer": ("Buffer", None),
     "pelkin::Path": ("_Path", None),

@@ -31,7 +31,7 @@ enum class [[nodiscard]] Status { ok, error };
 struct Object { PyObject* obj; };             // any object, borrowed
 struct Truth { bool value; };                  // truth value
 struct FiniteFloat { float value; };           // native float that is neither NaN nor infinite
-struct Str { PyObject* obj; };                 // exactly str, or None
+struct Str { PyObject* obj; };                 // exactly str
 template <PyTypeObject* Type> struct Exact { PyObject* obj; };        // exactly that built-in type
 template <PyTypeObject* Type> struct ExactOrNone { PyObject* obj; };  // the same, or None
 using Tuple = Exact<&PyTuple_Type>;
@@ -137,7 +137,7 @@ template <> struct Converter<Truth> {
 };
 template <> struct Converter<Str> {
     static bool convert(PyObject* o, Str& out) {
-        if (!PyUnicode_CheckExact(o) && o != Py_None) return argument_type_error("str", o), false;
+        if (!PyUnicode_CheckExact(o)) return argument_type_error("str", o), false;
         out.obj = o;
         return true;
     }
