@@ -212,41 +212,41 @@ class UniformData {
 public:
     const void* data() const { return view_.size() > 0 || !items_.empty() ? pointer_ : nullptr; }
 
-    bool read(const char* function, PyObject* value, int type, int count) {
+    bool read(const char* function, const char* parameter, PyObject* value, int type, int count) {
         const UniformShape& shape = uniform_shapes[type];
         long long total = static_cast<long long>(shape.components) * count;
-        if (PyObject_CheckBuffer(value)) return read_buffer(function, value, shape, total);
+        if (PyObject_CheckBuffer(value)) return read_buffer(function, parameter, value, shape, total);
         if (total == 1 && PyNumber_Check(value) && !PySequence_Check(value)) {
             items_.resize(1);
             pointer_ = items_.data();
-            return read_element(function, value, shape.kind, items_[0]);
+            return read_element(function, parameter, value, shape.kind, items_[0]);
         }
         if (!PySequence_Check(value) || PyUnicode_Check(value)) {
             if (total == 1)
-                PyErr_Format(PyExc_TypeError, "%s() argument 'value': must be a number, a sequence or a buffer, not %.200s",
-                             function, Py_TYPE(value)->tp_name);
+                PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be a number, a sequence or a buffer, not %.200s",
+                             function, parameter, Py_TYPE(value)->tp_name);
             else
-                PyErr_Format(PyExc_TypeError, "%s() argument 'value': must be a sequence of %lld numbers or a buffer, "
-                             "not %.200s", function, total, Py_TYPE(value)->tp_name);
+                PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be a sequence of %lld numbers or a buffer, "
+                             "not %.200s", function, parameter, total, Py_TYPE(value)->tp_name);
             return false;
         }
         SequenceItems items;
         if (!items.open(value, "value must be a sequence")) return false;
         Py_ssize_t n = items.size();
         bool nested = shape.components > 1 && n == count && n != total;
-        if (n != total && !nested) return length_error(function, shape, count, n), false;
+        if (n != total && !nested) return length_error(function, parameter, shape, count, n), false;
         items_.resize(static_cast<size_t>(total));
         pointer_ = items_.data();
         if (!nested)
             return items.each([&](Py_ssize_t i, PyObject* item) {
-                return read_element(function, item, shape.kind, items_[static_cast<size_t>(i)]);
+                return read_element(function, parameter, item, shape.kind, items_[static_cast<size_t>(i)]);
             });
         return items.each([&](Py_ssize_t i, PyObject* item) {
             SequenceItems inner;
             if (!inner.open(item, "each value must be a sequence")) return false;
-            if (inner.size() != shape.components) return length_error(function, shape, 1, inner.size()), false;
+            if (inner.size() != shape.components) return length_error(function, parameter, shape, 1, inner.size()), false;
             return inner.each([&](Py_ssize_t c, PyObject* element) {
-                return read_element(function, element, shape.kind,
+                return read_element(function, parameter, element, shape.kind,
                                     items_[static_cast<size_t>(i * shape.components + c)]);
             });
         });
@@ -257,7 +257,7 @@ private:
     std::vector<uint32_t> items_;
     const void* pointer_ = nullptr;
 
-    static bool read_element(const char* function, PyObject* o, Element kind, uint32_t& out) {
+    static bool read_element(const char* function, const char* parameter, PyObject* o, Element kind, uint32_t& out) {
         bool ok;
         if (kind == Element::f32) {
             float f;
@@ -273,32 +273,32 @@ private:
             }
             out = static_cast<uint32_t>(v);
         }
-        if (!ok) name_failed_argument(function, "value");
+        if (!ok) name_failed_argument(function, parameter);
         return ok;
     }
 
-    [[gnu::cold]] static void length_error(const char* function, const UniformShape& shape, int count,
+    [[gnu::cold]] static void length_error(const char* function, const char* parameter, const UniformShape& shape, int count,
                                            Py_ssize_t got) {
-        PyErr_Format(PyExc_ValueError, "%s() argument 'value': %d %s value%s take%s %lld numbers, not %zd", function,
+        PyErr_Format(PyExc_ValueError, "%s() argument '%s': %d %s value%s take%s %lld numbers, not %zd", function, parameter,
                      count, shape.name, count == 1 ? "" : "s", count == 1 ? "s" : "",
                      static_cast<long long>(shape.components) * count, got);
     }
 
     // Raw bytes are taken as they are; a typed buffer must hold the uniform's element type.
-    bool read_buffer(const char* function, PyObject* value, const UniformShape& shape, long long total) {
+    bool read_buffer(const char* function, const char* parameter, PyObject* value, const UniformShape& shape, long long total) {
         if (PyObject_GetBuffer(value, view_.get(), PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) < 0) return false;
         const char* format = view_.get()->format;
         char code = shape.kind == Element::f32 ? 'f' : shape.kind == Element::i32 ? 'i' : 'I';
         bool raw = format == nullptr || buffer_format_is(format, 'B') || buffer_format_is(format, 'b') ||
                    buffer_format_is(format, 'c');
         if (!raw && !buffer_format_is(format, code)) {
-            PyErr_Format(PyExc_TypeError, "%s() argument 'value': uniform type %s takes a buffer of '%c' or raw bytes, "
-                         "not of '%s'", function, shape.name, code, format);
+            PyErr_Format(PyExc_TypeError, "%s() argument '%s': uniform type %s takes a buffer of '%c' or raw bytes, "
+                         "not of '%s'", function, parameter, shape.name, code, format);
             return false;
         }
         long long needed = total * 4;
         if (view_.size() < needed) {
-            PyErr_Format(PyExc_ValueError, "%s() argument 'value': the buffer holds %zd bytes, %lld needed", function,
+            PyErr_Format(PyExc_ValueError, "%s() argument '%s': the buffer holds %zd bytes, %lld needed", function, parameter,
                          view_.size(), needed);
             return false;
         }
@@ -332,18 +332,18 @@ int sh_location(ShaderObject* self, const CodeOrNone& name) {
 // shader that is not usable now; the value is checked either way.
 Status sh_set_value(ShaderObject* self, int location, Object value, UniformType type) {
     UniformData data;
-    if (!data.read("set_value", value.obj, type.value, 1)) return Status::error;
+    if (!data.read("Shader.set_value", "value", value.obj, type.value, 1)) return Status::error;
     if (location >= 0 && shader_usable(self)) SetShaderValue(self->_raw, location, data.data(), type.value);
     return Status::ok;
 }
 
 Status sh_set_value_v(ShaderObject* self, int location, Object values, UniformType type, int count) {
     if (count < 0) {
-        PyErr_Format(PyExc_ValueError, "set_value_v() argument 'count': must not be negative, not %d", count);
+        PyErr_Format(PyExc_ValueError, "Shader.set_value_v() argument 'count' must not be negative, not %d", count);
         return Status::error;
     }
     UniformData data;
-    if (!data.read("set_value_v", values.obj, type.value, count)) return Status::error;
+    if (!data.read("Shader.set_value_v", "values", values.obj, type.value, count)) return Status::error;
     if (location >= 0 && count > 0 && shader_usable(self))
         SetShaderValueV(self->_raw, location, data.data(), type.value, count);
     return Status::ok;
