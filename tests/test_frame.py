@@ -426,12 +426,12 @@ def test_file_names_with_a_nul_are_refused(loader):
     # raylib would open the name cut at the NUL, a readable file here.
     load, path = loader
     assert load(path).valid
-    with pytest.raises(ValueError, match="^embedded null character$"):
+    with pytest.raises(ValueError, match="embedded null character$"):
         load(path + "\0.missing")
 
 
 def test_screenshot_refuses_a_nul_in_the_name(window, tmp_path):
-    with pytest.raises(ValueError, match="^embedded null character$"):
+    with pytest.raises(ValueError, match=r"^Window\.screenshot\(\) argument 'path': embedded null character$"):
         window.screenshot(str(tmp_path / "shot.png") + "\0.txt")
     assert not list(tmp_path.iterdir())
 
