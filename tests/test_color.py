@@ -172,7 +172,7 @@ def test_three_channels_mean_opaque():
 def test_bad_colour_arguments_name_function_and_parameter(value, error, message):
     with pytest.raises(error) as info:
         col.fade(value, 0.5)
-    assert str(info.value).startswith("fade() argument 'color': ") and message in str(info.value)
+    assert str(info.value).startswith("fade() argument 'color'") and message in str(info.value)
 
 
 def test_a_list_shrinking_while_it_converts_is_caught():
@@ -188,10 +188,10 @@ def test_a_list_shrinking_while_it_converts_is_caught():
 
 
 @pytest.mark.parametrize("call, message", [
-    (lambda: col.fade(col.RED, "x"), "fade() argument 'alpha': must be real number, not str"),
+    (lambda: col.fade(col.RED, "x"), "fade() argument 'alpha' must be real number, not str"),
     (lambda: col.get_color(-1), "get_color() argument 'hex_value': -1 is outside 0..0xFFFFFFFF"),
     (lambda: col.get_color(2**32), "outside 0..0xFFFFFFFF"),
-    (lambda: col.get_color(1.5), "get_color() argument 'hex_value': Argument must be int, not float"),
+    (lambda: col.get_color(1.5), "get_color() argument 'hex_value' must be int, not float"),
     (lambda: col.color_from_normalized((1, 2, 3)), "color_from_normalized() argument 'normalized'"),
     (lambda: col.color_from_hsv(1, 2), "missing required argument 'value'"),
 ])

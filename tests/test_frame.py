@@ -426,12 +426,12 @@ def test_file_names_with_a_nul_are_refused(loader):
     # raylib would open the name cut at the NUL, a readable file here.
     load, path = loader
     assert load(path).valid
-    with pytest.raises(ValueError, match="^embedded null character$"):
+    with pytest.raises(ValueError, match="embedded null character$"):
         load(path + "\0.missing")
 
 
 def test_screenshot_refuses_a_nul_in_the_name(window, tmp_path):
-    with pytest.raises(ValueError, match="^embedded null character$"):
+    with pytest.raises(ValueError, match=r"^Window\.screenshot\(\) argument 'path': embedded null character$"):
         window.screenshot(str(tmp_path / "shot.png") + "\0.txt")
     assert not list(tmp_path.iterdir())
 
@@ -583,7 +583,7 @@ GONE = "shrank while it was read: item 1 of 3 is gone"
     ("rl.play_automation_event((0, 2, emptying(3)))", GONE),
     ("rl.Image.gen_color(4, 4, rl.RED).kernel_convolution(emptying(9))", "item 1 of 9 is gone"),
     ("rl.check_collision_point_poly((0, 0), emptied_by_item([Emptying(), 2.5]))",
-     "argument 'points': must be .*, not a sequence of 1 items"),
+     "argument 'points' must be .*, not a sequence of 1 items"),
 ], ids=["set_value", "set_value_v", "set_value_v nested", "draw_instanced", "automation event",
         "automation params", "kernel", "record array"])
 def test_a_list_emptied_by_its_own_items_is_refused(run_python, call, message):

@@ -59,14 +59,18 @@ class Name(str):
     pass
 
 
-@pytest.mark.parametrize("bad", [b"a.png", pathlib.Path("a.png"), Name("a.png"), None, 1])
-def test_load_takes_exactly_str(bad):
-    with pytest.raises(TypeError):
+@pytest.mark.parametrize("bad", [b"a.png", None, 1])
+def test_load_takes_str_or_path_like_only(bad):
+    with pytest.raises(TypeError, match=r"^Image\.load\(\) argument 'path' must be str or os\.PathLike of str"):
         Image.load(bad)
 
 
+def test_load_takes_a_str_subclass(data_dir):
+    assert Image.load(Name(data_dir / "red_blue_16x8.png")).valid
+
+
 def test_load_by_keyword_and_unencodable_name(data_dir):
-    assert Image.load(file_name=str(data_dir / "red_blue_16x8.png")).valid
+    assert Image.load(path=str(data_dir / "red_blue_16x8.png")).valid
     with pytest.raises(UnicodeEncodeError):
         Image.load("\udc80.png")
 

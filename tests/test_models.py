@@ -604,9 +604,9 @@ window.close()
 
 
 @pytest.mark.parametrize("value, error, message", [
-    (3, TypeError, "Shader, not int"),
-    ("shader.fs", TypeError, "Shader, not str"),
-    (Material, TypeError, "Shader, not type"),
+    (3, TypeError, "Material.shader must be Shader or None, not int"),
+    ("shader.fs", TypeError, "Material.shader must be Shader or None, not str"),
+    (Material, TypeError, "Material.shader must be Shader or None, not type"),
     (lambda rl: rl.Shader.load_from_memory(None, "#version 330\nvoid main() { oops }"), ValueError,
      "shader is not loaded in the open window"),
     (lambda rl: rl.Shader(), ValueError, "shader is not loaded in the open window"),

@@ -55,10 +55,10 @@ def test_pickle_and_copies_are_independent_equals(protocol):
 
 @pytest.mark.parametrize("call, error, message", [
     (lambda: Rectangle(1, 2, 3), None, None),
-    (lambda: Rectangle((1, 2, 3)), ValueError, "Rectangle() argument 'x': must be a Rectangle or a sequence of 4 numbers, not a sequence of 3 items"),
-    (lambda: Rectangle("abcd"), TypeError, "Rectangle() argument 'x': must be a Rectangle or a sequence of 4 numbers, not str"),
-    (lambda: Rectangle((1, 2, 3, 4), 5), TypeError, "Rectangle() argument 'x': must be a number, not tuple"),
-    (lambda: Rectangle(1, "2"), TypeError, "Rectangle() argument 'y': must be a number, not str"),
+    (lambda: Rectangle((1, 2, 3)), ValueError, "Rectangle() argument 'x' must be a Rectangle or a sequence of 4 numbers, not a sequence of 3 items"),
+    (lambda: Rectangle("abcd"), TypeError, "Rectangle() argument 'x' must be a Rectangle or a sequence of 4 numbers, not str"),
+    (lambda: Rectangle((1, 2, 3, 4), 5), TypeError, "Rectangle() argument 'x' must be a number, not tuple"),
+    (lambda: Rectangle(1, "2"), TypeError, "Rectangle() argument 'y' must be a number, not str"),
     (lambda: Rectangle(1, 2, 3, 4, 5), TypeError, "takes 4 positional arguments"),
     (lambda: Rectangle(1)[4], IndexError, "Rectangle index out of range"),
     (lambda: Rectangle(1).__setitem__(0, "a"), TypeError, "must be real number"),
@@ -111,9 +111,9 @@ def test_vector2_subclasses_are_read_from_their_record():
 
 
 @pytest.mark.parametrize("value, error, message", [
-    ("abcd", TypeError, "check_collision_recs() argument 'rec2': must be a Rectangle or a sequence of 4 numbers, not str"),
+    ("abcd", TypeError, "check_collision_recs() argument 'rec2' must be a Rectangle or a sequence of 4 numbers, not str"),
     ((1, 2, 3), ValueError, "not a sequence of 3 items"),
-    ((1, 2, 3, "4"), TypeError, "check_collision_recs() argument 'rec2': must be real number, not str"),
+    ((1, 2, 3, "4"), TypeError, "check_collision_recs() argument 'rec2' must be real number, not str"),
     (Vector2(1, 2), ValueError, "not a sequence of 2 items"),
 ])
 def test_bad_rectangle_arguments(value, error, message):

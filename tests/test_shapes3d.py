@@ -478,7 +478,7 @@ def test_triangle_strips_take_sequences_and_float32_buffers(window):
 ])
 def test_counts_that_would_draw_for_minutes_are_refused(window, call, parameter):
     for n in (65537, 2**31 - 1):
-        with pytest.raises(ValueError, match=f"argument '{parameter}': must be at most 65536"):
+        with pytest.raises(ValueError, match=f"argument '{parameter}' must be at most 65536"):
             call(n)
     with pytest.raises(OverflowError):
         call(2**31)

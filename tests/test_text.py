@@ -473,7 +473,7 @@ def test_a_bmfont_of_two_pages_cuts_each_glyph_from_its_page(run_python, tmp_pat
 
 
 def test_construction():
-    with pytest.raises(TypeError, match=r"Font\(\) takes no arguments: use Font.load\(file_name\)"):
+    with pytest.raises(TypeError, match=r"Font\(\) takes no arguments: use Font.load\(path\)"):
         Font("a.ttf")
     empty = Font()
     assert not empty.valid and empty.glyph_count == 0

@@ -42,10 +42,10 @@ def test_construction(cls, args, kwargs, expected):
 
 
 @pytest.mark.parametrize("args, error, message", [
-    (("ab",), TypeError, "Vector2() argument 'x': must be a Vector2 or a sequence of 2 numbers, not str"),
-    (((1, 2, 3),), ValueError, "Vector2() argument 'x': must be a Vector2 or a sequence of 2 numbers, not a sequence of 3 items"),
-    ((1, "2"), TypeError, "Vector2() argument 'y': must be real number, not str"),
-    (((1, 2), 3), TypeError, "Vector2() argument 'x': must be real number, not tuple"),
+    (("ab",), TypeError, "Vector2() argument 'x' must be a Vector2 or a sequence of 2 numbers, not str"),
+    (((1, 2, 3),), ValueError, "Vector2() argument 'x' must be a Vector2 or a sequence of 2 numbers, not a sequence of 3 items"),
+    ((1, "2"), TypeError, "Vector2() argument 'y' must be real number, not str"),
+    (((1, 2), 3), TypeError, "Vector2() argument 'x' must be real number, not tuple"),
     ((1, 2, 3), TypeError, "at most 2 arguments"),
 ])
 def test_bad_construction(args, error, message):
@@ -140,9 +140,9 @@ def test_methods_take_any_pair_and_name_bad_arguments():
     v = Vector2(1, 0)
     assert v.angle([0, 1]) == pytest.approx(math.pi / 2) and v.lerp(range(2, 4), 0.5) == Vector2(1.5, 1.5)
     assert v.dot(Sub(2, 0)) == 2
-    with pytest.raises(TypeError, match=r"^lerp\(\) argument 'other': must be a Vector2 or a sequence of 2 numbers, not str$"):
+    with pytest.raises(TypeError, match=r"^Vector2\.lerp\(\) argument 'other' must be a Vector2 or a sequence of 2 numbers, not str$"):
         v.lerp("ab", 0.5)
-    with pytest.raises(TypeError, match=r"^rotate\(\) argument 'angle': must be real number, not NoneType$"):
+    with pytest.raises(TypeError, match=r"^Vector2\.rotate\(\) argument 'angle' must be real number, not NoneType$"):
         v.rotate(None)
 
 

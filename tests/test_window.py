@@ -42,7 +42,7 @@ def test_clear_takes_any_colour_sequence(window, color):
 @pytest.mark.parametrize("color, error", [("red", TypeError), (None, TypeError), ((1, 2, 3.0), TypeError),
                                           ((1, 2), ValueError), ((0, 0, 256, 0), ValueError)])
 def test_clear_refuses_what_is_not_a_colour(window, color, error):
-    with pytest.raises(error, match=r"^clear\(\) argument 'color': "):
+    with pytest.raises(error, match=r"^Window\.clear\(\) argument 'color'[ :]"):
         window.clear(color)
 
 

@@ -93,11 +93,11 @@ KINDS = {
     "pelkin::Object": ("object", None),
     "pelkin::Truth": ("object", None),
     "pelkin::FiniteFloat": (_FLOAT, None),
-    # Exactly str, or None for the body to refuse or to read as its own default.
     "pelkin::Str": ("str", None),
     "pelkin::Buffer": ("Buffer", None),
     "pelkin::Path": ("_Path", None),
-    "pelkin::FilePath": ("str | bytes | PathLike[str] | PathLike[bytes]", None),
+    # The first six types' file names: exactly str (None is refused by the loader).
+    "pelkin::ExactName": ("str", None),
     "pelkin::Codepoints": ("str | Sequence[int]", None),
     "pelkin::ContextManager": (None, "_Context"),
     "pelkin::Exact<&PyTuple_Type>": ("tuple[Any, ...]", None),

@@ -13,6 +13,11 @@ void argument_type_error(const char* expected, PyObject* got) {
     PyErr_Format(PyExc_TypeError, "Argument must be %.200s, not %.200s", expected, Py_TYPE(got)->tp_name);
 }
 
+void instance_type_error(PyTypeObject* expected, PyObject* got, bool or_none) {
+    PyErr_Format(PyExc_TypeError, "Argument must be %.200s%s, not %.200s", _PyType_Name(expected),
+                 or_none ? " or None" : "", Py_TYPE(got)->tp_name);
+}
+
 // Called while a module initialises, where a C++ exception becomes MemoryError; the name is
 // made before it is stored, so a failed allocation stores nothing.
 const char* demangled_name(const std::type_info& type) {
@@ -54,6 +59,10 @@ void property_traceback(void* closure, const char* accessor) {
     PyOS_snprintf(name, sizeof name, "%s.%s.%s", owner_name(current_module()), static_cast<const char*>(closure),
                   accessor);
     add_traceback(name, 1);
+}
+
+void name_failed_property(void* closure) {
+    name_failed_value(owner_name(current_module()), static_cast<const char*>(closure));
 }
 
 int refuse_delete(void* closure) {

@@ -31,7 +31,7 @@ enum class [[nodiscard]] Status { ok, error };
 struct Object { PyObject* obj; };             // any object, borrowed
 struct Truth { bool value; };                  // truth value
 struct FiniteFloat { float value; };           // native float that is neither NaN nor infinite
-struct Str { PyObject* obj; };                 // exactly str, or None
+struct Str { PyObject* obj; };                 // exactly str
 template <PyTypeObject* Type> struct Exact { PyObject* obj; };        // exactly that built-in type
 template <PyTypeObject* Type> struct ExactOrNone { PyObject* obj; };  // the same, or None
 using Tuple = Exact<&PyTuple_Type>;
@@ -75,7 +75,11 @@ inline bool is_instance(PyObject* obj) {
     return Py_IS_TYPE(obj, T::type) || PyObject_TypeCheck(obj, T::type);
 }
 
+// "Argument must be <expected>, not <type of got>"; the frame names the function and the
+// parameter in front of it.
 void argument_type_error(const char* expected, PyObject* got);
+// The same naming a type by its short name ("Vector3"), and "or None" where None passes.
+void instance_type_error(PyTypeObject* expected, PyObject* got, bool or_none = false);
 
 // The demangled C++ name of a parameter or result kind ("int", "Vector2",
 // "pelkin::Inst<pelkin::ImageObject>"), kept for the process. Introspection reports it
@@ -86,14 +90,6 @@ template <class K>
 const char* kind_name() { return demangled_name(typeid(K)); }
 
 template <class K> struct Converter;
-
-namespace detail {
-// Kinds whose messages were never part of any function's behaviour name the function
-// and the parameter everywhere (`static constexpr bool always_named = true;`). NoneOr,
-// and Optional without a Default, name as the kind they wrap does.
-template <class K>
-concept AlwaysNamed = Converter<K>::always_named;
-}  // namespace detail
 
 // Result conversion of a body's value. Value headers specialise it for their raylib
 // record (ToPython<::Color> makes a Color), so a body may return the record itself.
@@ -141,41 +137,40 @@ template <> struct Converter<Truth> {
 };
 template <> struct Converter<Str> {
     static bool convert(PyObject* o, Str& out) {
-        if (!PyUnicode_CheckExact(o) && o != Py_None) return argument_type_error("str", o), false;
+        if (!PyUnicode_CheckExact(o)) return argument_type_error("str", o), false;
         out.obj = o;
         return true;
     }
 };
 template <PyTypeObject* Type> struct Converter<Exact<Type>> {
     static bool convert(PyObject* o, Exact<Type>& out) {
-        if (!Py_IS_TYPE(o, Type)) return argument_type_error(Type->tp_name, o), false;
+        if (!Py_IS_TYPE(o, Type)) return instance_type_error(Type, o), false;
         out.obj = o;
         return true;
     }
 };
 template <PyTypeObject* Type> struct Converter<ExactOrNone<Type>> {
     static bool convert(PyObject* o, ExactOrNone<Type>& out) {
-        if (!Py_IS_TYPE(o, Type) && o != Py_None) return argument_type_error(Type->tp_name, o), false;
+        if (!Py_IS_TYPE(o, Type) && o != Py_None) return instance_type_error(Type, o, true), false;
         out.obj = o;
         return true;
     }
 };
 template <class T> struct Converter<Inst<T>> {
     static bool convert(PyObject* o, Inst<T>& out) {
-        if (!is_instance<T>(o)) return argument_type_error(T::type->tp_name, o), false;
+        if (!is_instance<T>(o)) return instance_type_error(T::type, o), false;
         out.obj = reinterpret_cast<T*>(o);
         return true;
     }
 };
 template <class T> struct Converter<InstOrNone<T>> {
     static bool convert(PyObject* o, InstOrNone<T>& out) {
-        if (o != Py_None && !is_instance<T>(o)) return argument_type_error(T::type->tp_name, o), false;
+        if (o != Py_None && !is_instance<T>(o)) return instance_type_error(T::type, o, true), false;
         out.obj = o;
         return true;
     }
 };
 template <> struct Converter<Buffer> {
-    static constexpr bool always_named = true;
     static bool convert(PyObject* o, Buffer& out) {
         if (!PyObject_CheckBuffer(o)) return argument_type_error("a bytes-like object", o), false;
         return PyObject_GetBuffer(o, out.view.get(), PyBUF_SIMPLE) == 0;
@@ -185,7 +180,6 @@ template <> struct Converter<Buffer> {
 [[gnu::cold]] void above_bound_error(long long max, long long value);
 template <class T, T Min, T Max> struct Converter<Bounded<T, Min, Max>> {
     static_assert(std::is_integral_v<T> && Min <= Max);
-    static constexpr bool always_named = true;
     static bool convert(PyObject* o, Bounded<T, Min, Max>& out) {
         if (!Converter<T>::convert(o, out.value)) return false;
         if (out.value < Min) [[unlikely]] return below_bound_error(Min, out.value), false;
@@ -194,15 +188,12 @@ template <class T, T Min, T Max> struct Converter<Bounded<T, Min, Max>> {
     }
 };
 template <class K> struct Converter<NoneOr<K>> {
-    static constexpr bool always_named = detail::AlwaysNamed<K>;
     static bool convert(PyObject* o, NoneOr<K>& out) {
         out.given = o != Py_None;
         return !out.given || Converter<K>::convert(o, out.value);
     }
 };
 template <class K, auto Default> struct Converter<Optional<K, Default>> {
-    // Parameters with a Default have always been named only in documented functions.
-    static constexpr bool always_named = defaults_to_none<Default> && detail::AlwaysNamed<K>;
     static bool convert(PyObject* o, Optional<K, Default>& out) {
         if constexpr (defaults_to_none<Default>) {
             return Converter<K>::convert(o != nullptr ? o : Py_None, static_cast<K&>(out));
@@ -219,7 +210,7 @@ template <class K, auto Default> struct Converter<Optional<K, Default>> {
 // storage is read.
 template <class T> struct Converter<T*> {
     static bool convert(PyObject* o, T*& out) {
-        if (!is_instance<T>(o)) return argument_type_error(T::type->tp_name, o), false;
+        if (!is_instance<T>(o)) return instance_type_error(T::type, o), false;
         out = reinterpret_cast<T*>(o);
         return true;
     }
@@ -251,7 +242,7 @@ inline PyObject* result_to_python(R&& r) {
 template <class K>
 inline bool convert_argument(Function* f, int index, PyObject* arg, K& out) {
     if (Converter<K>::convert(arg, out)) [[likely]] return true;
-    name_failed_argument(f, index, AlwaysNamed<K>);
+    name_failed_argument(f, index);
     return false;
 }
 

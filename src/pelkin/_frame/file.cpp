@@ -77,6 +77,32 @@ bool writable_by_raylib(const char* path) {
     return stat(path, &info) != 0 || S_ISREG(info.st_mode);
 }
 
+void Converter<ExactName>::exact_name_error(PyObject* got) {
+    bool path_like = PyObject_HasAttrStringWithError(reinterpret_cast<PyObject*>(Py_TYPE(got)), "__fspath__") > 0;
+    PyErr_Clear();
+    PyErr_Format(PyExc_TypeError, "Argument must be str, not %.200s%s", Py_TYPE(got)->tp_name,
+                 path_like ? "; pass str(path)" : "");
+}
+
+bool to_path(PyObject* o, Path& out) {
+    Ref path;
+    if (PyUnicode_Check(o)) {
+        path = borrow(o);
+    } else if (!PyBytes_Check(o) &&
+               PyObject_HasAttrStringWithError(reinterpret_cast<PyObject*>(Py_TYPE(o)), "__fspath__") > 0) {
+        path = steal(PyOS_FSPath(o));
+        if (!path) return false;
+    }
+    if (PyErr_Occurred()) return false;
+    if (!path || !PyUnicode_Check(path.get())) {
+        PyErr_Format(PyExc_TypeError, "Argument must be str or os.PathLike of str, not %.200s%s",
+                     Py_TYPE(o)->tp_name, path ? " (its path is bytes)" : "");
+        return false;
+    }
+    out.encoded = encode_file_name(path.get());
+    return static_cast<bool>(out.encoded);
+}
+
 bool read_memory_file(PyObject* file_type, PyObject* data, MemoryFile& out) {
     if (file_type == Py_None) return argument_type_error("str", file_type), false;
     out.type = PyUnicode_AsUTF8AndSize(file_type, &out.type_length);

@@ -20,8 +20,21 @@ void guard_raylib_file_reads();
 // block (a FIFO without a reader) or reach a device.
 bool writable_by_raylib(const char* path);
 
-// Loads an exact str file name with a raylib loader: nullopt with the error set for a name
-// that cannot be encoded or holds a NUL; the empty record (valid False) for a file raylib
+// The file name of the first six types' loaders (Sound, Music, Texture): exactly a str, or
+// None, which the loader itself refuses. A path object is refused with a hint to pass
+// str(path); every later loader takes a Path.
+struct ExactName { PyObject* obj; };
+template <> struct Converter<ExactName> {
+    static bool convert(PyObject* o, ExactName& out) {
+        if (!PyUnicode_CheckExact(o) && o != Py_None) [[unlikely]] return exact_name_error(o), false;
+        out.obj = o;
+        return true;
+    }
+    [[gnu::cold]] static void exact_name_error(PyObject* got);
+};
+
+// Loads an ExactName with a raylib loader: nullopt with the error set for a name that
+// cannot be encoded or holds a NUL; the empty record (valid False) for a file raylib
 // cannot use; otherwise what raylib loaded.
 template <class Record>
 std::optional<Record> load_file(PyObject* file_name, Record (*load)(const char*)) {
@@ -32,21 +45,18 @@ std::optional<Record> load_file(PyObject* file_name, Record (*load)(const char*)
     return load(path);
 }
 
-// A file name given as str or os.PathLike (whose path is a str), encoded for raylib:
-// the kind of every loader's and writer's name parameter since the first six types.
+// The file name of every loader and writer: a str or an os.PathLike whose path is a str
+// (os.fspath), encoded to UTF-8; NUL refused with ValueError as Python's file functions
+// refuse it. bytes names are refused: raylib takes its names as UTF-8 text, and the names
+// pelkin hands back (dropped files, directory listings) are str. NoneOr<Path> where a name
+// is optional.
 struct Path {
     Ref encoded;  // UTF-8 bytes without NUL
     const char* c_str() const { return PyBytes_AS_STRING(encoded.get()); }
 };
+bool to_path(PyObject* o, Path& out);
 template <> struct Converter<Path> {
-    static constexpr bool always_named = true;
-    static bool convert(PyObject* o, Path& out) {
-        Ref path = steal(PyOS_FSPath(o));
-        if (!path) return false;
-        if (!PyUnicode_Check(path.get())) return argument_type_error("str or os.PathLike", o), false;
-        out.encoded = encode_file_name(path.get());
-        return static_cast<bool>(out.encoded);
-    }
+    static bool convert(PyObject* o, Path& out) { return to_path(o, out); }
 };
 
 // What a from-memory loader is given: the file type raylib goes by (".wav"), an exact str
@@ -71,22 +81,5 @@ auto load_file(const Path& file_name, Load&& load) -> std::optional<decltype(loa
     if (!readable_by_raylib(file_name.c_str())) return Record{};
     return load(file_name.c_str());
 }
-
-// A file name given as str or os.PathLike, encoded for the file system; an embedded NUL is
-// refused (ValueError), as Python's own file functions refuse it.
-struct FilePath {
-    Ref bytes;
-    const char* c_str() const { return PyBytes_AS_STRING(bytes.get()); }
-};
-
-template <> struct Converter<FilePath> {
-    static constexpr bool always_named = true;
-    static bool convert(PyObject* o, FilePath& out) {
-        PyObject* encoded = nullptr;
-        if (!PyUnicode_FSConverter(o, &encoded)) return false;
-        out.bytes = steal(encoded);
-        return true;
-    }
-};
 
 }  // namespace pelkin

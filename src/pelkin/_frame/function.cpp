@@ -249,26 +249,37 @@ void add_traceback(const char* dotted_name, int line) {
     _PyTraceback_Add(dotted_name, current_module().source_file, line);
 }
 
-static PyObject* name_of(Function* f) { return f->name; }
+// Methods go by their qualified name ("Vector3.dot"), as CPython names its own.
+static PyObject* name_of(Function* f) { return f->qualname; }
 
-// Only the plain classes are rebuilt: a subclass may need more than a message.
-static bool rebuild_with_prefix(PyObject* function, PyObject* parameter) {
+// "<subject> must be X, not Y" for a converter's "must be ..." (or the plain "Argument must
+// be ..."), "<subject>: <message>" otherwise. Only the plain classes are rebuilt: a subclass
+// (UnicodeEncodeError) may need more than a message.
+static void rebuild_with_subject(PyObject* subject) {
     PyObject* kind = PyErr_Occurred();
-    if (kind != PyExc_TypeError && kind != PyExc_ValueError && kind != PyExc_OverflowError) return false;
+    if (kind != PyExc_TypeError && kind != PyExc_ValueError && kind != PyExc_OverflowError) return;
     Ref exc = steal(PyErr_GetRaisedException());
     Ref message = steal(PyObject_Str(exc.get()));
-    if (message) PyErr_Format(kind, "%U() argument '%U': %U", function, parameter, message.get());
-    return true;
+    const char* text = message ? PyUnicode_AsUTF8(message.get()) : nullptr;
+    if (text == nullptr) return;
+    if (std::strncmp(text, "Argument must ", 14) == 0) text += 9;
+    PyErr_Format(kind, std::strncmp(text, "must ", 5) == 0 ? "%U %s" : "%U: %s", subject, text);
 }
 
-void name_failed_argument(Function* f, int index, bool always) {
-    if (f->doc == nullptr && !always) return;
-    rebuild_with_prefix(name_of(f), PyTuple_GET_ITEM(f->params, index));
+void name_failed_argument(Function* f, int index) {
+    Ref subject = steal(PyUnicode_FromFormat("%U() argument '%U'", name_of(f), PyTuple_GET_ITEM(f->params, index)));
+    if (subject) rebuild_with_subject(subject.get());
 }
 
 void name_failed_argument(const char* function, const char* parameter) {
-    Ref f = steal(PyUnicode_FromString(function)), p = steal(PyUnicode_FromString(parameter));
-    if (f && p) rebuild_with_prefix(f.get(), p.get());
+    Ref subject = steal(PyUnicode_FromFormat("%s() argument '%s'", function, parameter));
+    if (subject) rebuild_with_subject(subject.get());
+}
+
+void name_failed_value(const char* owner, const char* property) {
+    const char* dot = std::strrchr(owner, '.');
+    Ref subject = steal(PyUnicode_FromFormat("%s.%s", dot ? dot + 1 : owner, property));
+    if (subject) rebuild_with_subject(subject.get());
 }
 
 bool bind_arguments(Function* f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,

@@ -46,10 +46,7 @@ struct FunctionDef {
     const char* return_annotation;
     int line;
     PyObject* (*defaults)() = nullptr;  // builds __defaults__ when trailing parameters are optional
-    // The one-line docstring. A documented function also names itself and the parameter
-    // in the message of an argument that fails to convert; the undocumented ones keep
-    // the plain messages of the converters.
-    const char* doc = nullptr;
+    const char* doc = nullptr;  // the one-line docstring
     // The C++ kinds of the parameters (receiver excluded), then of the result, as a tuple
     // of demangled names: what tools/gen-api.py turns into the stub's types.
     PyObject* (*kinds)() = nullptr;
@@ -62,11 +59,14 @@ PyObject* new_function(const FunctionDef& def, const char* owner);
 // For a catch (...) where C calls into C++: the C++ exception becomes the pending Python
 // exception (MemoryError for std::bad_alloc), since none may unwind through C frames.
 [[gnu::cold]] void set_error_from_cpp_exception() noexcept;
-// Prefixes the pending TypeError, ValueError or OverflowError of a failed conversion
-// with "<name>() argument '<parameter>': " when the function is documented or `always`.
-void name_failed_argument(Function* f, int index, bool always = false);
+// Names the function and the parameter in the pending TypeError, ValueError or
+// OverflowError of a failed conversion, as CPython's own functions do:
+// "Vector3.dot() argument 'other' must be Vector3, not str".
+void name_failed_argument(Function* f, int index);
 // The same for code that converts by hand (a constructor's tp_init).
 void name_failed_argument(const char* function, const char* parameter);
+// The same for a property's setter: "Mouse.offset must be Vector2 or None, not tuple".
+void name_failed_value(const char* owner, const char* property);
 
 // Adds a traceback entry to the pending exception.
 void add_traceback(const char* dotted_name, int line);

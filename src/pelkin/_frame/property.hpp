@@ -43,11 +43,13 @@ PyObject* get(PyObject* self, void* closure) {
     return r;
 }
 
+[[gnu::cold]] void name_failed_property(void* closure);
+
 template <auto Set>
-bool convert_and_set(PyObject* self, PyObject* value) {
+bool convert_and_set(PyObject* self, PyObject* value, void* closure) {
     using A = Accessor<decltype(Set)>;
     typename A::value converted;
-    if (!Converter<typename A::value>::convert(value, converted)) [[unlikely]] return false;
+    if (!Converter<typename A::value>::convert(value, converted)) [[unlikely]] return name_failed_property(closure), false;
     if constexpr (std::is_void_v<typename A::result>) {
         Set(reinterpret_cast<typename A::self*>(self), converted);
         return true;
@@ -61,7 +63,7 @@ int set(PyObject* self, PyObject* value, void* closure) {
     if (value == nullptr) [[unlikely]] return refuse_delete(closure);
     bool ok;
     try {
-        ok = convert_and_set<Set>(self, value);
+        ok = convert_and_set<Set>(self, value, closure);
     } catch (...) {
         set_error_from_cpp_exception();
         ok = false;

@@ -22,7 +22,6 @@ namespace pelkin {
 // The record kinds (Converter<Record> of each value header) derive from this, so their
 // failures name the function and the parameter in every function.
 struct RecordConverter {
-    static constexpr bool always_named = true;
 };
 
 // Reads the items of a tuple (or tuple subclass, Color included), a list or any other

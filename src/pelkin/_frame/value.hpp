@@ -473,7 +473,7 @@ inline int value_field_set(PyObject* self, PyObject* value, void* closure) {
     alignas(16) char record[value_record_capacity];
     Py_ssize_t size = Py_TYPE(self)->tp_basicsize - value_data_offset;
     std::memcpy(record, reinterpret_cast<char*>(self) + value_data_offset, static_cast<size_t>(size));
-    if (!f->set(record, value)) return -1;
+    if (!f->set(record, value)) return name_failed_value(_PyType_Name(Py_TYPE(self)), f->name), -1;
     std::memcpy(reinterpret_cast<char*>(self) + value_data_offset, record, static_cast<size_t>(size));
     return 0;
 }

@@ -174,9 +174,11 @@ PyObject* vector_richcompare(PyObject* self, PyObject* other, int op) {
     return Py_NewRef(equal == (op == Py_EQ) ? Py_True : Py_False);
 }
 
-[[gnu::cold]] inline PyObject* operand_error(const char* type_name, const char* method, PyObject* got, int line) {
-    argument_type_error(type_name, got);
-    add_traceback((std::string(type_name) + "." + method).c_str(), line);
+template <class V>
+[[gnu::cold]] PyObject* operand_error(const char* method, PyObject* got, int line) {
+    argument_type_error(V::short_name, got);
+    name_failed_argument((std::string(V::short_name) + "." + method).c_str(), "other");
+    add_traceback((std::string(V::name) + "." + method).c_str(), line);
     return nullptr;
 }
 
@@ -185,7 +187,7 @@ PyObject* vector_richcompare(PyObject* self, PyObject* other, int op) {
 template <class V, auto Op, const char* Method>
 PyObject* nb_vector(PyObject* a, PyObject* b) {
     if (!V::check(a)) [[unlikely]] Py_RETURN_NOTIMPLEMENTED;
-    if (!V::check(b)) [[unlikely]] return operand_error(V::name, Method, b, __LINE__);
+    if (!V::check(b)) [[unlikely]] return operand_error<V>(Method, b, __LINE__);
     return V::make(Op(record_of<V>(a), record_of<V>(b)));
 }
 
@@ -206,7 +208,7 @@ PyObject* nb_scaled(PyObject* a, PyObject* b) {
 template <class V, auto Op, const char* Method>
 PyObject* nb_inplace(PyObject* a, PyObject* b) {
     if (!V::check(a)) [[unlikely]] Py_RETURN_NOTIMPLEMENTED;
-    if (!V::check(b)) [[unlikely]] return operand_error(V::name, Method, b, __LINE__);
+    if (!V::check(b)) [[unlikely]] return operand_error<V>(Method, b, __LINE__);
     Op(&record_of<V>(a), record_of<V>(b));
     return Py_NewRef(a);
 }

@@ -102,10 +102,9 @@ PyObject* aut_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
 
 // Python-visible methods.
 
-PyObject* aut_load(Optional<Object> path) {
-    if (path.obj == Py_None) return aut_new(LoadAutomationEventList(nullptr));
-    Path name;
-    if (!Converter<Path>::convert(path.obj, name)) return nullptr;
+PyObject* aut_load(const Optional<NoneOr<Path>>& path) {
+    if (!path.given) return aut_new(LoadAutomationEventList(nullptr));
+    const Path& name = path.value;
     if (!readable_by_raylib(name.c_str())) return aut_error(PyExc_OSError, "cannot read an automation event file there");
     if (!aut_event_lines_fit(name.c_str()))
         return aut_error(PyExc_ValueError, "the file holds more events than a list may (16384)");

@@ -23,7 +23,7 @@ class AutomationEventList:
     def __setstate__(self, __pyx_state: object) -> NoReturn:
         ...
     @staticmethod
-    def load(path: str | PathLike[str] | None = None) -> AutomationEventList:
+    def load(path: _Path | None = None) -> AutomationEventList:
         """Loads an event file; None gives an empty list (LoadAutomationEventList)."""
     def unload(self) -> None:
         """Frees the events now (clearing the list from recording if set; UnloadAutomationEventList)."""

@@ -314,7 +314,7 @@ void fnt_c_unload(FontObject* self) { release_once(self); }
 PyObject* fnt_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
     if (PyTuple_GET_SIZE(args) != 0 || (kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0)) {
         PyErr_SetString(PyExc_TypeError,
-                        "Font() takes no arguments: use Font.load(file_name), Font.load_ex(file_name, font_size), "
+                        "Font() takes no arguments: use Font.load(path), Font.load_ex(path, font_size), "
                         "Font.load_from_memory(file_type, data, font_size), Font.load_from_image(image, key, "
                         "first_char) or Font.default()");
         return nullptr;
@@ -326,9 +326,9 @@ void fnt_dealloc_release(FontObject* self) { release_once(self); }
 
 // Python-visible methods.
 
-PyObject* fnt_load(const FilePath& file_name) {
+PyObject* fnt_load(const Path& file) {
     if (need_window() != Status::ok) return nullptr;
-    const char* path = file_name.c_str();
+    const char* path = file.c_str();
     if (!readable_by_raylib(path)) return fnt_new(Font{}, true);
     if (is_ttf(path)) {
         int size = 0;
@@ -349,9 +349,9 @@ PyObject* fnt_load(const FilePath& file_name) {
     return fnt_new(font, true);
 }
 
-PyObject* fnt_load_ex(const FilePath& file_name, int font_size, const OptionalCodepoints& codepoints) {
+PyObject* fnt_load_ex(const Path& file, int font_size, const OptionalCodepoints& codepoints) {
     if (check_font_size(font_size, codepoints.get()) != Status::ok || need_window() != Status::ok) return nullptr;
-    const char* path = file_name.c_str();
+    const char* path = file.c_str();
     if (!readable_by_raylib(path) || !is_ttf(path) || (codepoints.given && codepoints.value.values.empty()))
         return fnt_new(Font{}, true);
     int size = 0;
@@ -477,10 +477,10 @@ PyObject* fnt_load_data(Object file_data, int font_size, const OptionalCodepoint
 // raylib turns the file's stem into a C identifier in buffers of 256 bytes.
 constexpr size_t max_export_stem = 200;
 
-PyObject* fnt_export_as_code(FontObject* self, const FilePath& file_name) {
+PyObject* fnt_export_as_code(FontObject* self, const Path& file) {
     if (need_window() != Status::ok) return nullptr;
     if (!font_drawable(self)) return no_glyphs();
-    const char* path = file_name.c_str();
+    const char* path = file.c_str();
     const char* base = strrchr(path, '/');
     if (strlen(base ? base + 1 : path) > max_export_stem) {
         PyErr_Format(PyExc_ValueError, "the file's name must be at most %zu bytes", max_export_stem);
@@ -547,8 +547,8 @@ PyGetSetDef fnt_properties[] = {
 
 constexpr FunctionDef fnt_methods[] = {
     method<any_thread_gated<fnt_unload>>("unload", "", Doc{"Releases the font's glyphs and atlas (UnloadFont)."}),
-    static_method<gated<fnt_load>>("load", "file_name", Doc{"Loads a font file (TTF, OTF, BMFont or image font; LoadFont)."}),
-    static_method<gated<fnt_load_ex>>("load_ex", "file_name, font_size, codepoints",
+    static_method<gated<fnt_load>>("load", "path", Doc{"Loads a font file (TTF, OTF, BMFont or image font; LoadFont)."}),
+    static_method<gated<fnt_load_ex>>("load_ex", "path, font_size, codepoints",
                                Doc{"Loads a TTF or OTF font at a size, with the given codepoints (LoadFontEx)."}),
     static_method<gated<fnt_load_from_image>>("load_from_image", "image, key, first_char",
                                        Doc{"Loads an image font whose glyphs are separated by the key colour (LoadFontFromImage)."}),
@@ -562,7 +562,7 @@ constexpr FunctionDef fnt_methods[] = {
                                     Doc{"The rectangle of the codepoint's glyph in the atlas (GetGlyphAtlasRec)."}),
     static_method<fnt_load_data>("load_data", "file_data, font_size, codepoints, font_type",
                                  Doc{"Rasterises a TTF or OTF font's glyphs into a list of GlyphInfo (no atlas; LoadFontData)."}),
-    method<any_thread_gated<fnt_export_as_code>>("export_as_code", "file_name", Doc{"Writes the font as a C header file (ExportFontAsCode)."}),
+    method<any_thread_gated<fnt_export_as_code>>("export_as_code", "path", Doc{"Writes the font as a C header file (ExportFontAsCode)."}),
 };
 
 PyGetSetDef atl_properties[] = {

@@ -59,7 +59,6 @@ inline constexpr Py_ssize_t max_codepoints = 1 << 24;
 }
 
 template <> struct Converter<Codepoints> {
-    static constexpr bool always_named = true;
     static bool convert(PyObject* o, Codepoints& out) {
         if (PyUnicode_Check(o)) {
             Py_ssize_t n = PyUnicode_GET_LENGTH(o);

@@ -70,19 +70,18 @@ Status img_unload(ImageObject* self) {
     return Status::ok;
 }
 
-PyObject* img_load(Str file_name) {
-    if (file_name.obj == Py_None) return argument_type_error("str", file_name.obj), nullptr;
-    std::optional<Image> record = load_file(file_name.obj, LoadImage);
+PyObject* img_load(const Path& path) {
+    std::optional<Image> record = load_file(path, LoadImage);
     return record ? img_new(*record) : nullptr;
 }
 
-PyObject* img_load_raw(const Path& file_name, int width, int height, int format, int header_size) {
+PyObject* img_load_raw(const Path& file, int width, int height, int format, int header_size) {
     if (!sized_for_generation(width, height)) return nullptr;
     if (!is_pixel_format(format)) return bad_pixel_format(format), nullptr;
     // raylib adds the header to the pixels' size in an int before it checks the file's size.
     if (header_size > INT_MAX - GetPixelDataSize(width, height, format))
         return value_error("header_size is too large for raylib to count");
-    std::optional<Image> record = load_file(file_name, [&](const char* path) {
+    std::optional<Image> record = load_file(file, [&](const char* path) {
         return LoadImageRaw(path, width, height, format, header_size);
     });
     return record ? img_new(or_empty(*record)) : nullptr;
@@ -94,9 +93,9 @@ PyObject* img_with_frames(std::optional<Image> record, int frames) {
     return tuple_of(steal(img_new(image)), steal(PyLong_FromLong(image.data != nullptr ? frames : 0)));
 }
 
-PyObject* img_load_anim(const Path& file_name) {
+PyObject* img_load_anim(const Path& file) {
     int frames = 0;
-    std::optional<Image> record = load_file(file_name, [&](const char* path) {
+    std::optional<Image> record = load_file(file, [&](const char* path) {
         if (extension_fits(path)) return LoadImageAnim(path, &frames);
         frames = 1;
         return LoadImage(path);  // what LoadImageAnim does for any name but a GIF's
@@ -123,14 +122,12 @@ Image from_memory(PyObject* file_type, const Buffer& data, Load&& load) {
 }
 
 PyObject* img_load_from_memory(Str file_type, const Buffer& data) {
-    if (file_type.obj == Py_None) return argument_type_error("str", file_type.obj), nullptr;
     Image record = from_memory(file_type.obj, data, LoadImageFromMemory);
     if (PyErr_Occurred()) return nullptr;
     return img_new(or_empty(record));
 }
 
 PyObject* img_load_anim_from_memory(Str file_type, const Buffer& data) {
-    if (file_type.obj == Py_None) return argument_type_error("str", file_type.obj), nullptr;
     int frames = 0;
     Image record = from_memory(file_type.obj, data, [&](const char* type, const unsigned char* bytes, int size) {
         return LoadImageAnimFromMemory(type, bytes, size, &frames);
@@ -192,11 +189,11 @@ PyBufferProcs img_buffer_procs = {img_getbuffer, img_releasebuffer};
 
 constexpr FunctionDef img_methods[] = {
     method<img_unload>("unload", "", Doc{"Releases the image now (UnloadImage)."}),
-    static_method<img_load>("load", "file_name", "Image",
+    static_method<img_load>("load", "path", "Image",
                             Doc{"Loads an image file; an empty image when it cannot (LoadImage)."}),
-    static_method<img_load_raw>("load_raw", "file_name, width, height, format, header_size",
+    static_method<img_load_raw>("load_raw", "path, width, height, format, header_size",
                                 Doc{"Loads raw pixel data of the given size and PixelFormat after a header (LoadImageRaw)."}),
-    static_method<img_load_anim>("load_anim", "file_name",
+    static_method<img_load_anim>("load_anim", "path",
                                  Doc{"Loads every frame of an animated image; returns (image, frame count; LoadImageAnim)."}),
     static_method<img_load_anim_from_memory>("load_anim_from_memory", "file_type, data",
                                              Doc{"Loads every frame of an animated image file held in a buffer (LoadImageAnimFromMemory)."}),
@@ -269,9 +266,9 @@ constexpr FunctionDef img_methods[] = {
                              Doc{"The distinct colours (alpha above 0) in order of appearance, at most max (LoadImagePalette)."}),
     method<img_get_alpha_border>("get_alpha_border", "threshold",
                                  Doc{"The rectangle around the pixels whose alpha is above a threshold (GetImageAlphaBorder)."}),
-    method<img_export>("export", "file_name", Doc{"Writes the image to a .png, .bmp, .qoi or .raw file (ExportImage)."}),
+    method<img_export>("export", "path", Doc{"Writes the image to a .png, .bmp, .qoi or .raw file (ExportImage)."}),
     method<img_export_to_memory>("export_to_memory", "file_type", Doc{"The image as the bytes of a '.png' file (ExportImageToMemory)."}),
-    method<img_export_as_code>("export_as_code", "file_name", Doc{"Writes the pixels as a C header file (ExportImageAsCode)."}),
+    method<img_export_as_code>("export_as_code", "path", Doc{"Writes the pixels as a C header file (ExportImageAsCode)."}),
     method<img_clear_background>("clear_background", "color", Doc{"Fills the image with a colour (ImageClearBackground)."}),
     method<img_draw_pixel>("draw_pixel", "pos_x, pos_y, color", Doc{"Draws a pixel (ImageDrawPixel)."}),
     method<img_draw_pixel_v>("draw_pixel_v", "position, color", Doc{"Draws a pixel at a Vector2 (ImageDrawPixelV)."}),

@@ -159,7 +159,6 @@ Status img_draw(ImageObject* self, Inst<ImageObject> src, Rectangle src_rec, Rec
 
 // ImageDrawText draws at the font size given, with spacing 1.
 Status img_draw_text(ImageObject* self, Str text, int pos_x, int pos_y, int font_size, Color color) {
-    if (text.obj == Py_None) return argument_type_error("str", text.obj), Status::error;
     Ref encoded = encode_text(text.obj);
     if (!encoded || !reachable(pos_x, pos_y, font_size) || !drawable(self)) return Status::error;
     AnyThreadLock lock;  // the font's glyph data only, no GL
@@ -173,7 +172,6 @@ Status img_draw_text(ImageObject* self, Str text, int pos_x, int pos_y, int font
 
 Status img_draw_text_ex(ImageObject* self, Object font, Str text, Vector2 position, float font_size, float spacing,
                         Color tint) {
-    if (text.obj == Py_None) return argument_type_error("str", text.obj), Status::error;
     Ref encoded = encode_text(text.obj);
     if (!encoded || !reachable(font_size, spacing) || !reachable(position) || !drawable(self))
         return Status::error;

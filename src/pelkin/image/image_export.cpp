@@ -28,7 +28,6 @@ PyObject* img_export(ImageObject* self, const Path& file_name) {
 // ExportImageToMemory reads 8-bit pixels only (other formats past their end): those go
 // through an 8-bit RGBA copy, as ExportImage itself does for files.
 PyObject* img_export_to_memory(ImageObject* self, Str file_type) {
-    if (file_type.obj == Py_None) return argument_type_error("str", file_type.obj), nullptr;
     const Image& raw = self->_raw;
     if (!readable(raw)) return nullptr;
     Ref type = encode_text(file_type.obj);

@@ -61,7 +61,6 @@ PyObject* img_gen_cellular(int width, int height, int tile_size) {
 }
 
 PyObject* img_gen_text(int width, int height, Str text) {
-    if (text.obj == Py_None) return argument_type_error("str", text.obj), nullptr;
     if (!sized_for_generation(width, height)) return nullptr;
     Ref encoded = encode_text(text.obj);
     if (!encoded) return nullptr;
@@ -70,7 +69,6 @@ PyObject* img_gen_text(int width, int height, Str text) {
 
 // ImageText's own font size rules: at least 10, spacing a tenth of it.
 PyObject* img_text(Str text, int font_size, Color color) {
-    if (text.obj == Py_None) return argument_type_error("str", text.obj), nullptr;
     Ref encoded = encode_text(text.obj);
     if (!encoded) return nullptr;
     AnyThreadLock lock;  // the font's glyph data only, no GL
@@ -86,7 +84,6 @@ PyObject* img_text(Str text, int font_size, Color color) {
 
 // ImageTextEx reads only the font's glyph data: an owned font works without a window.
 PyObject* img_text_ex(Object font, Str text, float font_size, float spacing, Color tint) {
-    if (text.obj == Py_None) return argument_type_error("str", text.obj), nullptr;
     Ref encoded = encode_text(text.obj);
     if (!encoded || !reachable(font_size, spacing)) return nullptr;
     AnyThreadLock lock;  // the font's glyph data only, no GL

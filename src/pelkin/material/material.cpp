@@ -122,14 +122,14 @@ PyObject* mat_default() {
     return mat_new(session == 0 ? Material{} : LoadMaterialDefault(), session);
 }
 
-PyObject* mat_load(const Path& file_name) {
+PyObject* mat_load(const Path& path) {
     GraphicsLock lock;
     if (!lock) return nullptr;
     Ref result = steal(PyList_New(0));
     unsigned session = current_session();
-    if (!result || session == 0 || !readable_by_raylib(file_name.c_str())) return result.release();
+    if (!result || session == 0 || !readable_by_raylib(path.c_str())) return result.release();
     int count = 0;
-    Material* loaded = LoadMaterials(file_name.c_str(), &count);
+    Material* loaded = LoadMaterials(path.c_str(), &count);
     // Each record goes to its object (which releases it even when a later one fails).
     bool ok = true;
     for (int i = 0; loaded != nullptr && i < count; ++i) {
@@ -276,7 +276,7 @@ PyGetSetDef mat_properties[] = {
 
 constexpr FunctionDef mat_methods[] = {
     static_method<mat_default>("default", "", Doc{"raylib's default material (LoadMaterialDefault)."}),
-    static_method<mat_load>("load", "file_name", Doc{"The materials of a material file, as a list (LoadMaterials)."}),
+    static_method<mat_load>("load", "path", Doc{"The materials of a material file, as a list (LoadMaterials)."}),
     method<mat_set_texture>("set_texture", "map_type, texture",
                             Doc{"Shares a texture with one of the maps (SetMaterialTexture)."}),
     method<mat_map_texture>("map_texture", "map_type", Doc{"The Texture shared with a map, or None."}),

@@ -34,7 +34,7 @@ class Material:
     def default() -> Material:
         """raylib's default material (LoadMaterialDefault)."""
     @staticmethod
-    def load(file_name: _Path) -> list[Material]:
+    def load(path: _Path) -> list[Material]:
         """The materials of a material file, as a list (LoadMaterials)."""
     def set_texture(self, map_type: SupportsInt, texture: Texture) -> None:
         """Shares a texture with one of the maps (SetMaterialTexture)."""

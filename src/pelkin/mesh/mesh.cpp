@@ -250,12 +250,12 @@ Status mesh_gen_tangents(MeshObject* self) {
 
 // Exports read the CPU copy only.
 template <bool (*Export)(Mesh, const char*)>
-PyObject* mesh_export(MeshObject* self, const Path& file_name) {
+PyObject* mesh_export(MeshObject* self, const Path& path) {
     unsigned session;
     Mesh* m = mesh_record(self, session);
     if (m == nullptr || m->vertices == nullptr) return not_usable("the mesh");
-    if (!writable_by_raylib(file_name.c_str())) Py_RETURN_FALSE;
-    return PyBool_FromLong(Export(*m, file_name.c_str()));
+    if (!writable_by_raylib(path.c_str())) Py_RETURN_FALSE;
+    return PyBool_FromLong(Export(*m, path.c_str()));
 }
 
 // A material and a mesh both usable here, the material's shared textures and shader in place.
@@ -397,8 +397,8 @@ constexpr FunctionDef mesh_methods[] = {
     method<mesh_update_buffer>("update_buffer", "index, data, offset",
                                Doc{"Replaces bytes of vertex buffer index (UpdateMeshBuffer)."}),
     method<mesh_gen_tangents>("gen_tangents", "", Doc{"Computes the tangents (GenMeshTangents)."}),
-    method<mesh_export<ExportMesh>>("export", "file_name", Doc{"Writes the mesh as .obj; True on success (ExportMesh)."}),
-    method<mesh_export<ExportMeshAsCode>>("export_as_code", "file_name",
+    method<mesh_export<ExportMesh>>("export", "path", Doc{"Writes the mesh as .obj; True on success (ExportMesh)."}),
+    method<mesh_export<ExportMeshAsCode>>("export_as_code", "path",
                                           Doc{"Writes the mesh as a C header; True on success (ExportMeshAsCode)."}),
     method<mesh_draw>("draw", "material, transform", Doc{"Draws the mesh with a material (DrawMesh)."}),
     method<mesh_draw_instanced>("draw_instanced", "material, transforms",

@@ -99,9 +99,9 @@ class Mesh:
         """Replaces bytes of vertex buffer index (UpdateMeshBuffer)."""
     def gen_tangents(self) -> None:
         """Computes the tangents (GenMeshTangents)."""
-    def export(self, file_name: _Path) -> bool:
+    def export(self, path: _Path) -> bool:
         """Writes the mesh as .obj; True on success (ExportMesh)."""
-    def export_as_code(self, file_name: _Path) -> bool:
+    def export_as_code(self, path: _Path) -> bool:
         """Writes the mesh as a C header; True on success (ExportMeshAsCode)."""
     def draw(self, material: Material, transform: _MatrixLike) -> None:
         """Draws the mesh with a material (DrawMesh)."""

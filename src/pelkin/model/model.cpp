@@ -154,20 +154,20 @@ void model_dealloc_release(ModelObject* self) { release_once(self); }
 
 // Without a window raylib would upload through GL entry points not loaded yet: the model
 // is then the empty one (valid False), as a Texture loaded without a window.
-PyObject* model_load(const Path& file_name) {
+PyObject* model_load(const Path& path) {
     GraphicsLock lock;
     if (!lock) return nullptr;
     unsigned session = current_session();
-    if (session == 0 || !readable_by_raylib(file_name.c_str())) return model_new(Model{}, 0, false);
+    if (session == 0 || !readable_by_raylib(path.c_str())) return model_new(Model{}, 0, false);
     // raylib's glTF and OBJ loaders crash on some files (see pelkin/_gltf.py): those load empty.
-    const char* check = is_gltf(file_name.c_str())                ? "model_readable"
-                        : IsFileExtension(file_name.c_str(), ".obj") ? "obj_readable"
+    const char* check = is_gltf(path.c_str())                ? "model_readable"
+                        : IsFileExtension(path.c_str(), ".obj") ? "obj_readable"
                                                                        : nullptr;
-    if (check != nullptr && !gltf_accepts(check, file_name.encoded.get())) {
+    if (check != nullptr && !gltf_accepts(check, path.encoded.get())) {
         if (PyErr_Occurred()) return nullptr;
         return model_new(Model{}, 0, false);
     }
-    return model_new(LoadModel(file_name.c_str()), session, true);
+    return model_new(LoadModel(path.c_str()), session, true);
 }
 
 PyObject* model_load_from_mesh(Inst<MeshObject> mesh) {
@@ -392,7 +392,7 @@ PyGetSetDef model_properties[] = {
 };
 
 constexpr FunctionDef model_methods[] = {
-    static_method<model_load>("load", "file_name", Doc{"A model from a file: OBJ, glTF/GLB, IQM, VOX, M3D (LoadModel)."}),
+    static_method<model_load>("load", "path", Doc{"A model from a file: OBJ, glTF/GLB, IQM, VOX, M3D (LoadModel)."}),
     static_method<model_load_from_mesh>("load_from_mesh", "mesh",
                                         Doc{"A model of one mesh, which it takes over (LoadModelFromMesh)."}),
     method<model_set_mesh_material>("set_mesh_material", "mesh_id, material_id",

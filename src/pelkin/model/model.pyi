@@ -55,7 +55,7 @@ class Model:
     def __setstate__(self, __pyx_state: object) -> NoReturn:
         ...
     @staticmethod
-    def load(file_name: _Path) -> Model:
+    def load(path: _Path) -> Model:
         """A model from a file: OBJ, glTF/GLB, IQM, VOX, M3D (LoadModel)."""
     @staticmethod
     def load_from_mesh(mesh: Mesh) -> Model:

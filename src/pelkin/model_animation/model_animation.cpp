@@ -40,13 +40,13 @@ void anim_dealloc_release(ModelAnimationObject* self) { release_once(self); }
 
 // Python-visible methods.
 
-PyObject* anim_load(const Path& file_name) {
+PyObject* anim_load(const Path& file) {
     Ref result = steal(PyList_New(0));
     if (!result) return nullptr;
-    const char* path = file_name.c_str();
+    const char* path = file.c_str();
     if (!readable_by_raylib(path)) return result.release();
     // raylib's glTF loader crashes on some files (see pelkin/_gltf.py): those give no animations.
-    if (is_gltf(path) && !gltf_accepts("animations_readable", file_name.encoded.get())) {
+    if (is_gltf(path) && !gltf_accepts("animations_readable", file.encoded.get())) {
         if (PyErr_Occurred()) return nullptr;
         return result.release();
     }
@@ -95,7 +95,7 @@ PyGetSetDef anim_properties[] = {
 };
 
 constexpr FunctionDef anim_methods[] = {
-    static_method<anim_load>("load", "file_name", Doc{"The animations of a model file, as a list (LoadModelAnimations)."}),
+    static_method<anim_load>("load", "path", Doc{"The animations of a model file, as a list (LoadModelAnimations)."}),
     method<anim_unload>("unload", "", Doc{"Releases the animation's poses now (UnloadModelAnimations)."}),
 };
 

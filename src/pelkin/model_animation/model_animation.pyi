@@ -27,7 +27,7 @@ class ModelAnimation:
     def __setstate__(self, __pyx_state: object) -> NoReturn:
         ...
     @staticmethod
-    def load(file_name: _Path) -> list[ModelAnimation]:
+    def load(path: _Path) -> list[ModelAnimation]:
         """The animations of a model file, as a list (LoadModelAnimations)."""
     def unload(self) -> None:
         """Releases the animation's poses now (UnloadModelAnimations)."""

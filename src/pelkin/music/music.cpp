@@ -193,7 +193,7 @@ Status mus_seek(MusicObject* self, float position) {
 void mus_set_pitch(Music music, float pitch) { SetMusicPitch(music, representable_pitch(pitch)); }
 
 void mus_unload(MusicObject* self) { mus_c_unload(self); }
-PyObject* mus_load(Str filename) { return mus_c_load(filename.obj); }
+PyObject* mus_load(ExactName filename) { return mus_c_load(filename.obj); }
 
 // Slots that a Python subclass may override; an override's result is discarded and its
 // error left set for the native caller.
@@ -266,7 +266,8 @@ bool mus_get_looping(MusicObject* self) { return self->raw.looping; }
 
 Status mus_set_looping(MusicObject* self, Object value) {
     if (value.obj != Py_True && value.obj != Py_False && value.obj != Py_None) {
-        argument_type_error("bool", value.obj);
+        argument_type_error("bool or None", value.obj);
+        name_failed_value("Music", "looping");
         return Status::error;
     }
     self->raw.looping = value.obj == Py_True;
@@ -294,7 +295,8 @@ PyObject* mus_get_stream(MusicObject* self) { return Py_NewRef(self->stream); }
 int mus_set_stream(PyObject* obj, PyObject* value, void* closure) {
     if (value == nullptr) value = Py_None;
     if (value != Py_None && !is_instance<AudioStreamObject>(value)) {
-        argument_type_error(AudioStreamObject::type->tp_name, value);
+        instance_type_error(AudioStreamObject::type, value, true);
+        name_failed_value("Music", "stream");
         detail::property_traceback(closure, "__set__");
         return -1;
     }

@@ -39,7 +39,7 @@ PyMappingMethods rec_mapping = mapping_methods<RecV>();
 
 // A record given with other arguments, or a component that is not a number.
 [[gnu::cold]] PyObject* rec_mixed_arguments(const char* name, PyObject* got) {
-    PyErr_Format(PyExc_TypeError, "Rectangle() argument '%s': must be a number, not %.200s", name, Py_TYPE(got)->tp_name);
+    PyErr_Format(PyExc_TypeError, "Rectangle() argument '%s' must be a number, not %.200s", name, Py_TYPE(got)->tp_name);
     return nullptr;
 }
 

@@ -49,11 +49,6 @@ struct UniformType {
     int value;
 };
 
-// A file name given as str or os.PathLike, or None for raylib's default stage.
-struct PathOrNone {
-    Ref encoded;  // null for None
-};
-
 // GLSL source given as str, or None for raylib's default stage.
 struct CodeOrNone {
     Ref encoded;  // null for None
@@ -67,7 +62,6 @@ struct LocationIndex {
 }  // namespace
 
 template <> struct Converter<UniformType> {
-    static constexpr bool always_named = true;
     static bool convert(PyObject* o, UniformType& out) {
         if (!to_int(o, out.value)) return false;
         if (out.value >= 0 && out.value < uniform_type_count) [[likely]] return true;
@@ -78,7 +72,6 @@ template <> struct Converter<UniformType> {
 };
 
 template <> struct Converter<LocationIndex> {
-    static constexpr bool always_named = true;
     static bool convert(PyObject* o, LocationIndex& out) {
         if (!to_int(o, out.value)) return false;
         if (out.value >= 0 && out.value < RL_MAX_SHADER_LOCATIONS) [[likely]] return true;
@@ -88,25 +81,8 @@ template <> struct Converter<LocationIndex> {
     }
 };
 
-template <> struct Converter<PathOrNone> {
-    static constexpr bool always_named = true;
-    static bool convert(PyObject* o, PathOrNone& out) {
-        if (o == Py_None) return true;
-        Ref path = steal(PyOS_FSPath(o));
-        if (!path) return false;
-        if (!PyUnicode_Check(path.get())) {
-            PyErr_Format(PyExc_TypeError, "must be str, os.PathLike of str or None, not %.200s",
-                         Py_TYPE(path.get())->tp_name);
-            return false;
-        }
-        out.encoded = encode_file_name(path.get());
-        return static_cast<bool>(out.encoded);
-    }
-};
-
 // raylib reads the code as a C string: a NUL inside would cut it short there.
 template <> struct Converter<CodeOrNone> {
-    static constexpr bool always_named = true;
     static bool convert(PyObject* o, CodeOrNone& out) {
         if (o == Py_None) return true;
         if (!PyUnicode_Check(o)) return argument_type_error("str or None", o), false;
@@ -218,9 +194,9 @@ using FileText = std::unique_ptr<char, decltype(&UnloadFileText)>;
 
 // A named file raylib cannot read gives an empty Shader, rather than raylib's default
 // stage in its place.
-bool read_stage(const PathOrNone& path, FileText& text) {
-    if (!path.encoded) return true;
-    const char* name = PyBytes_AS_STRING(path.encoded.get());
+bool read_stage(const NoneOr<Path>& path, FileText& text) {
+    if (!path.given) return true;
+    const char* name = path.value.c_str();
     if (!readable_by_raylib(name)) return false;
     text.reset(LoadFileText(name));
     return text != nullptr;
@@ -236,41 +212,41 @@ class UniformData {
 public:
     const void* data() const { return view_.size() > 0 || !items_.empty() ? pointer_ : nullptr; }
 
-    bool read(const char* function, PyObject* value, int type, int count) {
+    bool read(const char* function, const char* parameter, PyObject* value, int type, int count) {
         const UniformShape& shape = uniform_shapes[type];
         long long total = static_cast<long long>(shape.components) * count;
-        if (PyObject_CheckBuffer(value)) return read_buffer(function, value, shape, total);
+        if (PyObject_CheckBuffer(value)) return read_buffer(function, parameter, value, shape, total);
         if (total == 1 && PyNumber_Check(value) && !PySequence_Check(value)) {
             items_.resize(1);
             pointer_ = items_.data();
-            return read_element(function, value, shape.kind, items_[0]);
+            return read_element(function, parameter, value, shape.kind, items_[0]);
         }
         if (!PySequence_Check(value) || PyUnicode_Check(value)) {
             if (total == 1)
-                PyErr_Format(PyExc_TypeError, "%s() argument 'value': must be a number, a sequence or a buffer, not %.200s",
-                             function, Py_TYPE(value)->tp_name);
+                PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be a number, a sequence or a buffer, not %.200s",
+                             function, parameter, Py_TYPE(value)->tp_name);
             else
-                PyErr_Format(PyExc_TypeError, "%s() argument 'value': must be a sequence of %lld numbers or a buffer, "
-                             "not %.200s", function, total, Py_TYPE(value)->tp_name);
+                PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be a sequence of %lld numbers or a buffer, "
+                             "not %.200s", function, parameter, total, Py_TYPE(value)->tp_name);
             return false;
         }
         SequenceItems items;
         if (!items.open(value, "value must be a sequence")) return false;
         Py_ssize_t n = items.size();
         bool nested = shape.components > 1 && n == count && n != total;
-        if (n != total && !nested) return length_error(function, shape, count, n), false;
+        if (n != total && !nested) return length_error(function, parameter, shape, count, n), false;
         items_.resize(static_cast<size_t>(total));
         pointer_ = items_.data();
         if (!nested)
             return items.each([&](Py_ssize_t i, PyObject* item) {
-                return read_element(function, item, shape.kind, items_[static_cast<size_t>(i)]);
+                return read_element(function, parameter, item, shape.kind, items_[static_cast<size_t>(i)]);
             });
         return items.each([&](Py_ssize_t i, PyObject* item) {
             SequenceItems inner;
             if (!inner.open(item, "each value must be a sequence")) return false;
-            if (inner.size() != shape.components) return length_error(function, shape, 1, inner.size()), false;
+            if (inner.size() != shape.components) return length_error(function, parameter, shape, 1, inner.size()), false;
             return inner.each([&](Py_ssize_t c, PyObject* element) {
-                return read_element(function, element, shape.kind,
+                return read_element(function, parameter, element, shape.kind,
                                     items_[static_cast<size_t>(i * shape.components + c)]);
             });
         });
@@ -281,7 +257,7 @@ private:
     std::vector<uint32_t> items_;
     const void* pointer_ = nullptr;
 
-    static bool read_element(const char* function, PyObject* o, Element kind, uint32_t& out) {
+    static bool read_element(const char* function, const char* parameter, PyObject* o, Element kind, uint32_t& out) {
         bool ok;
         if (kind == Element::f32) {
             float f;
@@ -297,32 +273,32 @@ private:
             }
             out = static_cast<uint32_t>(v);
         }
-        if (!ok) name_failed_argument(function, "value");
+        if (!ok) name_failed_argument(function, parameter);
         return ok;
     }
 
-    [[gnu::cold]] static void length_error(const char* function, const UniformShape& shape, int count,
+    [[gnu::cold]] static void length_error(const char* function, const char* parameter, const UniformShape& shape, int count,
                                            Py_ssize_t got) {
-        PyErr_Format(PyExc_ValueError, "%s() argument 'value': %d %s value%s take%s %lld numbers, not %zd", function,
+        PyErr_Format(PyExc_ValueError, "%s() argument '%s': %d %s value%s take%s %lld numbers, not %zd", function, parameter,
                      count, shape.name, count == 1 ? "" : "s", count == 1 ? "s" : "",
                      static_cast<long long>(shape.components) * count, got);
     }
 
     // Raw bytes are taken as they are; a typed buffer must hold the uniform's element type.
-    bool read_buffer(const char* function, PyObject* value, const UniformShape& shape, long long total) {
+    bool read_buffer(const char* function, const char* parameter, PyObject* value, const UniformShape& shape, long long total) {
         if (PyObject_GetBuffer(value, view_.get(), PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) < 0) return false;
         const char* format = view_.get()->format;
         char code = shape.kind == Element::f32 ? 'f' : shape.kind == Element::i32 ? 'i' : 'I';
         bool raw = format == nullptr || buffer_format_is(format, 'B') || buffer_format_is(format, 'b') ||
                    buffer_format_is(format, 'c');
         if (!raw && !buffer_format_is(format, code)) {
-            PyErr_Format(PyExc_TypeError, "%s() argument 'value': uniform type %s takes a buffer of '%c' or raw bytes, "
-                         "not of '%s'", function, shape.name, code, format);
+            PyErr_Format(PyExc_TypeError, "%s() argument '%s': uniform type %s takes a buffer of '%c' or raw bytes, "
+                         "not of '%s'", function, parameter, shape.name, code, format);
             return false;
         }
         long long needed = total * 4;
         if (view_.size() < needed) {
-            PyErr_Format(PyExc_ValueError, "%s() argument 'value': the buffer holds %zd bytes, %lld needed", function,
+            PyErr_Format(PyExc_ValueError, "%s() argument '%s': the buffer holds %zd bytes, %lld needed", function, parameter,
                          view_.size(), needed);
             return false;
         }
@@ -333,7 +309,7 @@ private:
 
 // Python-visible methods.
 
-PyObject* sh_load(const PathOrNone& vs_path, const PathOrNone& fs_path) {
+PyObject* sh_load(const NoneOr<Path>& vs_path, const NoneOr<Path>& fs_path) {
     FileText vs(nullptr, UnloadFileText), fs(nullptr, UnloadFileText);
     if (!read_stage(vs_path, vs) || !read_stage(fs_path, fs)) return sh_new(Shader{}, 0, false);
     return sh_from_code(vs.get(), fs.get());
@@ -356,18 +332,18 @@ int sh_location(ShaderObject* self, const CodeOrNone& name) {
 // shader that is not usable now; the value is checked either way.
 Status sh_set_value(ShaderObject* self, int location, Object value, UniformType type) {
     UniformData data;
-    if (!data.read("set_value", value.obj, type.value, 1)) return Status::error;
+    if (!data.read("Shader.set_value", "value", value.obj, type.value, 1)) return Status::error;
     if (location >= 0 && shader_usable(self)) SetShaderValue(self->_raw, location, data.data(), type.value);
     return Status::ok;
 }
 
 Status sh_set_value_v(ShaderObject* self, int location, Object values, UniformType type, int count) {
     if (count < 0) {
-        PyErr_Format(PyExc_ValueError, "set_value_v() argument 'count': must not be negative, not %d", count);
+        PyErr_Format(PyExc_ValueError, "Shader.set_value_v() argument 'count' must not be negative, not %d", count);
         return Status::error;
     }
     UniformData data;
-    if (!data.read("set_value_v", values.obj, type.value, count)) return Status::error;
+    if (!data.read("Shader.set_value_v", "values", values.obj, type.value, count)) return Status::error;
     if (location >= 0 && count > 0 && shader_usable(self))
         SetShaderValueV(self->_raw, location, data.data(), type.value, count);
     return Status::ok;

@@ -65,7 +65,6 @@ using SpaceSize = Bounded<int, 0, INT_MAX>;
 }  // namespace
 
 template <> struct Converter<TextureOrNone> {
-    static constexpr bool always_named = true;
     static bool convert(PyObject* o, TextureOrNone& out) {
         out.obj = nullptr;
         if (o == Py_None) return true;

@@ -159,7 +159,7 @@ void snd_c_unload(SoundObject* self) {
 
 void snd_unload(SoundObject* self) { snd_c_unload(self); }
 
-PyObject* snd_load(Str file_name) {
+PyObject* snd_load(ExactName file_name) {
     if (file_name.obj == Py_None) return snd_no_file_name();
     if (!audio_device->may_load()) return nullptr;
     std::optional<Sound> record = load_file(file_name.obj, snd_load_file);

@@ -26,7 +26,6 @@ struct Text {
 }  // namespace
 
 template <> struct Converter<Text> {
-    static constexpr bool always_named = true;
     static bool convert(PyObject* o, Text& out) {
         if (!PyUnicode_Check(o)) return argument_type_error("str", o), false;
         Py_ssize_t length;
@@ -141,7 +140,6 @@ struct AtlasGlyphs {
 }  // namespace
 
 template <> struct Converter<AtlasGlyphs> {
-    static constexpr bool always_named = true;
     static bool convert(PyObject* o, AtlasGlyphs& out) {
         if (PyUnicode_Check(o) || PyBytes_Check(o) || PyByteArray_Check(o) || !PySequence_Check(o))
             return argument_type_error("a sequence of GlyphInfo", o), false;

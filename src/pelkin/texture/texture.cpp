@@ -262,7 +262,7 @@ PyObject* tex_load_cubemap(Inst<ImageObject> image, int layout) {
     return made;
 }
 
-PyObject* tex_load(Str file_name) { return tex_c_load(file_name.obj); }
+PyObject* tex_load(ExactName file_name) { return tex_c_load(file_name.obj); }
 
 PyObject* tex_load_from_image(Inst<ImageObject> image) {
     return tex_c_load_from_image(reinterpret_cast<PyObject*>(image.obj));

@@ -14,37 +14,6 @@ namespace {
 PyTypeObject wave_type{};
 WaveTable wave_table{};
 
-// A file name given as str or os.PathLike of str, as UTF-8 (the package's rule for file
-// names). An embedded NUL is refused (ValueError), as Python's own file functions do.
-struct FsPath {
-    Ref bytes;
-    const char* c_str() const { return PyBytes_AS_STRING(bytes.get()); }
-};
-
-}  // namespace
-
-template <> struct Converter<FsPath> {
-    static bool convert(PyObject* o, FsPath& out) {
-        Ref path = steal(PyOS_FSPath(o));
-        if (!path) return false;
-        if (!PyUnicode_Check(path.get())) {
-            PyErr_Format(PyExc_TypeError, "file name must be str or os.PathLike of str, not %.200s",
-                         Py_TYPE(path.get())->tp_name);
-            return false;
-        }
-        Ref encoded = steal(PyUnicode_AsUTF8String(path.get()));
-        if (!encoded) return false;
-        if (strlen(PyBytes_AS_STRING(encoded.get())) != static_cast<size_t>(PyBytes_GET_SIZE(encoded.get()))) {
-            PyErr_SetString(PyExc_ValueError, "embedded null character");
-            return false;
-        }
-        out.bytes = std::move(encoded);
-        return true;
-    }
-};
-
-namespace {
-
 // Record helpers.
 
 // A loaded record whose sample memory raylib's 32-bit sizes cannot describe is freed and
@@ -115,7 +84,7 @@ PyObject* wav_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
 
 // Python-visible methods.
 
-PyObject* wav_load(const FsPath& path) {
+PyObject* wav_load(const Path& path) {
     if (!readable_by_raylib(path.c_str())) return wav_new(Wave{});
     return wav_new(LoadWave(path.c_str()));
 }
@@ -197,7 +166,7 @@ Status wav_format(WaveObject* self, int sample_rate, int sample_size, int channe
 
 // raylib's ExportWave reports success for a WAV it could not write, so a missing file
 // counts as a failure too.
-Status wav_exported(bool reported, const FsPath& path) {
+Status wav_exported(bool reported, const Path& path) {
     struct stat info;
     if (reported && stat(path.c_str(), &info) == 0) return Status::ok;
     PyErr_Format(PyExc_OSError, "could not export the Wave to %s", path.c_str());
@@ -206,13 +175,13 @@ Status wav_exported(bool reported, const FsPath& path) {
 
 // ExportWave sizes its output in int, and ExportWaveAsCode writes up to thirteen characters
 // a byte, which fprintf counts in int: larger waves are refused before either overflows.
-Status wav_export(WaveObject* self, const FsPath& path) {
+Status wav_export(WaveObject* self, const Path& path) {
     if (!wav_loaded(self)) return Status::error;
     if (!writable_by_raylib(path.c_str())) return wav_exported(false, path);
     return wav_exported(ExportWave(self->_raw, path.c_str()), path);
 }
 
-Status wav_export_as_code(WaveObject* self, const FsPath& path) {
+Status wav_export_as_code(WaveObject* self, const Path& path) {
     if (!wav_loaded(self)) return Status::error;
     if (wave_bytes(self->_raw) > (INT_MAX - 4000) / 13)
         return wav_fail(PyExc_ValueError, "the Wave is too large to export as code");

@@ -115,7 +115,6 @@ PyObject* win_new(PyTypeObject* type, PyObject*, PyObject*) {
 // A second window is not supported by raylib: asking for one of another size while a
 // window is open raises; the same size again keeps the open window.
 PyObject* win_init(WindowObject*, int width, int height, Str title) {
-    if (title.obj == Py_None) return argument_type_error("str", title.obj), nullptr;
     if (width < 1 || width > max_window_side || height < 1 || height > max_window_side)
         return side_error("width and height", 1, max_window_side);
     if (IsWindowReady()) {
@@ -305,7 +304,7 @@ constexpr FunctionDef win_methods[] = {
     method<gated<win_begin_drawing_method>>("begin_drawing", "", Doc{"Starts a frame (BeginDrawing)."}),
     method<win_end_drawing_method>("end_drawing", "", Doc{"Ends the frame, shows it and reads input (EndDrawing)."}),
     method<gated<win_clear_method>>("clear", "color", Doc{"Fills the frame with a colour (ClearBackground)."}),
-    method<gated<win_screenshot>>("screenshot", "file_name",
+    method<gated<win_screenshot>>("screenshot", "path",
                                   Doc{"Saves what the window shows to an image file (LoadImageFromScreen, ExportImage)."}),
     method<gated<win_draw_texture>>("draw_texture", "texture, x, y, tint",
                                      Doc{"Draws a texture with its top left corner at (x, y), tinted (DrawTexture)."}),
@@ -392,7 +391,7 @@ constexpr FunctionDef win_functions[] = {
     function<on_window_any_thread<rl_is_file_dropped>>("is_file_dropped", "", "Whether files were dropped on the window (IsFileDropped)."),
     function<on_window_any_thread<rl_load_dropped_files>>("load_dropped_files", "",
                                                "The paths of the files dropped on the window, as a list (LoadDroppedFiles)."),
-    function<on_window<rl_take_screenshot>>("take_screenshot", "file_name",
+    function<on_window<rl_take_screenshot>>("take_screenshot", "path",
                                             "Saves the screen to an image file (TakeScreenshot)."),
     function<any_thread_gated<rl_set_config_flags>>("set_config_flags", "flags",
                                          "Sets ConfigFlags for the next window (SetConfigFlags)."),

@@ -9,6 +9,7 @@ from pelkin.texture.texture import Texture
 from pelkin.vector2.vector2 import Vector2
 
 _Float: TypeAlias = SupportsFloat | SupportsIndex
+_Path: TypeAlias = str | PathLike[str]
 _ColorLike: TypeAlias = tuple[SupportsIndex, SupportsIndex, SupportsIndex] | tuple[SupportsIndex, SupportsIndex, SupportsIndex, SupportsIndex] | Sequence[SupportsIndex]
 
 @final
@@ -93,7 +94,7 @@ class Window:
         """Ends the frame, shows it and reads input (EndDrawing)."""
     def clear(self, color: _ColorLike) -> None:
         """Fills the frame with a colour (ClearBackground)."""
-    def screenshot(self, file_name: str) -> None:
+    def screenshot(self, path: _Path) -> None:
         """Saves what the window shows to an image file (LoadImageFromScreen, ExportImage)."""
     def draw_texture(self, texture: Texture, x: SupportsInt, y: SupportsInt, tint: _ColorLike = ...) -> None:
         """Draws a texture with its top left corner at (x, y), tinted (DrawTexture)."""
@@ -201,7 +202,7 @@ def is_file_dropped() -> bool:
     """Whether files were dropped on the window (IsFileDropped)."""
 def load_dropped_files() -> list[str]:
     """The paths of the files dropped on the window, as a list (LoadDroppedFiles)."""
-def take_screenshot(file_name: str | PathLike[str]) -> None:
+def take_screenshot(path: _Path) -> None:
     """Saves the screen to an image file (TakeScreenshot)."""
 def set_config_flags(flags: SupportsInt) -> None:
     """Sets ConfigFlags for the next window (SetConfigFlags)."""

@@ -129,7 +129,6 @@ void pin_x11_libraries() {
 // ---- module functions
 
 Status rl_set_clipboard_text(Str text) {
-    if (text.obj == Py_None) return argument_type_error("str", text.obj), Status::error;
     Ref encoded = encode_text(text.obj);
     if (!encoded) return Status::error;
     SetClipboardText(PyBytes_AS_STRING(encoded.get()));

@@ -73,12 +73,12 @@ PyObject* rl_get_clipboard_text();
 PyObject* rl_get_clipboard_image();
 
 // Screenshots, dropped files, random values, the log and URLs (window_misc.cpp).
-PyObject* win_screenshot(WindowObject*, Str file_name);
+PyObject* win_screenshot(WindowObject*, const Path& path);
 void rl_set_random_seed(Bounded<long long, 0, UINT_MAX> seed);
 Converted<int> rl_get_random_value(int min, int max);
 bool rl_is_file_dropped();
 PyObject* rl_load_dropped_files();
-PyObject* rl_take_screenshot(Object file_name);
+PyObject* rl_take_screenshot(const Path& path);
 void rl_set_trace_log_level(int level);
 PyObject* rl_open_url(Str url);
 

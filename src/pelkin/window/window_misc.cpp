@@ -7,27 +7,15 @@ namespace pelkin::win {
 
 namespace {
 
-// A file name given as str or os.PathLike, encoded for raylib.
-Ref encode_path(PyObject* name) {
-    Ref path = steal(PyOS_FSPath(name));
-    if (!path) return {};
-    if (!PyUnicode_Check(path.get())) {
-        PyErr_Format(PyExc_TypeError, "file name must be str or os.PathLike of str, not %.200s",
-                     Py_TYPE(path.get())->tp_name);
-        return {};
-    }
-    return encode_text(path.get());
-}
-
 // TakeScreenshot writes below raylib's working directory; this goes through the image
 // export instead, so the caller's path is used as given. A FIFO or a device is refused:
 // opening it to write may block, or write elsewhere.
-PyObject* save_screenshot(PyObject* file_name, const char* encoded) {
+PyObject* save_screenshot(const Path& path) {
     Image shot = load_image_from_screen();
-    bool ok = writable_by_raylib(encoded) && ExportImage(shot, encoded);
+    bool ok = writable_by_raylib(path.c_str()) && ExportImage(shot, path.c_str());
     UnloadImage(shot);
     if (!ok) {
-        PyErr_Format(PyExc_OSError, "could not write the screenshot to %R", file_name);
+        PyErr_Format(PyExc_OSError, "could not write the screenshot to '%s'", path.c_str());
         return nullptr;
     }
     Py_RETURN_NONE;
@@ -37,12 +25,9 @@ PyObject* save_screenshot(PyObject* file_name, const char* encoded) {
 
 // ---- Python-visible methods
 
-PyObject* win_screenshot(WindowObject*, Str file_name) {
-    if (file_name.obj == Py_None) return argument_type_error("str", file_name.obj), nullptr;
+PyObject* win_screenshot(WindowObject*, const Path& path) {
     if (!IsWindowReady()) return no_window();
-    Ref encoded = encode_file_name(file_name.obj);
-    if (!encoded) return nullptr;
-    return save_screenshot(file_name.obj, PyBytes_AS_STRING(encoded.get()));
+    return save_screenshot(path);
 }
 
 // ---- module functions
@@ -72,11 +57,7 @@ PyObject* rl_load_dropped_files() {
     return names.release();
 }
 
-PyObject* rl_take_screenshot(Object file_name) {
-    Ref encoded = encode_path(file_name.obj);
-    if (!encoded) return nullptr;
-    return save_screenshot(file_name.obj, PyBytes_AS_STRING(encoded.get()));
-}
+PyObject* rl_take_screenshot(const Path& path) { return save_screenshot(path); }
 
 void rl_set_trace_log_level(int level) { SetTraceLogLevel(level); }
 
@@ -84,7 +65,6 @@ void rl_set_trace_log_level(int level) { SetTraceLogLevel(level); }
 // that starts like an option or names a local file still changes what that command
 // does. Only http and https URLs of printable ASCII without quotes are passed on.
 PyObject* rl_open_url(Str url) {
-    if (url.obj == Py_None) return argument_type_error("str", url.obj), nullptr;
     Ref encoded = encode_text(url.obj);
     if (!encoded) return nullptr;
     const char* text = PyBytes_AS_STRING(encoded.get());

@@ -72,7 +72,6 @@ Status win_set_icons(WindowObject*, Object images) {
 }
 
 Status win_set_title(WindowObject*, Str title) {
-    if (title.obj == Py_None) return argument_type_error("str", title.obj), Status::error;
     Ref encoded = encode_text(title.obj);
     if (!encoded) return Status::error;
     SetWindowTitle(PyBytes_AS_STRING(encoded.get()));
