@@ -1,6 +1,7 @@
 // Rectangle: a mutable value holding raylib's Rectangle record (x, y, width, height in
 // single precision), and raylib's rectangle collision functions.
 #include "rectangle/rectangle.hpp"
+#include "_frame/value.hpp"
 #include "vector2/vector2.hpp"
 
 namespace pelkin {
@@ -15,7 +16,7 @@ bool rec_check(PyObject* obj) { return Py_IS_TYPE(obj, &rectangle_type); }
 // ---- native slots
 
 PyObject* rec_new(::Rectangle rec) {
-    RectangleObject* self = make<RectangleObject>();
+    RectangleObject* self = value_alloc<RectangleObject>(&rectangle_type);
     if (self == nullptr) [[unlikely]] return nullptr;
     self->data = rec;
     return reinterpret_cast<PyObject*>(self);
@@ -109,6 +110,7 @@ bool rec_exec(PyObject*) {
     // Final, like Vector3: the hot paths stay on exact type tests.
     define_type<RectangleObject>(rectangle_type, "pelkin.rectangle.rectangle.Rectangle", 0);
     if (!PyType_HasFeature(&rectangle_type, Py_TPFLAGS_READY)) {
+        rectangle_type.tp_dealloc = value_dealloc<RectangleObject>;  // kept for reuse
         rectangle_type.tp_doc = "Rectangle(x=0.0, y=0.0, width=0.0, height=0.0)\n--\n\n"
                                 "A rectangle: x, y, width and height in single precision.";
         rectangle_type.tp_repr = vector_repr<RecV>;
