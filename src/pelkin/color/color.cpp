@@ -81,12 +81,7 @@ void col_dealloc(PyObject* self) {
     Py_TYPE(self)->tp_free(self);
 }
 
-::Color col_record(ColorObject* self) {
-    auto channel = [&](int i) {
-        return static_cast<unsigned char>(PyLong_AsLong(PyTuple_GET_ITEM(reinterpret_cast<PyObject*>(self), i)));
-    };
-    return {channel(0), channel(1), channel(2), channel(3)};
-}
+::Color col_record(ColorObject* self) { return color_record(reinterpret_cast<PyObject*>(self)); }
 
 // ---- Python-visible methods
 
