@@ -61,6 +61,15 @@ PyObject* rec_make(Coordinate x, Coordinate y, Coordinate width, Coordinate heig
     return rec_new({x.value, y.value, width.value, height.value});
 }
 
+// Rectangle(x, y, width, height) of plain numbers, the call nearly every program makes.
+PyObject* rec_make_plain(PyObject* const* args, Py_ssize_t nargs) {
+    double v[4];
+    if (nargs != 4) return nullptr;
+    for (int i = 0; i < 4; ++i)
+        if (!read_plain_number(args[i], v[i])) return nullptr;
+    return rec_new({narrow_to_float(v[0]), narrow_to_float(v[1]), narrow_to_float(v[2]), narrow_to_float(v[3])});
+}
+
 constexpr FunctionDef rec_constructor = function<rec_make>(
     "Rectangle", "x, y, width, height", "A rectangle: x, y, width and height in single precision.");
 
@@ -120,7 +129,7 @@ bool rec_exec(PyObject*) {
         rectangle_type.tp_iter = RecordIterator<RecV>::iter;
         rectangle_type.tp_hash = PyObject_HashNotImplemented;
         rectangle_type.tp_getset = rec_properties;
-        if (!install_constructor<rec_constructor>(rectangle_type)) return false;
+        if (!install_constructor<rec_constructor, rec_make_plain>(rectangle_type)) return false;
     }
     return ready_and_bind_type(rectangle_type, "Rectangle", &rectangle_table) &&
            install_methods(rectangle_type, "Rectangle", rec_methods);
