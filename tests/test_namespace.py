@@ -74,12 +74,27 @@ def test_every_public_name_of_a_home_is_in_the_table():
 @pytest.mark.parametrize("order", [
     "import pelkin as rl\nd = rl.{n}\nimport pelkin.{n}.{n}",
     "import pelkin.{n}.{n}\nimport pelkin as rl\nd = rl.{n}",
-    "from pelkin.{n} import {n} as home\nimport pelkin as rl\nd = rl.{n}",
+    "import pelkin.{n}\nimport pelkin as rl\nd = rl.{n}",
+    "from pelkin.{n} import {n} as home\nimport pelkin as rl\nd = rl.{n}\nassert home.__name__ == 'pelkin.{n}.{n}'",
+    "from pelkin.{n}.{n} import {N}\nimport pelkin as rl\nd = rl.{n}\nassert rl.{N} is {N}",
 ])
 def test_devices_win_over_their_subpackages(run_python, order):
-    code = "\n".join(order.format(n=n) + f"\nprint(type(rl.{n}).__name__)" for n in ("mouse", "window", "audio"))
+    devices = {"mouse": "Mouse", "window": "Window", "audio": "Audio", "keyboard": "Keyboard"}
+    code = "\n".join(order.format(n=n, N=N) + f"\nprint(type(rl.{n}).__name__)" for n, N in devices.items())
     out = run_python(code).stdout.split()
-    assert out == ["Mouse", "Window", "Audio"]
+    assert out == list(devices.values())
+
+
+def test_a_device_module_cannot_be_imported_through_the_device(run_python):
+    # `import a.b.c as m` reads attribute b of a: pelkin.mouse is the device, not the subpackage.
+    out = run_python("""
+        import pelkin as rl
+        try:
+            import pelkin.mouse.mouse as m
+        except ImportError:
+            print("refused", type(rl.mouse).__name__)
+    """).stdout.strip()
+    assert out == "refused Mouse"
 
 
 def test_unknown_names():

@@ -41,6 +41,20 @@ def test_construction(cls, args, kwargs, expected):
     assert type(v) is cls and tuple(v) == expected
 
 
+def test_released_vectors_are_reused_by_their_own_type_only():
+    # Plain Vector2s are recycled; a subclass's instances (larger, with a dictionary) must not be.
+    for _ in range(3):
+        subs = [Sub(i, -i) for i in range(300)]
+        for s in subs:
+            s.tag = s.x
+        plain = [Vector2(i, i) for i in range(300)]
+        del subs
+        again = [Vector2(i, 2 * i) for i in range(600)]
+        assert all(type(v) is Vector2 and not hasattr(v, "__dict__") for v in again)
+        assert [tuple(v) for v in again] == [(i, 2 * i) for i in range(600)]
+        del plain, again
+
+
 @pytest.mark.parametrize("args, error, message", [
     (("ab",), TypeError, "Vector2() argument 'x' must be a Vector2 or a sequence of 2 numbers, not str"),
     (((1, 2, 3),), ValueError, "Vector2() argument 'x' must be a Vector2 or a sequence of 2 numbers, not a sequence of 3 items"),

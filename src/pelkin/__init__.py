@@ -18,29 +18,43 @@ from pelkin._homes import HOMES as _HOMES
 __all__ = list(_HOMES)
 
 
-def __getattr__(name):
-    home = _HOMES.get(name)
-    if home is None:
-        raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
-    value = getattr(_importlib.import_module(home), name)
-    # Stored directly in the namespace: later lookups never come back here.
-    globals()[name] = value
-    return value
+class _Namespace:
+    """The package as `import pelkin` gives it: this module's names, and every public name
+    loaded from its home on first use and kept as an attribute from then on.
 
+    Not a module object: CPython specialises attribute loads of a module only while its
+    dictionary holds no __getattr__, but those of an instance whatever its class defines,
+    so `rl.name` costs what `math.pi` costs once the name is loaded.
+    """
 
-def __dir__():
-    return sorted(set(globals()) | set(_HOMES))
-
-
-class _Namespace(_types.ModuleType):
-    """The package module: its public names win over same-named subpackages."""
+    def __getattr__(self, name):
+        home = _HOMES.get(name)
+        if home is None:
+            raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
+        value = getattr(_importlib.import_module(home), name)
+        object.__setattr__(self, name, value)
+        return value
 
     def __setattr__(self, name, value):
         # The import system binds every loaded subpackage on its parent; pelkin.mouse, the
         # home of the `mouse` device, must not hide the device.
         if name in _HOMES and isinstance(value, _types.ModuleType) and value.__name__ == f"{__name__}.{name}":
             return
-        super().__setattr__(name, value)
+        object.__setattr__(self, name, value)
+
+    def __dir__(self):
+        return sorted(set(vars(self)) | set(_HOMES))
+
+    def __repr__(self):
+        return f"<module {__name__!r} from {__file__!r}>"
 
 
-_sys.modules[__name__].__class__ = _Namespace
+def _namespace():
+    namespace = _Namespace()
+    for name, value in globals().items():
+        if name not in ("_Namespace", "_namespace", "_importlib", "_sys", "_types", "__builtins__"):
+            object.__setattr__(namespace, name, value)
+    return namespace
+
+
+_sys.modules[__name__] = _namespace()

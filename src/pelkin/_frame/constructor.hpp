@@ -10,11 +10,22 @@
 
 namespace pelkin {
 
-template <const FunctionDef& Def>
+// `Common`, when given, makes the object from the positional arguments of the most common
+// call (plain numbers, say) without the declared binding and conversions, or returns null
+// with no error set to leave the call to the declared constructor, which also reports errors.
+using CommonCall = PyObject* (*)(PyObject* const* args, Py_ssize_t nargs);
+
+template <const FunctionDef& Def, CommonCall Common = nullptr>
 struct Constructor {
     static inline PyObject* function = nullptr;  // kept for the process
 
     static PyObject* vectorcall(PyObject*, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
+        if constexpr (Common != nullptr) {
+            if (kwnames == nullptr) [[likely]] {
+                if (PyObject* made = Common(args, PyVectorcall_NARGS(nargsf))) return made;
+                if (PyErr_Occurred()) return nullptr;
+            }
+        }
         auto* f = reinterpret_cast<Function*>(function);
         return f->impl(f, args, PyVectorcall_NARGS(nargsf), kwnames);
     }
@@ -24,9 +35,9 @@ struct Constructor {
     }
 };
 
-template <const FunctionDef& Def>
+template <const FunctionDef& Def, CommonCall Common = nullptr>
 bool install_constructor(PyTypeObject& type) {
-    using C = Constructor<Def>;
+    using C = Constructor<Def, Common>;
     if (C::function == nullptr && (C::function = new_function(Def, nullptr)) == nullptr) return false;
     type.tp_vectorcall = C::vectorcall;
     type.tp_new = C::new_;

@@ -39,9 +39,9 @@ inline bool to_int(PyObject* obj, int& out) {
     return true;
 }
 
-// Native double: an exact float is read directly, anything else goes through
-// CPython's float conversion (__float__, else __index__).
-inline bool to_double(PyObject* obj, double& out) {
+// An exact float or compact int, read without a call; false, with no error set, for
+// anything else.
+inline bool read_plain_number(PyObject* obj, double& out) {
     if (PyFloat_CheckExact(obj)) {
         out = PyFloat_AS_DOUBLE(obj);
         return true;
@@ -50,6 +50,13 @@ inline bool to_double(PyObject* obj, double& out) {
         out = static_cast<double>(PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(obj)));
         return true;
     }
+    return false;
+}
+
+// Native double: an exact float or int is read directly, anything else goes through
+// CPython's float conversion (__float__, else __index__).
+inline bool to_double(PyObject* obj, double& out) {
+    if (read_plain_number(obj, out)) return true;
     out = PyFloat_AsDouble(obj);
     return !(out == -1.0 && PyErr_Occurred());
 }

@@ -20,7 +20,7 @@ ProcessState* shared = nullptr;  // set in the module that made the record
 // parent had open stays recorded as the parent's.
 void after_fork_in_child() {
     shared->gate = PyMutex{};
-    shared->gate_owner.store(nullptr);
+    shared->gate_owner.store(0);
     shared->gate_depth = 0;
     shared->pid.store(getpid());
 }

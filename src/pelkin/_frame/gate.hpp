@@ -40,7 +40,7 @@ struct DeferredRelease {
 struct ProcessState {
     size_t size;                              // layout check against older builds
     PyMutex gate;
-    std::atomic<PyThreadState*> gate_owner;   // the thread holding the gate, for re-entry
+    std::atomic<pthread_t> gate_owner;        // the thread holding the gate, for re-entry; 0 for none
     int gate_depth;
     std::atomic<pid_t> pid;                   // this process; updated in a forked child
     std::atomic<pid_t> window_pid;            // the process whose window is open, 0 for none
@@ -103,8 +103,10 @@ public:
             refuse_parents_window();
             return;
         }
-        PyThreadState* me = PyThreadState_GetUnchecked();
-        if (s->gate_owner.load(std::memory_order_relaxed) == me) [[unlikely]] {
+        // The thread's identity from its own register: the thread state would cost a call
+        // into the interpreter and a TLS lookup.
+        pthread_t me = pthread_self();
+        if (pthread_equal(s->gate_owner.load(std::memory_order_relaxed), me)) [[unlikely]] {
             ++s->gate_depth;
         } else {
             PyMutex_Lock(&s->gate);  // releases the interpreter lock while it waits
@@ -113,7 +115,8 @@ public:
         }
         held_ = true;
         if constexpr (Rule == Threads::window) {
-            if (!on_window_thread()) [[unlikely]] {
+            pthread_t owner = s->window_thread.load(std::memory_order_relaxed);
+            if (owner != 0 && !pthread_equal(owner, me)) [[unlikely]] {
                 release();
                 refuse_other_thread();
             }
@@ -130,7 +133,7 @@ private:
         held_ = false;
         ProcessState* s = process_state;
         if (--s->gate_depth == 0) {
-            s->gate_owner.store(nullptr, std::memory_order_relaxed);
+            s->gate_owner.store(0, std::memory_order_relaxed);
             PyMutex_Unlock(&s->gate);
         }
     }

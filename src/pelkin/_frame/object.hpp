@@ -54,6 +54,10 @@ int tp_clear(PyObject* self) {
     return 0;
 }
 
+// Calls `type` the generic way (its tp_new, then its tp_init) with vectorcall arguments: the
+// slow path of a type whose own vectorcall takes only the common forms of a call.
+PyObject* call_type_generic(PyObject* type, PyObject* const* args, size_t nargsf, PyObject* kwnames);
+
 // Reports the pending exception of destruction logic: printed with its traceback, then
 // passed to the unraisable-exception hook with "<full type name>.__dealloc__" as context.
 void report_unraisable_in_dealloc();

@@ -81,12 +81,7 @@ void col_dealloc(PyObject* self) {
     Py_TYPE(self)->tp_free(self);
 }
 
-::Color col_record(ColorObject* self) {
-    auto channel = [&](int i) {
-        return static_cast<unsigned char>(PyLong_AsLong(PyTuple_GET_ITEM(reinterpret_cast<PyObject*>(self), i)));
-    };
-    return {channel(0), channel(1), channel(2), channel(3)};
-}
+::Color col_record(ColorObject* self) { return color_record(reinterpret_cast<PyObject*>(self)); }
 
 // ---- Python-visible methods
 
@@ -123,6 +118,20 @@ PyGetSetDef col_properties[] = {
 constexpr FunctionDef col_methods[] = {
     method<col_reduce>("__reduce__", "", Doc{"Pickles as Color(r, g, b, a)."}),
 };
+
+// Color(r, g, b) or Color(r, g, b, a) of ints 0-255, the call nearly every program makes.
+PyObject* col_make_plain(PyObject* const* args, Py_ssize_t nargs) {
+    unsigned char rgba[4] = {0, 0, 0, 255};
+    if (nargs != 3 && nargs != 4) return nullptr;
+    for (Py_ssize_t i = 0; i < nargs; ++i) {
+        auto* item = reinterpret_cast<PyLongObject*>(args[i]);
+        if (!PyLong_CheckExact(args[i]) || !PyUnstable_Long_IsCompact(item)) return nullptr;
+        Py_ssize_t value = PyUnstable_Long_CompactValue(item);
+        if (value < 0 || value > 255) return nullptr;
+        rgba[i] = static_cast<unsigned char>(value);
+    }
+    return col_new({rgba[0], rgba[1], rgba[2], rgba[3]});
+}
 
 constexpr FunctionDef col_constructor =
     function<col_make>("Color", "r, g, b, a", "An RGBA colour: an immutable tuple of four ints 0-255.");
@@ -189,7 +198,7 @@ bool col_exec(PyObject*) {
         color_type.tp_repr = col_repr;
         color_type.tp_dealloc = col_dealloc;
         color_type.tp_getset = col_properties;
-        if (!install_constructor<col_constructor>(color_type)) return false;
+        if (!install_constructor<col_constructor, col_make_plain>(color_type)) return false;
     }
     if (!ready_and_bind_type(color_type, "Color", &color_table) || !install_methods(color_type, "Color", col_methods))
         return false;

@@ -59,10 +59,33 @@ template <> struct ToPython<Channel> {
     static PyObject* convert(const Channel& c) { return PyLong_FromLong(c.value); }
 };
 
+// Whether `o` is a Color, without importing anything: Color cannot be subclassed, and
+// an instance exists only once its module is loaded.
+inline bool is_color(PyObject* o) {
+    if (ColorObject::type == nullptr && !loaded_type<ColorObject>(color_module_name, "Color")) {
+        PyErr_Clear();  // then a Color is read as the tuple it also is
+        return false;
+    }
+    return Py_IS_TYPE(o, ColorObject::type);
+}
+
+// A Color's record: its items are exact ints 0-255 by construction, read as they are.
+inline ::Color color_record(PyObject* o) {
+    auto channel = [o](int i) {
+        return static_cast<unsigned char>(
+            PyUnstable_Long_CompactValue(reinterpret_cast<PyLongObject*>(PyTuple_GET_ITEM(o, i))));
+    };
+    return {channel(0), channel(1), channel(2), channel(3)};
+}
+
 // The one conversion to raylib's Color: a Color, or any sequence of three or four
 // channels (alpha 255 when left out). Colors and other tuples are read in place.
 template <> struct Converter<::Color> : RecordConverter {
     static bool convert(PyObject* o, ::Color& out) {
+        if (!PyTuple_CheckExact(o) && is_color(o)) [[likely]] {
+            out = color_record(o);
+            return true;
+        }
         unsigned char rgba[4];
         size_t count;
         if (!read_record_items(o, rgba, 3, count, to_color_channel, "a Color or a sequence of 3 or 4 ints"))

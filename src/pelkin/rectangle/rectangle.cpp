@@ -1,6 +1,7 @@
 // Rectangle: a mutable value holding raylib's Rectangle record (x, y, width, height in
 // single precision), and raylib's rectangle collision functions.
 #include "rectangle/rectangle.hpp"
+#include "_frame/value.hpp"
 #include "vector2/vector2.hpp"
 
 namespace pelkin {
@@ -15,7 +16,7 @@ bool rec_check(PyObject* obj) { return Py_IS_TYPE(obj, &rectangle_type); }
 // ---- native slots
 
 PyObject* rec_new(::Rectangle rec) {
-    RectangleObject* self = make<RectangleObject>();
+    RectangleObject* self = value_alloc<RectangleObject>(&rectangle_type);
     if (self == nullptr) [[unlikely]] return nullptr;
     self->data = rec;
     return reinterpret_cast<PyObject*>(self);
@@ -58,6 +59,15 @@ PyObject* rec_make(Coordinate x, Coordinate y, Coordinate width, Coordinate heig
     for (auto [name, c] : components)
         if (c->record != nullptr) return rec_mixed_arguments(name, c->record);
     return rec_new({x.value, y.value, width.value, height.value});
+}
+
+// Rectangle(x, y, width, height) of plain numbers, the call nearly every program makes.
+PyObject* rec_make_plain(PyObject* const* args, Py_ssize_t nargs) {
+    double v[4];
+    if (nargs != 4) return nullptr;
+    for (int i = 0; i < 4; ++i)
+        if (!read_plain_number(args[i], v[i])) return nullptr;
+    return rec_new({narrow_to_float(v[0]), narrow_to_float(v[1]), narrow_to_float(v[2]), narrow_to_float(v[3])});
 }
 
 constexpr FunctionDef rec_constructor = function<rec_make>(
@@ -109,6 +119,7 @@ bool rec_exec(PyObject*) {
     // Final, like Vector3: the hot paths stay on exact type tests.
     define_type<RectangleObject>(rectangle_type, "pelkin.rectangle.rectangle.Rectangle", 0);
     if (!PyType_HasFeature(&rectangle_type, Py_TPFLAGS_READY)) {
+        rectangle_type.tp_dealloc = value_dealloc<RectangleObject>;  // kept for reuse
         rectangle_type.tp_doc = "Rectangle(x=0.0, y=0.0, width=0.0, height=0.0)\n--\n\n"
                                 "A rectangle: x, y, width and height in single precision.";
         rectangle_type.tp_repr = vector_repr<RecV>;
@@ -118,7 +129,7 @@ bool rec_exec(PyObject*) {
         rectangle_type.tp_iter = RecordIterator<RecV>::iter;
         rectangle_type.tp_hash = PyObject_HashNotImplemented;
         rectangle_type.tp_getset = rec_properties;
-        if (!install_constructor<rec_constructor>(rectangle_type)) return false;
+        if (!install_constructor<rec_constructor, rec_make_plain>(rectangle_type)) return false;
     }
     return ready_and_bind_type(rectangle_type, "Rectangle", &rectangle_table) &&
            install_methods(rectangle_type, "Rectangle", rec_methods);

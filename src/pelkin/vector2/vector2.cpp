@@ -2,6 +2,7 @@
 // type that positions, offsets and scales are given in. Python subclasses are allowed;
 // the results of operations are always plain Vector2 objects.
 #include "vector2/vector2.hpp"
+#include "_frame/value.hpp"
 #define RAYMATH_STATIC_INLINE
 #include <raymath.h>
 
@@ -17,10 +18,16 @@ Vector2Table vector2_table{};
 // ---- native slots
 
 PyObject* v2_make(const Vector2& value) {
-    Vector2Object* self = make<Vector2Object>();
+    Vector2Object* self = value_alloc<Vector2Object>(&vector2_type);
     if (self == nullptr) [[unlikely]] return nullptr;
     self->data = value;
     return reinterpret_cast<PyObject*>(self);
+}
+
+// Plain Vector2s are kept for reuse; a subclass's instances differ in size and are freed.
+void v2_dealloc(PyObject* self) {
+    if (Py_IS_TYPE(self, &vector2_type)) [[likely]] return value_dealloc<Vector2Object>(self);
+    tp_dealloc<Vector2Object>(self);
 }
 
 PyObject* v2_new(double x, double y) { return v2_make({narrow_to_float(x), narrow_to_float(y)}); }
@@ -39,20 +46,33 @@ struct V2 {
 // ---- construction, printed form, comparison
 
 // Vector2(x=0.0, y=0.0), or Vector2(v) from a Vector2 or a sequence of two numbers.
+bool v2_fill(PyObject* x, PyObject* y, Vector2& data) {
+    if (x != nullptr && y == nullptr && !is_number(x)) {
+        if (Converter<::Vector2>::convert(x, data)) return true;
+        return name_failed_argument("Vector2", "x"), false;
+    }
+    Vector2 value{0.0f, 0.0f};
+    if (x != nullptr && !to_float(x, value.x)) return name_failed_argument("Vector2", "x"), false;
+    if (y != nullptr && !to_float(y, value.y)) return name_failed_argument("Vector2", "y"), false;
+    data = value;
+    return true;
+}
+
 int v2_init(PyObject* self, PyObject* args, PyObject* kwargs) {
     static const char* names[] = {"x", "y", nullptr};
     PyObject *x = nullptr, *y = nullptr;
     if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|OO:Vector2", const_cast<char**>(names), &x, &y)) return -1;
-    Vector2& data = reinterpret_cast<Vector2Object*>(self)->data;
-    if (x != nullptr && y == nullptr && !is_number(x)) {
-        if (Converter<::Vector2>::convert(x, data)) return 0;
-        return name_failed_argument("Vector2", "x"), -1;
-    }
-    Vector2 value{0.0f, 0.0f};
-    if (x != nullptr && !to_float(x, value.x)) return name_failed_argument("Vector2", "x"), -1;
-    if (y != nullptr && !to_float(y, value.y)) return name_failed_argument("Vector2", "y"), -1;
-    data = value;
-    return 0;
+    return v2_fill(x, y, reinterpret_cast<Vector2Object*>(self)->data) ? 0 : -1;
+}
+
+// Calling Vector2 itself with positional arguments: no argument tuple, no __init__ call.
+// Keywords and calls the parser refuses take the generic path.
+PyObject* v2_vectorcall(PyObject* type, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
+    Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+    if (kwnames != nullptr || nargs > 2) [[unlikely]] return call_type_generic(type, args, nargsf, kwnames);
+    Vector2 value;
+    if (!v2_fill(nargs > 0 ? args[0] : nullptr, nargs > 1 ? args[1] : nullptr, value)) [[unlikely]] return nullptr;
+    return v2_make(value);
 }
 
 // Only another Vector2 compares; anything else is left to the other operand.
@@ -136,6 +156,8 @@ bool v2_exec(PyObject*) {
     define_type<Vector2Object>(vector2_type, V2::name, Py_TPFLAGS_BASETYPE);
     vector2_type.tp_doc = "Vector2(x=0.0, y=0.0)\n--\n\nA 2D vector of single-precision floats.";
     vector2_type.tp_init = v2_init;
+    vector2_type.tp_vectorcall = v2_vectorcall;
+    vector2_type.tp_dealloc = v2_dealloc;
     vector2_type.tp_repr = vector_repr<V2>;
     vector2_type.tp_richcompare = v2_richcompare;
     vector2_type.tp_hash = PyObject_HashNotImplemented;
