@@ -232,7 +232,10 @@ def test_python_m_pelkin_reports_versions_and_modules(tmp_path):
     assert runtime and os.path.isfile(runtime.group(1)), lines[2]
     assert lines[3].startswith(f"Python {sys.version.split()[0]} ")
     reported = dict(line.split(None, 1) for line in lines[5:])
-    assert set(reported) >= set(MODULES) - {"pelkin._build_info._build_info"} | {"pelkin.enums"}
+    # Every extension module the package ships, found on disk, and the enums.
+    shipped = {".".join(("pelkin", *so.relative_to(PACKAGE).parent.parts, so.name.split(".")[0]))
+               for so in PACKAGE.glob("*/*.cpython-*.so")}
+    assert set(reported) == shipped | {"pelkin.enums"}
     assert set(reported.values()) == {"ok"}
 
 
