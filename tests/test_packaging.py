@@ -187,6 +187,34 @@ def test_every_type_shows_its_constructor_parameters(name):
         assert cls.__doc__ and "\n" not in cls.__doc__.strip()
 
 
+def undocumented_members(value):
+    """The public members of a type (or of a device object's type) that carry no docstring at
+    run time: its methods, static methods and properties, and the type itself."""
+    cls = value if isinstance(value, type) else type(value)
+    if cls.__name__ in DOCSTRING_FREE_TYPES or cls.__module__ == "enum":
+        return []
+    missing = [] if cls.__doc__ else [cls.__name__]
+    for name, member in vars(cls).items():
+        if name.startswith("_") or issubclass(cls, int) and isinstance(member, cls):
+            continue
+        if isinstance(member, (staticmethod, classmethod)):
+            member = member.__func__
+        if callable(member) or type(member).__name__ in ("getset_descriptor", "property", "member_descriptor"):
+            if not member.__doc__:
+                missing.append(f"{cls.__name__}.{name}")
+    return missing
+
+
+@pytest.mark.parametrize("name", pelkin.__all__)
+def test_every_public_name_has_a_docstring_at_run_time(name):
+    # help() and editors read __doc__; the six specified types carry none, as specified.
+    value = getattr(pelkin, name)
+    if isinstance(value, type) or type(value).__module__.startswith("pelkin.") and not callable(value):
+        assert not undocumented_members(value)
+    elif callable(value):
+        assert value.__doc__, name
+
+
 def test_vector3_signature_names_its_positional_parameters():
     from pelkin.vector3.vector3 import Vector3
 
