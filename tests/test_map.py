@@ -81,10 +81,10 @@ def header_constants():
     values = {}
     for body in re.findall(r"typedef enum \{(.*?)\}", text, re.S):
         value = -1
-        for name, given in re.findall(r"^\s*([A-Z][A-Z0-9_]*)\s*(?:=\s*(\w+))?", body, re.M):
+        for name, given in re.findall(r"^\s*([A-Z]\w*)\s*(?:=\s*(\w+))?", body, re.M):
             value = int(given, 0) if given else value + 1
             values[name] = value
-    for alias, target in re.findall(r"^#define\s+([A-Z][A-Z0-9_]*)\s+([A-Z][A-Z0-9_]*)\s*$", text, re.M):
+    for alias, target in re.findall(r"^#define\s+([A-Z]\w*)\s+([A-Z]\w*)\s*$", text, re.M):
         if target in values:
             values[alias] = values[target]
     return values
@@ -108,12 +108,12 @@ def test_every_constant_of_the_header_appears_once_as_its_pelkin_member():
 # Where a program ported from C or from another binding finds each name.
 
 @pytest.mark.parametrize("name, spelling, kind", [
-    ("IsKeyDown", "rl.keyboard.down", "function"),
-    ("is_key_down", "rl.keyboard.down", "function"),
-    ("GetScreenWidth", "rl.window.width", "property"),
+    ("IsKeyDown", "rl.Keyboard.down", "function"),
+    ("is_key_down", "rl.Keyboard.down", "function"),
+    ("GetScreenWidth", "rl.Window.width", "property"),
     ("draw_circle_3d", "rl.draw_circle_3d", "function"),
-    ("begin_mode_2d", "rl.Camera2D", None),
-    ("get_fps", "rl.window.fps", None),
+    ("begin_mode_2d", "rl.begin_mode_2d", "function"),
+    ("get_fps", "rl.get_fps", "function"),
     ("color_to_hsv", "rl.color_to_hsv", "function"),
     ("vector3_cross_product", "rl.vector3_cross_product", "function"),
     ("KEY_RIGHT", "rl.Key.Right", "constant"),
@@ -125,8 +125,7 @@ def test_every_constant_of_the_header_appears_once_as_its_pelkin_member():
     ("MOUSE_LEFT_BUTTON", "rl.MouseButton.Left", "constant"),
 ])
 def test_raylib_names_give_the_pelkin_spelling(name, spelling, kind):
-    _, found, found_kind = NAMES[name]
-    assert found.startswith(spelling) and (kind is None or found_kind == kind)
+    assert NAMES[name][1:] == (spelling, kind)
 
 
 def spelled_rows(path):

@@ -907,20 +907,22 @@ def write_map(path, source, groups, spellings, header, cells=None, constants=())
 
 
 def header_enums(header_text):
-    """[(enum type, [(constant, value)])] of raylib.h's enumerations in order, each followed by
-    the #define aliases of its constants (MATERIAL_MAP_DIFFUSE for MATERIAL_MAP_ALBEDO)."""
+    """[(enum type, [(constant, value, None)])] of raylib.h's enumerations in order, each
+    followed by the #define aliases of its constants, (alias, value, constant): MOUSE_LEFT_BUTTON
+    for MOUSE_BUTTON_LEFT. An alias is the member its name matches (MATERIAL_MAP_DIFFUSE is
+    MaterialMapIndex.Diffuse), or else its constant's."""
     enums, owner = [], {}
     for match in re.finditer(r"typedef enum \{(.*?)\}\s*(\w+);", header_text, re.S):
         members, value = [], -1
-        for name, given in re.findall(r"^\s*([A-Z][A-Z0-9_]*)\s*(?:=\s*(\w+))?\s*,?", match[1], re.M):
+        for name, given in re.findall(r"^\s*([A-Z]\w*)\s*(?:=\s*(\w+))?\s*,?", match[1], re.M):
             value = int(given, 0) if given else value + 1
-            members.append((name, value))
+            members.append((name, value, None))
             owner[name] = len(enums)
         enums.append((match[2], members))
-    for alias, target in re.findall(r"^#define\s+([A-Z][A-Z0-9_]*)\s+([A-Z][A-Z0-9_]*)\s*$", header_text, re.M):
+    for alias, target in re.findall(r"^#define\s+([A-Z]\w*)\s+([A-Z]\w*)\s*$", header_text, re.M):
         if target in owner:
             members = enums[owner[target]][1]
-            members.append((alias, dict(members)[target]))
+            members.append((alias, next(value for name, value, _ in members if name == target), target))
     return enums
 
 
@@ -929,7 +931,7 @@ def squeeze(name):
     return name.replace("_", "").lower()
 
 
-def enum_spellings(header_text, package_names, manual):
+def enum_spellings(header_text, table, manual):
     """[(enum type, pelkin spelling of its class, [(constant, pelkin spelling)])] for every
     enumeration of raylib.h. A constant is the member of the enum class of the package whose
     name is the constant's without the enumeration's common prefix, underscores and case
@@ -937,9 +939,12 @@ def enum_spellings(header_text, package_names, manual):
     names the class of an enumeration spelt otherwise and each constant that matches no
     member so."""
     import enum as enum_module
-    import pelkin
-    classes = {name: getattr(pelkin, name) for name in package_names
-               if isinstance(getattr(pelkin, name), type) and issubclass(getattr(pelkin, name), enum_module.Enum)}
+    classes = {}
+    for _, full, names in table:
+        for name in names:
+            value = getattr(importlib.import_module(full), name)
+            if isinstance(value, type) and issubclass(value, enum_module.Enum):
+                classes[name] = value
     tables, problems = [], []
     for enum, members in header_enums(header_text):
         spelling = manual.get(enum, f"rl.{enum}")
@@ -947,16 +952,15 @@ def enum_spellings(header_text, package_names, manual):
         if cls is None:
             problems.append(f"{enum}: no enum class {spelling} in the package")
             continue
-        names = [name for name, _ in members]
-        prefix = os.path.commonprefix(names)
+        prefix = os.path.commonprefix([name for name, _, target in members if target is None])
         prefix = prefix[:prefix.rfind("_") + 1]
         by_squeezed = {squeeze(member): member for member in cls.__members__}
         rows = []
-        for name, value in members:
+        for name, value, target in members:
             member = manual.get(name)
             if member is None:
                 found = by_squeezed.get(squeeze(name.removeprefix(prefix)))
-                member = f"{spelling}.{found}" if found else None
+                member = f"{spelling}.{found}" if found else dict(rows).get(target)
             if member is None:
                 problems.append(f"{name}: no member of {spelling} matches it; add a [constants] row")
                 continue
@@ -1057,8 +1061,7 @@ def generate(out_root, with_map=True):
         public = {name for _, _, names in table for name in names}
         spellings = wrapped_spellings(shorts, public)
         header = RAYLIB_H.read_text()
-        constants = enum_spellings(header, [name for _, _, names in table for name in names],
-                                   read_constant_rows(MAP_SOURCE))
+        constants = enum_spellings(header, table, read_constant_rows(MAP_SOURCE))
         cells = {}
         files["docs/raylib.md"] = write_map("docs/raylib.md", MAP_SOURCE, header_groups(header),
                                             spellings, "raylib", cells, constants)

@@ -239,6 +239,9 @@ PyObject* wav_load_samples(WaveObject* self) {
 // The samples as one flat view of the sample type, interleaved. memoryview casts a 2-D view
 // of "h" or "f" items to another format only through bytes, and a mono Wave is (frames, 1).
 PyObject* wav_samples(WaveObject* self) {
+    static char nothing[1];
+    if (self->_raw.data == nullptr || self->_raw.frameCount == 0)  // memoryview casts no empty shape
+        return PyMemoryView_FromMemory(nothing, 0, PyBUF_WRITE);
     Ref view = steal(PyMemoryView_FromObject(reinterpret_cast<PyObject*>(self)));
     if (!view) return nullptr;
     const char* format = PyMemoryView_GET_BUFFER(view.get())->format;  // one of getbuffer's static names
