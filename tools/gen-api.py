@@ -16,7 +16,11 @@ From them it writes
 - src/pelkin/_homes.py, the package's table of public names, and src/pelkin/__init__.pyi;
 - docs/raylib.md, from raylib.h (order and groups), the declarations (a function, method
   or property wraps the raylib functions its docstring names in parentheses) and
-  docs/raylib-map.txt (the prose and the rows of functions left unwrapped).
+  docs/raylib-map.txt (the prose and the rows of functions left unwrapped), and after the
+  functions every constant of raylib.h's enumerations with its member of the package's
+  enum classes (matched by name and value; [constants] of the map source for the rest);
+- src/pelkin/_raylib_names.py, raylib's names (C, snake_case, constants) and their pelkin
+  spellings as the maps give them, for the package's error messages.
 
 The output depends on nothing but those inputs: no dates, declaration order or sorted.
 """
