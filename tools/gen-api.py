@@ -26,6 +26,7 @@ The output depends on nothing but those inputs: no dates, declaration order or s
 """
 import argparse
 import ast
+import enum
 import importlib
 import inspect
 import os
@@ -895,8 +896,8 @@ def write_map(path, source, groups, spellings, header, cells=None, constants=())
         out += ["", "## Constants", ""]
         if "Constants" in blocks:
             out += [blocks["Constants"], ""]
-        for enum, spelling, members in constants:
-            out += [f"### {enum} (`{spelling}`)", "", f"| {header} | pelkin |", "|---|---|"]
+        for c_enum, spelling, members in constants:
+            out += [f"### {c_enum} (`{spelling}`)", "", f"| {header} | pelkin |", "|---|---|"]
             out += [f"| `{name}` | `{member}` |" for name, member in members]
             out.append("")
     if problems:
@@ -942,19 +943,18 @@ def enum_spellings(header_text, table, manual):
     (KEY_RIGHT: Key.Right), with the same value; `manual` ([constants] of the map source)
     names the class of an enumeration spelt otherwise and each constant that matches no
     member so."""
-    import enum as enum_module
     classes = {}
     for _, full, names in table:
         for name in names:
             value = getattr(importlib.import_module(full), name)
-            if isinstance(value, type) and issubclass(value, enum_module.Enum):
+            if isinstance(value, type) and issubclass(value, enum.Enum):
                 classes[name] = value
     tables, problems = [], []
-    for enum, members in header_enums(header_text):
-        spelling = manual.get(enum, f"rl.{enum}")
+    for c_enum, members in header_enums(header_text):
+        spelling = manual.get(c_enum, f"rl.{c_enum}")
         cls = classes.get(spelling.removeprefix("rl."))
         if cls is None:
-            problems.append(f"{enum}: no enum class {spelling} in the package")
+            problems.append(f"{c_enum}: no enum class {spelling} in the package")
             continue
         prefix = os.path.commonprefix([name for name, _, target in members if target is None])
         prefix = prefix[:prefix.rfind("_") + 1]
@@ -973,7 +973,7 @@ def enum_spellings(header_text, table, manual):
                 problems.append(f"{name} = {value}: {member} is {None if actual is None else actual.value}")
                 continue
             rows.append((name, member))
-        tables.append((enum, spelling, rows))
+        tables.append((c_enum, spelling, rows))
     if problems:
         raise GenerationError("raylib.h's constants:\n  " + "\n  ".join(problems))
     return tables
