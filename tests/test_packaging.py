@@ -457,11 +457,17 @@ def test_sdist_builds_patched_raylib_in_a_clean_venv_without_apt(tmp_path):
     assert "_lib/libraylib.so.600" in result.stdout, explain(result)
 
 
-# The README's tour and the guide's samples.
+# The samples of the README and of every page of docs/ (the tour, the guide, ...).
 
 def readme_samples():
-    return [code for page in ("README.md", "docs/guide.md")
-            for code in re.findall(r"^```python\n(.*?)^```", (ROOT / page).read_text(), flags=re.S | re.M)]
+    pages = [ROOT / "README.md", *sorted((ROOT / "docs").glob("*.md"))]
+    return [code for page in pages
+            for code in re.findall(r"^```python\n(.*?)^```", page.read_text(), flags=re.S | re.M)]
+
+
+def test_every_raylib_patch_has_a_row_in_the_patch_table():
+    table = re.findall(r"^\| `(\d{4}-[\w-]+)` \|", (ROOT / "docs" / "untrusted-files.md").read_text(), flags=re.M)
+    assert table == sorted(p.stem for p in (ROOT / "patches" / "raylib").glob("*.patch"))
 
 
 @pytest.mark.parametrize("code", readme_samples(), ids=lambda code: code.splitlines()[0])
