@@ -9,7 +9,7 @@ SOURCES := $(shell find src -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '
                                        -o -path 'src/pelkin/data/*' -o -path 'src/pelkin/examples/assets/*' \)) \
            CMakeLists.txt pyproject.toml
 
-.PHONY: all setup demo test bench clean wheel wheel-check test-asan leakcheck fuzz fuzz-files api
+.PHONY: all setup demo test bench clean wheel wheel-check sdist test-asan leakcheck fuzz fuzz-files api
 all: setup
 
 setup: $(VENV)/.pelkin-stamp $(VENV)/.typing-stamp
@@ -74,6 +74,13 @@ wheel: setup $(WHEEL_TOOLS)/.wheel-tools-stamp
 	$(PY) -m pip wheel -q --no-build-isolation --no-deps -w build/wheel-raw .
 	PATH="$(CURDIR)/$(WHEEL_TOOLS)/bin:$$PATH" $(WHEEL_TOOLS)/bin/auditwheel repair -w wheelhouse build/wheel-raw/pelkin-*.whl
 	PATH="$(CURDIR)/$(WHEEL_TOOLS)/bin:$$PATH" $(WHEEL_TOOLS)/bin/auditwheel show wheelhouse/pelkin-*.whl
+
+# The source distribution, into dist/: pelkin's sources, the patches and raylib's verified
+# source tarball (fetched by the raylib build), so `pip install pelkin-*.tar.gz` builds
+# raylib with the patches on a machine with a compiler and the X11/GL headers, without apt.
+sdist: .deps/raylib/.built $(VENV)/.tools-stamp
+	rm -rf dist
+	$(PY) -c 'import scikit_build_core.build as b; print("dist/" + b.build_sdist("dist"))'
 
 # Builds and repairs the wheel, installs it into a fresh venv and uses it there, gallery
 # programs included (also part of `make test`).
@@ -156,4 +163,4 @@ fuzz-files: setup
 	  $(PY) -m pytest -q -s tests/test_file_fuzz.py -k mutated
 
 clean:
-	rm -rf build wheelhouse $(VENV) $(ASAN_VENV) $(BENCH_VENV) $(PYGAME_CE_VENV) $(WHEEL_TOOLS)
+	rm -rf build dist wheelhouse $(VENV) $(ASAN_VENV) $(BENCH_VENV) $(PYGAME_CE_VENV) $(WHEEL_TOOLS)

@@ -13,6 +13,7 @@ import pydoc
 import re
 import subprocess
 import sys
+import tarfile
 import zipfile
 
 import pytest
@@ -187,6 +188,34 @@ def test_every_type_shows_its_constructor_parameters(name):
         assert cls.__doc__ and "\n" not in cls.__doc__.strip()
 
 
+def undocumented_members(value):
+    """The public members of a type (or of a device object's type) that carry no docstring at
+    run time: its methods, static methods and properties, and the type itself."""
+    cls = value if isinstance(value, type) else type(value)
+    if cls.__name__ in DOCSTRING_FREE_TYPES or cls.__module__ == "enum":
+        return []
+    missing = [] if cls.__doc__ else [cls.__name__]
+    for name, member in vars(cls).items():
+        if name.startswith("_") or issubclass(cls, int) and isinstance(member, cls):
+            continue
+        if isinstance(member, (staticmethod, classmethod)):
+            member = member.__func__
+        if callable(member) or type(member).__name__ in ("getset_descriptor", "property", "member_descriptor"):
+            if not member.__doc__:
+                missing.append(f"{cls.__name__}.{name}")
+    return missing
+
+
+@pytest.mark.parametrize("name", pelkin.__all__)
+def test_every_public_name_has_a_docstring_at_run_time(name):
+    # help() and editors read __doc__; the six specified types carry none, as specified.
+    value = getattr(pelkin, name)
+    if isinstance(value, type) or type(value).__module__.startswith("pelkin.") and not callable(value):
+        assert not undocumented_members(value)
+    elif callable(value):
+        assert value.__doc__, name
+
+
 def test_vector3_signature_names_its_positional_parameters():
     from pelkin.vector3.vector3 import Vector3
 
@@ -232,7 +261,10 @@ def test_python_m_pelkin_reports_versions_and_modules(tmp_path):
     assert runtime and os.path.isfile(runtime.group(1)), lines[2]
     assert lines[3].startswith(f"Python {sys.version.split()[0]} ")
     reported = dict(line.split(None, 1) for line in lines[5:])
-    assert set(reported) >= set(MODULES) - {"pelkin._build_info._build_info"} | {"pelkin.enums"}
+    # Every extension module the package ships, found on disk, and the enums.
+    shipped = {".".join(("pelkin", *so.relative_to(PACKAGE).parent.parts, so.name.split(".")[0]))
+               for so in PACKAGE.glob("*/*.cpython-*.so")}
+    assert set(reported) == shipped | {"pelkin.enums"}
     assert set(reported.values()) == {"ok"}
 
 
@@ -348,11 +380,94 @@ def test_wheel_installs_and_works_in_a_clean_venv(tmp_path):
         case.check(run_case(case, python, tmp_path, env, prefix="wheel-"))
 
 
-# The README's tour and the guide's samples.
+def symbol_versions(prefix):
+    """The highest `prefix`_x.y... version the package's shared libraries ask of the system."""
+    found = set()
+    for library in [*PACKAGE.glob("*/*.so"), *PACKAGE.glob("_lib/*.so*")]:
+        table = run(["objdump", "-T", str(library)], cwd=ROOT).stdout
+        found |= {tuple(map(int, v.split("."))) for v in re.findall(rf"\({prefix}_([\d.]+)\)", table)}
+    return max(found)
+
+
+# GCC 11's libstdc++ is GLIBCXX_3.4.29.
+@pytest.mark.parametrize("prefix, claim, highest", [("GLIBC", r"glibc (\d+)\.(\d+) or later", None),
+                                                    ("GLIBCXX", r"libstdc\+\+ of GCC 11 or later", (3, 4, 29))])
+def test_readme_names_the_oldest_c_libraries_the_build_runs_on(prefix, claim, highest):
+    said = re.search(claim, " ".join((ROOT / "README.md").read_text().split()))
+    assert said, claim
+    if highest is None:
+        assert symbol_versions(prefix) == tuple(map(int, said.groups()))
+    else:
+        assert symbol_versions(prefix) <= highest
+
+
+# The source distribution.
+
+SDIST_SMOKE = """
+import sys
+import pelkin as rl
+from pelkin.image.image import Image
+
+assert rl.__file__.startswith(sys.argv[1]), rl.__file__
+rl.window.init(64, 48, "sdist")
+with rl.drawing():
+    rl.clear_background(rl.RED)
+assert Image.from_screen().get_pixel(5, 5) == rl.RED
+rl.window.close()
+print("sdist works")
+"""
+
+
+def test_sdist_builds_patched_raylib_in_a_clean_venv_without_apt(tmp_path):
+    # As `make sdist` makes it.
+    result = run([sys.executable, "-c", "import sys, scikit_build_core.build as b; print(b.build_sdist(sys.argv[1]))",
+                  str(tmp_path / "dist")], cwd=ROOT)
+    assert result.returncode == 0, explain(result)
+    sdist = tmp_path / "dist" / result.stdout.split()[-1]
+    with tarfile.open(sdist) as tar:
+        names = {name.split("/", 1)[1] for name in tar.getnames() if "/" in name}
+    patches = {f"patches/raylib/{p.name}" for p in (ROOT / "patches" / "raylib").glob("*.patch")}
+    assert patches and patches | {".deps/src/raylib_6.0+ds.orig.tar.gz", "tools/fetch-raylib.sh"} <= names
+    assert not [n for n in names if n.startswith((".venv", "build/", ".deps/raylib"))]
+
+    # No apt, and a system raylib that pkg-config finds but that must not be linked.
+    fake = tmp_path / "fake"
+    (fake / "bin").mkdir(parents=True)
+    for tool in ("apt-get", "apt"):
+        (fake / "bin" / tool).write_text(f"#!/bin/sh\necho {tool} >> {fake}/used\nexit 1\n")
+        (fake / "bin" / tool).chmod(0o755)
+    (fake / "raylib.pc").write_text("Name: raylib\nDescription: unpatched\nVersion: 6.0.0\n"
+                                    f"Libs: -L{fake}/nowhere -lraylib\nCflags: -I{fake}/nowhere\n")
+    venv = tmp_path / "venv"
+    base_python = getattr(sys, "_base_executable", sys.executable)
+    result = run([base_python, "-m", "venv", str(venv)], cwd=tmp_path)
+    assert result.returncode == 0, explain(result)
+    env = {k: v for k, v in os.environ.items() if k not in ("PYTHONPATH", "LD_LIBRARY_PATH", "PYTHONHOME")}
+    env.update(PATH=f"{fake / 'bin'}{os.pathsep}{env['PATH']}", PKG_CONFIG_PATH=str(fake))
+    python = venv / "bin" / "python"
+    result = run([str(python), "-m", "pip", "install", "-q", str(sdist)], cwd=tmp_path, env=env, timeout=1500)
+    assert result.returncode == 0, explain(result)
+    assert not (fake / "used").exists()
+
+    result = run([str(python), "-c", SDIST_SMOKE, os.path.realpath(venv)], cwd=tmp_path, env=env, timeout=60)
+    assert result.returncode == 0 and "sdist works" in result.stdout, explain(result)
+    # The package's own raylib, built from the patched source, is the one loaded.
+    result = run([str(python), "-m", "pelkin"], cwd=tmp_path, env=env, timeout=60)
+    assert result.returncode == 0 and f"{os.path.realpath(venv)}" in result.stdout, explain(result)
+    assert "_lib/libraylib.so.600" in result.stdout, explain(result)
+
+
+# The samples of the README and of every page of docs/ (the tour, the guide, ...).
 
 def readme_samples():
-    return [code for page in ("README.md", "docs/guide.md")
-            for code in re.findall(r"^```python\n(.*?)^```", (ROOT / page).read_text(), flags=re.S | re.M)]
+    pages = [ROOT / "README.md", *sorted((ROOT / "docs").glob("*.md"))]
+    return [code for page in pages
+            for code in re.findall(r"^```python\n(.*?)^```", page.read_text(), flags=re.S | re.M)]
+
+
+def test_every_raylib_patch_has_a_row_in_the_patch_table():
+    table = re.findall(r"^\| `(\d{4}-[\w-]+)` \|", (ROOT / "docs" / "untrusted-files.md").read_text(), flags=re.M)
+    assert table == sorted(p.stem for p in (ROOT / "patches" / "raylib").glob("*.patch"))
 
 
 @pytest.mark.parametrize("code", readme_samples(), ids=lambda code: code.splitlines()[0])

@@ -103,6 +103,28 @@ def test_numpy_views_the_samples_without_a_copy(tone):
     assert tone.frame_count == 10
 
 
+@pytest.mark.parametrize("sample_size, code, channels", [(8, "B", 1), (16, "h", 1), (16, "h", 2), (32, "f", 3)])
+def test_samples_is_one_flat_view_of_the_sample_type(sample_size, code, channels):
+    values = [1, 2, 3, 4, 5, 6]
+    w = wave_of(values, sample_size, channels)
+    flat = w.samples()
+    assert (flat.format, flat.shape, flat.readonly) == (code, (6,), False)
+    assert flat.tolist() == values and flat[-1] == 6
+    # Every channel is a slice of it, and writes reach the Wave.
+    assert flat[::channels].tolist() == values[::channels]
+    flat[0] = 7
+    assert memoryview(w).tolist()[0][0] == 7
+
+
+def test_samples_pins_the_wave_until_released(tone):
+    flat = tone.samples()
+    with pytest.raises(BufferError):
+        tone.unload()
+    flat.release()
+    tone.unload()
+    assert len(tone.samples()) == 0
+
+
 def test_from_samples_reads_numpy_arrays_of_the_sample_type():
     stereo = np.array([[0.5, -0.5], [0.25, -0.25], [0.0, 1.0]], dtype=np.float32)
     w = Wave.from_samples(stereo, 44100, 32, 2)

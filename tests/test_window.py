@@ -112,6 +112,16 @@ def test_window_can_be_closed_and_reopened(run_python):
     """)
 
 
+def test_opening_a_window_prints_nothing_about_missing_input_devices(run_python):
+    # raylib's gamepad probe looks in /dev/input, which a virtual display's machine lacks.
+    result = run_python("""
+        from pelkin.window.window import window
+        window.init(64, 48, "t")
+        window.close()
+    """)
+    assert "/dev/input" not in result.stdout + result.stderr
+
+
 def test_no_display_raises_instead_of_crashing(run_python):
     run_python("""
         import os

@@ -83,12 +83,13 @@ for p in ${patches[@]+"${patches[@]}"}; do
   patch -s -p1 -d "$src" < "$p"
 done
 log="$deps/raylib-build$suffix.log"
-cmake -S "$src" -B "$build" -DBUILD_SHARED_LIBS=ON -DPLATFORM=RGFW \
+cmake=${CMAKE:-cmake}
+"$cmake" -S "$src" -B "$build" -DBUILD_SHARED_LIBS=ON -DPLATFORM=RGFW \
       -DBUILD_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=$build_type \
       -DCMAKE_C_FLAGS="$cflags" \
       -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
       -DCMAKE_SHARED_LINKER_FLAGS="-Wl,--no-as-needed -lXrandr $cflags" > "$log"
-cmake --build "$build" -j "$(nproc)" >> "$log"
-cmake --install "$build" >> "$log"
+"$cmake" --build "$build" -j "$(nproc)" >> "$log"
+"$cmake" --install "$build" >> "$log"
 echo "$stamp" > "$prefix/.built"
 echo "fetch-raylib: raylib 6.0${variant:+ ($variant)} built into $prefix with ${#patches[@]} patches"

@@ -16,14 +16,20 @@ From them it writes
 - src/pelkin/_homes.py, the package's table of public names, and src/pelkin/__init__.pyi;
 - docs/raylib.md, from raylib.h (order and groups), the declarations (a function, method
   or property wraps the raylib functions its docstring names in parentheses) and
-  docs/raylib-map.txt (the prose and the rows of functions left unwrapped).
+  docs/raylib-map.txt (the prose and the rows of functions left unwrapped), and after the
+  functions every constant of raylib.h's enumerations with its member of the package's
+  enum classes (matched by name and value; [constants] of the map source for the rest);
+- src/pelkin/_raylib_names.py, raylib's names (C, snake_case, constants) and their pelkin
+  spellings as the maps give them, for the package's error messages.
 
 The output depends on nothing but those inputs: no dates, declaration order or sorted.
 """
 import argparse
 import ast
+import enum
 import importlib
 import inspect
+import os
 import pathlib
 import re
 import sys
@@ -846,10 +852,13 @@ def raymath_groups(header_text):
     return groups
 
 
-def write_map(path, source, groups, spellings, header):
-    """A map of a C header's functions to their pelkin spellings, in the header's groups. A
-    row of the source whose name ends with `*` stands for every function it matches."""
+def write_map(path, source, groups, spellings, header, cells=None, constants=()):
+    """A map of a C header's functions to their pelkin spellings, in the header's groups, and
+    of its constants (enum_spellings' tables) before the closing prose. A row of the source
+    whose name ends with `*` stands for every function it matches. `cells`, a dict, receives
+    each function's pelkin column."""
     blocks, rows = read_map_source(source)
+    cells = {} if cells is None else cells
     out = [MD_HEADER.format(source=source.name), blocks["intro"], ""]
     problems = []
     section_seen = None
@@ -868,6 +877,7 @@ def write_map(path, source, groups, spellings, header):
             if pattern is not None:
                 if f"| `{pattern}` |" not in out[-1]:
                     out.append(f"| `{pattern}` | {rows[pattern]} |")
+                cells[name] = rows[pattern]
                 continue
             if name in rows:
                 cell = rows[name]
@@ -880,13 +890,142 @@ def write_map(path, source, groups, spellings, header):
                 problems.append(f"{name}: named by no docstring and no row of {source.name}")
                 continue
             out.append(f"| `{name}` | {cell} |")
+            cells[name] = cell
         out.append("")
+    if constants:
+        out += ["", "## Constants", ""]
+        if "Constants" in blocks:
+            out += [blocks["Constants"], ""]
+        for c_enum, spelling, members in constants:
+            out += [f"### {c_enum} (`{spelling}`)", "", f"| {header} | pelkin |", "|---|---|"]
+            out += [f"| `{name}` | `{member}` |" for name, member in members]
+            out.append("")
     if problems:
         raise GenerationError(f"{path}:\n  " + "\n  ".join(problems))
     if "outro" in blocks:
         out += [blocks["outro"], ""]
     text = "\n".join(out)
     return re.sub(r"\n{3,}", "\n\n", text).rstrip("\n") + "\n"
+
+
+# ---- raylib's constants ---------------------------------------------------------------------------
+
+
+def header_enums(header_text):
+    """[(enum type, [(constant, value, None)])] of raylib.h's enumerations in order, each
+    followed by the #define aliases of its constants, (alias, value, constant): MOUSE_LEFT_BUTTON
+    for MOUSE_BUTTON_LEFT. An alias is the member its name matches (MATERIAL_MAP_DIFFUSE is
+    MaterialMapIndex.Diffuse), or else its constant's."""
+    enums, owner = [], {}
+    for match in re.finditer(r"typedef enum \{(.*?)\}\s*(\w+);", header_text, re.S):
+        members, value = [], -1
+        for name, given in re.findall(r"^\s*([A-Z]\w*)\s*(?:=\s*(\w+))?\s*,?", match[1], re.M):
+            value = int(given, 0) if given else value + 1
+            members.append((name, value, None))
+            owner[name] = len(enums)
+        enums.append((match[2], members))
+    for alias, target in re.findall(r"^#define\s+([A-Z]\w*)\s+([A-Z]\w*)\s*$", header_text, re.M):
+        if target in owner:
+            members = enums[owner[target]][1]
+            members.append((alias, next(value for name, value, _ in members if name == target), target))
+    return enums
+
+
+def squeeze(name):
+    """A name with its case and underscores gone, as C's and pelkin's spellings compare."""
+    return name.replace("_", "").lower()
+
+
+def enum_spellings(header_text, table, manual):
+    """[(enum type, pelkin spelling of its class, [(constant, pelkin spelling)])] for every
+    enumeration of raylib.h. A constant is the member of the enum class of the package whose
+    name is the constant's without the enumeration's common prefix, underscores and case
+    (KEY_RIGHT: Key.Right), with the same value; `manual` ([constants] of the map source)
+    names the class of an enumeration spelt otherwise and each constant that matches no
+    member so."""
+    classes = {}
+    for _, full, names in table:
+        for name in names:
+            value = getattr(importlib.import_module(full), name)
+            if isinstance(value, type) and issubclass(value, enum.Enum):
+                classes[name] = value
+    tables, problems = [], []
+    for c_enum, members in header_enums(header_text):
+        spelling = manual.get(c_enum, f"rl.{c_enum}")
+        cls = classes.get(spelling.removeprefix("rl."))
+        if cls is None:
+            problems.append(f"{c_enum}: no enum class {spelling} in the package")
+            continue
+        prefix = os.path.commonprefix([name for name, _, target in members if target is None])
+        prefix = prefix[:prefix.rfind("_") + 1]
+        by_squeezed = {squeeze(member): member for member in cls.__members__}
+        rows = []
+        for name, value, target in members:
+            member = manual.get(name)
+            if member is None:
+                found = by_squeezed.get(squeeze(name.removeprefix(prefix)))
+                member = f"{spelling}.{found}" if found else dict(rows).get(target)
+            if member is None:
+                problems.append(f"{name}: no member of {spelling} matches it; add a [constants] row")
+                continue
+            actual = cls.__members__.get(member.removeprefix(spelling + "."))
+            if actual is None or actual.value != value:
+                problems.append(f"{name} = {value}: {member} is {None if actual is None else actual.value}")
+                continue
+            rows.append((name, member))
+        tables.append((c_enum, spelling, rows))
+    if problems:
+        raise GenerationError("raylib.h's constants:\n  " + "\n  ".join(problems))
+    return tables
+
+
+def read_constant_rows(path):
+    """The [constants] block of the map source: `ENUM_OR_CONSTANT | rl.spelling` lines."""
+    rows, inside = {}, False
+    for line in path.read_text().splitlines():
+        heading = re.fullmatch(r"\[(.+)\]", line)
+        if heading:
+            inside = heading[1] == "constants"
+            continue
+        if inside and line.strip() and not line.startswith("#"):
+            name, spelling = (part.strip() for part in line.split("|", 1))
+            rows[name] = spelling
+    return rows
+
+
+def snake_case(name):
+    """raylib's C name in the snake_case other bindings use: DrawCircle3D -> draw_circle_3d,
+    Vector2Add -> vector2_add, GetFPS -> get_fps."""
+    name = re.sub(r"(\d)D(?=[A-Z]|$)", r"_\1d", name)
+    return re.sub(r"(?<=[a-z0-9])(?=[A-Z])|(?<=[A-Z])(?=[A-Z][a-z])", "_", name).lower().replace("__", "_")
+
+
+SPELLED_CELL = re.compile(r"`(rl(?:\.\w+)+)`( \(property\))?")
+
+
+def write_raylib_names(cells, constants):
+    """src/pelkin/_raylib_names.py: each wrapped raylib function (by its C name and its
+    snake_case name) and each constant, with its pelkin spelling."""
+    entries = {}
+    for name, cell in cells.items():
+        match = SPELLED_CELL.fullmatch(cell)
+        if match:
+            kind = "property" if match[2] else "function"
+            entries.setdefault(name, (name, match[1], kind))
+            entries.setdefault(snake_case(name), (name, match[1], kind))
+    for _, _, rows in constants:
+        for name, member in rows:
+            entries.setdefault(name, (name, member, "constant"))
+    lines = [HEADER,
+             '"""raylib\'s names and their pelkin spellings, from the map (docs/raylib.md, docs/raymath.md).',
+             "",
+             "NAMES maps a wrapped raylib function's C name (IsKeyDown) and snake_case name (is_key_down),",
+             "and every constant of raylib.h (KEY_RIGHT), to (raylib's C name, pelkin spelling from",
+             '`import pelkin as rl`, "function", "property" or "constant")."""',
+             "", "NAMES = {"]
+    lines += [f"    {key!r}: {value!r}," for key, value in entries.items()]
+    lines.append("}")
+    return "\n".join(lines) + "\n"
 
 
 # ---- all of it --------------------------------------------------------------------------------
@@ -925,10 +1064,14 @@ def generate(out_root, with_map=True):
     if with_map and RAYLIB_H.exists():
         public = {name for _, _, names in table for name in names}
         spellings = wrapped_spellings(shorts, public)
-        files["docs/raylib.md"] = write_map("docs/raylib.md", MAP_SOURCE, header_groups(RAYLIB_H.read_text()),
-                                            spellings, "raylib")
+        header = RAYLIB_H.read_text()
+        constants = enum_spellings(header, table, read_constant_rows(MAP_SOURCE))
+        cells = {}
+        files["docs/raylib.md"] = write_map("docs/raylib.md", MAP_SOURCE, header_groups(header),
+                                            spellings, "raylib", cells, constants)
         files["docs/raymath.md"] = write_map("docs/raymath.md", RAYMATH_MAP_SOURCE,
-                                             raymath_groups(RAYMATH_H.read_text()), spellings, "raymath")
+                                             raymath_groups(RAYMATH_H.read_text()), spellings, "raymath", cells)
+        files["src/pelkin/_raylib_names.py"] = write_raylib_names(cells, constants)
     return files
 
 

@@ -148,6 +148,7 @@ from pelkin.enums import (
     ShaderLocationIndex as ShaderLocationIndex,
     ShaderUniformDataType as ShaderUniformDataType,
     ShaderAttributeDataType as ShaderAttributeDataType,
+    FontType as FontType,
 )
 from pelkin.image.image import (
     Image as Image,
@@ -558,6 +559,7 @@ __all__ = [
     "ShaderLocationIndex",
     "ShaderUniformDataType",
     "ShaderAttributeDataType",
+    "FontType",
     "Image",
     "get_pixel_data_size",
     "Texture",

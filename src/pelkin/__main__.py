@@ -11,37 +11,11 @@ import sys
 
 import pelkin
 
-MODULES = (
-    "pelkin.enums",
-    "pelkin.color.color",
-    "pelkin.rectangle.rectangle",
-    "pelkin.vector2.vector2",
-    "pelkin.vector3.vector3",
-    "pelkin.window.window",
-    "pelkin.mouse.mouse",
-    "pelkin.keyboard.keyboard",
-    "pelkin.gamepad.gamepad",
-    "pelkin.touch.touch",
-    "pelkin.gestures.gestures",
-    "pelkin.audio.audio",
-    "pelkin.wave.wave",
-    "pelkin.audio_stream.audio_stream",
-    "pelkin.sound.sound",
-    "pelkin.music.music",
-    "pelkin.image.image",
-    "pelkin.texture.texture",
-    "pelkin.vector4.vector4",
-    "pelkin.matrix.matrix",
-    "pelkin.ray.ray",
-    "pelkin.ray_collision.ray_collision",
-    "pelkin.bounding_box.bounding_box",
-    "pelkin.transform.transform",
-    "pelkin.camera2d.camera2d",
-    "pelkin.camera3d.camera3d",
-    "pelkin.raymath.raymath",
-    "pelkin.camera.camera",
-    "pelkin.shapes3d.shapes3d",
-)
+from pelkin._homes import HOMES
+
+# Every module that defines a public name, in the table's layer order, and the build record:
+# the generated table lists them all, so this report cannot fall behind a new module.
+MODULES = (*dict.fromkeys(HOMES.values()), "pelkin._build_info._build_info")
 
 
 def built_against():

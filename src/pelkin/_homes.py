@@ -121,6 +121,7 @@ HOMES = {
     "ShaderLocationIndex": "pelkin.enums",
     "ShaderUniformDataType": "pelkin.enums",
     "ShaderAttributeDataType": "pelkin.enums",
+    "FontType": "pelkin.enums",
     # resources
     "Image": "pelkin.image.image",
     "get_pixel_data_size": "pelkin.image.image",

@@ -5,10 +5,11 @@ from enum import IntEnum, IntFlag
 __all__ = ["TextureFilter", "TextureWrap", "MouseButton", "MouseCursor", "ConfigFlags", "TraceLogLevel", "Key",
            "GamepadButton", "GamepadAxis", "Gesture", "BlendMode", "NPatchLayout", "CubemapLayout", "PixelFormat",
            "CameraMode", "CameraProjection", "MaterialMapIndex", "ShaderLocationIndex", "ShaderUniformDataType",
-           "ShaderAttributeDataType"]
+           "ShaderAttributeDataType", "FontType"]
 
 
 class TextureFilter(IntEnum):
+    """How a texture is sampled when drawn scaled (Texture.filter)."""
     Point = 0
     Bilinear = 1
     Trilinear = 2
@@ -18,6 +19,7 @@ class TextureFilter(IntEnum):
 
 
 class TextureWrap(IntEnum):
+    """What a texture shows outside its 0..1 coordinates (Texture.wrap)."""
     Repeat = 0
     Clamp = 1
     MirrorRepeat = 2
@@ -25,6 +27,7 @@ class TextureWrap(IntEnum):
 
 
 class MouseButton(IntEnum):
+    """The buttons of the mouse."""
     Left = 0
     Right = 1
     Middle = 2
@@ -35,6 +38,7 @@ class MouseButton(IntEnum):
 
 
 class MouseCursor(IntEnum):
+    """The shapes of the mouse cursor (mouse.cursor)."""
     Default = 0
     Arrow = 1
     IBeam = 2
@@ -109,6 +113,7 @@ class CubemapLayout(IntEnum):
 
 
 class Key(IntEnum):
+    """Keyboard keys, by their US-layout position."""
     Null = 0
     Apostrophe = 39
     Comma = 44
@@ -222,6 +227,7 @@ class Key(IntEnum):
 
 
 class GamepadButton(IntEnum):
+    """The buttons of a gamepad, by their position on a standard pad."""
     Unknown = 0
     LeftFaceUp = 1
     LeftFaceRight = 2
@@ -243,6 +249,7 @@ class GamepadButton(IntEnum):
 
 
 class GamepadAxis(IntEnum):
+    """The axes of a gamepad: the two sticks and the two triggers."""
     LeftX = 0
     LeftY = 1
     RightX = 2
@@ -254,6 +261,7 @@ class GamepadAxis(IntEnum):
 # Bit flags: set_gestures_enabled takes an or-ed set. GESTURE_NONE is spelt None_, since
 # None cannot name a member.
 class Gesture(IntEnum):
+    """Touch gestures; set_gestures_enabled takes several or-ed together."""
     None_ = 0
     Tap = 1
     DoubleTap = 2
@@ -328,6 +336,7 @@ class CameraProjection(IntEnum):
 
 
 class ShaderLocationIndex(IntEnum):
+    """The slots of Shader.locs that raylib fills with its standard uniforms and attributes."""
     VertexPosition = 0
     VertexTexcoord01 = 1
     VertexTexcoord02 = 2
@@ -363,6 +372,7 @@ class ShaderLocationIndex(IntEnum):
 
 
 class ShaderUniformDataType(IntEnum):
+    """The type of a uniform value given to Shader.set_value."""
     Float = 0
     Vec2 = 1
     Vec3 = 2
@@ -379,7 +389,15 @@ class ShaderUniformDataType(IntEnum):
 
 
 class ShaderAttributeDataType(IntEnum):
+    """The type of a vertex attribute."""
     Float = 0
     Vec2 = 1
     Vec3 = 2
     Vec4 = 3
+
+
+class FontType(IntEnum):
+    """How Font.load_data renders glyphs: antialiased, bitmap, or a signed distance field."""
+    Default = 0
+    Bitmap = 1
+    Sdf = 2

@@ -205,6 +205,20 @@ PyObject* wav_load_samples(WaveObject* self) {
     return list.release();
 }
 
+// The samples as one flat view of the sample type, interleaved. memoryview casts a 2-D view
+// of "h" or "f" items to another format only through bytes, and a mono Wave is (frames, 1).
+PyObject* wav_samples(WaveObject* self) {
+    static char nothing[1];
+    if (self->_raw.data == nullptr || self->_raw.frameCount == 0)  // memoryview casts no empty shape
+        return PyMemoryView_FromMemory(nothing, 0, PyBUF_WRITE);
+    Ref view = steal(PyMemoryView_FromObject(reinterpret_cast<PyObject*>(self)));
+    if (!view) return nullptr;
+    const char* format = PyMemoryView_GET_BUFFER(view.get())->format;  // one of getbuffer's static names
+    Ref bytes = steal(PyObject_CallMethod(view.get(), "cast", "s", "B"));
+    if (!bytes) return nullptr;
+    return PyObject_CallMethod(bytes.get(), "cast", "s", format);
+}
+
 // The buffer protocol: the samples as (frames, channels) items of the sample type, writable.
 
 int wav_getbuffer(PyObject* obj, Py_buffer* view, int flags) {
@@ -268,6 +282,9 @@ constexpr FunctionDef wav_methods[] = {
                        Doc{"Converts the samples to another rate, sample size and channel count (WaveFormat)."}),
     method<wav_export>("export", "path", Doc{"Writes the samples to a .wav, .qoa or .raw file (ExportWave)."}),
     method<wav_export_as_code>("export_as_code", "path", Doc{"Writes the samples as a C header (ExportWaveAsCode)."}),
+    method<wav_samples>("samples", "",
+                        Doc{"The samples as a flat, writable memoryview of the sample type, channels interleaved "
+                            "(memoryview(wave) is the same shaped (frames, channels))."}),
     method<wav_load_samples>("load_samples", "", Doc{"The samples as floats between -1.0 and 1.0 (LoadWaveSamples)."}),
 };
 

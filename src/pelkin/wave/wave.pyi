@@ -52,5 +52,7 @@ class Wave:
         """Writes the samples to a .wav, .qoa or .raw file (ExportWave)."""
     def export_as_code(self, path: _Path) -> None:
         """Writes the samples as a C header (ExportWaveAsCode)."""
+    def samples(self) -> memoryview:
+        """The samples as a flat, writable memoryview of the sample type, channels interleaved (memoryview(wave) is the same shaped (frames, channels))."""
     def load_samples(self) -> list[float]:
         """The samples as floats between -1.0 and 1.0 (LoadWaveSamples)."""
