@@ -1609,8 +1609,8 @@ def catalogue():
         if have["sound"]:
             add("sound.stream as stream", "sound", "P.setdefault('stream', []).append({t}.stream or AudioStream())",
                 effect=made(R, "described"))
-        add("AudioStream()", None, "P.setdefault('stream', []).append(AudioStream({a0}))", ["any"],
-            effect=made(R, "empty"))
+        add("AudioStream()", None, "P.setdefault('stream', []).append(AudioStream())", effect=made(R, "empty"))
+        add("AudioStream(any)", None, "AudioStream({a0})", ["any"], allowed=("TypeError",), weight=0.05)
         generic(R, "AudioStream")
     if have["mesh"] and have["material"] and have["model"] and have["model_animation"]:
         models(add, generic)

@@ -99,6 +99,7 @@ KINDS = {
     "pelkin::Path": ("_Path", None),
     "pelkin::FilePath": ("str | bytes | PathLike[str] | PathLike[bytes]", None),
     "pelkin::Codepoints": ("str | Sequence[int]", None),
+    "pelkin::Codepoint": ("int | str", None),
     "pelkin::ContextManager": (None, "_Context"),
     "pelkin::Exact<&PyTuple_Type>": ("tuple[Any, ...]", None),
     "pelkin::Exact<&PyList_Type>": ("list[Any]", None),

@@ -170,4 +170,15 @@ PyObject* tp_new_refused(PyTypeObject*, PyObject*, PyObject*) {
     return nullptr;
 }
 
+// The tp_new of a resource type whose call without arguments is its empty object (valid
+// False); arguments belong to its loaders, and `Message` names them.
+template <class T, const char* Message>
+PyObject* tp_new_empty_only(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+    if (PyTuple_GET_SIZE(args) != 0 || (kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0)) {
+        PyErr_SetString(PyExc_TypeError, Message);
+        return nullptr;
+    }
+    return tp_new<T>(type, args, kwargs);
+}
+
 }  // namespace pelkin

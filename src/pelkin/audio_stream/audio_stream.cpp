@@ -16,6 +16,8 @@ namespace pelkin {
 namespace {
 
 PyTypeObject audio_stream_type{};
+constexpr char audio_stream_refused[] =
+    "AudioStream() takes no arguments: use AudioStream.load(sample_rate, sample_size, channels)";
 AudioStreamTable audio_stream_table{};
 // Releases asked for inside an audio callback, where raylib's lock cannot be taken: they
 // go to the device's releases at the next entry outside one.
@@ -436,6 +438,7 @@ bool as_exec(PyObject* module) {
     audio_stream_type.tp_traverse = as_traverse;
     audio_stream_type.tp_clear = as_clear;
     audio_stream_type.tp_getset = as_properties;
+    audio_stream_type.tp_new = tp_new_empty_only<AudioStreamObject, audio_stream_refused>;
     audio_stream_type.tp_doc = "AudioStream()\n--\n\nA raw audio stream fed by update() or by a Python callback, with Python processors.";
     return ready_and_bind_type(audio_stream_type, "AudioStream", &audio_stream_table) &&
            install_pickle_refusal(audio_stream_type, "AudioStream",
