@@ -680,6 +680,22 @@ def test_animation_reports_its_skeleton(window):
         bar.update_animation(bend, 0)
 
 
+@pytest.mark.parametrize("animations, error", [
+    (lambda anims: anims, None), (lambda anims: tuple(anims) + tuple(anims), None), (lambda anims: [], None),
+    (lambda anims: anims[:1] + [None], "animations\\[1\\] must be a ModelAnimation, not NoneType"),
+    (lambda anims: 5, "animations must be a sequence of ModelAnimation"),
+], ids=["list", "twice", "empty", "bad item", "not a sequence"])
+def test_unload_model_animations_releases_the_list_load_gave(animations, error):
+    anims = ModelAnimation.load(BAR)
+    if error is None:
+        assert rl.unload_model_animations(animations(anims)) is None
+        assert not any(anim.valid for anim in animations(anims))
+    else:
+        with pytest.raises(TypeError, match=error):
+            rl.unload_model_animations(animations(anims))
+        assert all(anim.valid for anim in anims)  # checked before any is released
+
+
 @pytest.mark.parametrize("index, point", [
     (0, (-0.75, 1.0, 0.25)),    # bend ends turned 90 degrees: the tip lies to the left
     (1, (0.0, 1.9, 0.25)),      # sway and nod end upright again
