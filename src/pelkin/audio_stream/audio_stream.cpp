@@ -6,7 +6,7 @@
 // only its format numbers can be read.
 //
 // The module also hosts the bridge that runs Python callbacks for raylib's mixer
-// (callbacks.hpp), for streams here and for the device's mixed processors.
+// (callbacks.cpp), for streams here and for the device's mixed processors.
 #include "audio_stream/audio_stream.hpp"
 #include "wave/wave.hpp"
 #include "audio_stream/callbacks.hpp"
@@ -14,6 +14,8 @@
 
 namespace pelkin {
 namespace {
+
+using namespace hooks;
 
 PyTypeObject audio_stream_type{};
 constexpr char audio_stream_refused[] =

@@ -5,31 +5,19 @@
 // needs one first asks whether one is open, and every call into the window, graphics or
 // input state goes through the graphics gate (end_drawing waits for the next frame
 // without the interpreter lock, holding the gate).
-#include "_frame/frame.hpp"
-#include "color/color.hpp"
+#include "window/window_internal.hpp"
 #include "image/image.hpp"
 #include "texture/texture.hpp"
 #include "vector2/vector2.hpp"
-#include "window/window.hpp"
-#include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <dlfcn.h>
 #include <unistd.h>
-#include <thread>
-#include <vector>
 
-namespace pelkin {
+namespace pelkin::win {
+
+PyObject* window_title = nullptr;  // raylib keeps a pointer to the title it was given
+
 namespace {
-
-struct WindowObject {
-    PyObject_HEAD
-
-    static inline PyTypeObject* type = nullptr;
-};
 
 PyTypeObject window_type{};
 PyObject* the_window = nullptr;  // the one Window object, made at module initialisation
@@ -37,14 +25,8 @@ unsigned sessions_opened = 0;
 unsigned gl_context = 0;         // published through the _gl_context capsule
 int target_fps = 0;              // remembered: raylib has no getter
 int exit_key = KEY_ESCAPE;       // raylib's default, restored by every InitWindow
-PyObject* window_title = nullptr;  // raylib keeps a pointer to the title it was given
 
-// raylib waits forever to map a window with a zero side, and drawing or a screenshot
-// of a window beyond the graphics device's limits overflows its size arithmetic.
-constexpr int max_window_side = 16384;
-// raylib's X11 layer copies an icon into 8 bytes per pixel (2 GiB for the largest image
-// side); icons are kept to sizes a window manager can use.
-constexpr int max_icon_side = 4096;
+}  // namespace
 
 // ---- errors
 
@@ -58,132 +40,7 @@ constexpr int max_icon_side = 4096;
     return nullptr;
 }
 
-[[gnu::cold]] PyObject* no_such_monitor(int monitor, int count) {
-    PyErr_Format(PyExc_ValueError, "monitor %d does not exist (%d connected)", monitor, count);
-    return nullptr;
-}
-
 // ---- record helpers
-
-// Runs a call that may wait (for the next frame, events, a timer) without the interpreter
-// lock. A call into raylib's window state holds the gate meanwhile, so no other thread
-// reaches that state.
-template <class F>
-void without_interpreter_lock(F wait) {
-    Py_BEGIN_ALLOW_THREADS
-    wait();
-    Py_END_ALLOW_THREADS
-}
-
-void* x11 = nullptr;       // libX11, loaded on first use
-void* x_display = nullptr; // the connection kept for the process (display_answers)
-
-template <class F>
-F x11_function(const char* name) {
-    if (x11 == nullptr) x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    return x11 ? reinterpret_cast<F>(dlsym(x11, name)) : nullptr;
-}
-
-// raylib's X11 platform dereferences a display it could not open. And once the last X
-// connection of the process has closed with a window, the next window's connection fails
-// now and then; the first connection that answers is therefore kept for the process.
-bool display_answers() {
-    if (x_display != nullptr) return true;
-    auto open_display = x11_function<void* (*)(const char*)>("XOpenDisplay");
-    if (open_display == nullptr) return true;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if ((x_display = open_display(nullptr)) != nullptr) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
-// ---- clipboard text, read over the kept connection
-//
-// raylib 6.0's GetClipboardText (RGFW) returns an unterminated copy of text this process
-// owns and writes a byte past its buffer for text another client owns; the package reads
-// the selection itself instead. Text this process set is answered from memory, since
-// raylib's own window answers selection requests only while it polls events.
-
-using XAtom = unsigned long;
-using XWindow = unsigned long;
-struct XSelectionNotify {  // Xlib's XSelectionEvent, inside the 24-long XEvent union
-    int type;
-    unsigned long serial;
-    int send_event;
-    void* display;
-    XWindow requestor;
-    XAtom selection, target, property;
-    unsigned long time;
-};
-union XEventRecord {
-    XSelectionNotify selection;
-    long pad[24];
-};
-constexpr int x_selection_notify = 31;
-
-PyObject* clipboard_text_set = nullptr;  // the text this process put on the clipboard
-XWindow clipboard_owner_set = 0;         // raylib's window that owns it since
-
-XAtom x_atom(const char* name) {
-    static auto intern = x11_function<XAtom (*)(void*, const char*, int)>("XInternAtom");
-    return intern ? intern(x_display, name, 0) : 0;
-}
-
-XWindow clipboard_owner() {
-    static auto owner = x11_function<XWindow (*)(void*, XAtom)>("XGetSelectionOwner");
-    return owner && x_display ? owner(x_display, x_atom("CLIPBOARD")) : 0;
-}
-
-// Asks the owner for UTF-8 text and waits up to half a second for its answer.
-PyObject* read_foreign_clipboard() {
-    static auto root = x11_function<XWindow (*)(void*)>("XDefaultRootWindow");
-    static auto create = x11_function<XWindow (*)(void*, XWindow, int, int, unsigned, unsigned, unsigned,
-                                                  unsigned long, unsigned long)>("XCreateSimpleWindow");
-    static auto convert = x11_function<int (*)(void*, XAtom, XAtom, XAtom, XWindow, unsigned long)>("XConvertSelection");
-    static auto flush = x11_function<int (*)(void*)>("XFlush");
-    static auto check = x11_function<int (*)(void*, XWindow, int, XEventRecord*)>("XCheckTypedWindowEvent");
-    static auto get_property = x11_function<int (*)(void*, XWindow, XAtom, long, long, int, XAtom, XAtom*, int*,
-                                                    unsigned long*, unsigned long*, unsigned char**)>("XGetWindowProperty");
-    static auto x_free = x11_function<int (*)(void*)>("XFree");
-    static XWindow requestor = 0;
-    if (!root || !create || !convert || !flush || !check || !get_property || !x_free) Py_RETURN_NONE;
-    if (requestor == 0) requestor = create(x_display, root(x_display), 0, 0, 1, 1, 0, 0, 0);
-    XAtom utf8 = x_atom("UTF8_STRING"), property = x_atom("PELKIN_CLIPBOARD");
-    convert(x_display, x_atom("CLIPBOARD"), utf8, property, requestor, 0);
-    flush(x_display);
-    XEventRecord event{};
-    bool answered = false;
-    for (int attempt = 0; attempt < 100 && !answered; ++attempt) {
-        answered = check(x_display, requestor, x_selection_notify, &event) != 0;
-        if (!answered) without_interpreter_lock([] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
-    }
-    if (!answered || event.selection.property == 0) Py_RETURN_NONE;
-    XAtom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    // Deleting the property as it is read keeps the next answer apart from this one.
-    get_property(x_display, requestor, property, 0, LONG_MAX / 4, 1, 0, &type, &format, &count, &after, &data);
-    // raylib offers its text with the terminating NUL.
-    if (data != nullptr && count > 0 && data[count - 1] == 0) --count;
-    PyObject* text = type == utf8 && format == 8 && data != nullptr
-                         ? PyUnicode_DecodeUTF8(reinterpret_cast<char*>(data), static_cast<Py_ssize_t>(count), "replace")
-                         : Py_NewRef(Py_None);
-    if (data != nullptr) x_free(data);
-    return text;
-}
-
-// RGFW unloads the X extension libraries it opened when a window closes, yet keeps the
-// function pointers it read from them for the next window; holding the libraries for
-// the process keeps those pointers valid, so a window can be opened again.
-void pin_x11_libraries() {
-    static bool pinned = false;
-    if (pinned) return;
-    pinned = true;
-    for (const char* lib : {"libXcursor.so.1", "libXi.so.6", "libXext.so.6"})
-        dlopen(lib, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
-}
 
 // UTF-8 of a str for raylib, which stops at the first NUL: such text is refused.
 Ref encode_text(PyObject* text) {
@@ -195,27 +52,6 @@ Ref encode_text(PyObject* text) {
         return {};
     }
     return steal(PyBytes_FromStringAndSize(utf8, size));
-}
-
-// A file name given as str or os.PathLike, encoded for raylib.
-Ref encode_path(PyObject* name) {
-    Ref path = steal(PyOS_FSPath(name));
-    if (!path) return {};
-    if (!PyUnicode_Check(path.get())) {
-        PyErr_Format(PyExc_TypeError, "file name must be str or os.PathLike of str, not %.200s",
-                     Py_TYPE(path.get())->tp_name);
-        return {};
-    }
-    return encode_text(path.get());
-}
-
-bool valid_flags(long long flags, unsigned& out) {
-    if (flags < 0 || flags > UINT_MAX) {
-        PyErr_SetString(PyExc_ValueError, "flags must be between 0 and 2**32 - 1");
-        return false;
-    }
-    out = static_cast<unsigned>(flags);
-    return true;
 }
 
 PyObject* new_vector2(Vector2 v) {
@@ -230,17 +66,12 @@ bool image_type_ready() {
     return ImageObject::table != nullptr || import_sibling<ImageObject>("pelkin.image.image", "Image");
 }
 
+namespace {
+
 bool texture_type_ready() {
     if (TextureObject::type == nullptr)
         TextureObject::type = import_type("pelkin.texture.texture", "Texture", sizeof(TextureObject), nullptr);
     return TextureObject::type != nullptr;
-}
-
-bool monitor_exists(int monitor) {
-    int count = GetMonitorCount();
-    if (monitor >= 0 && monitor < count) return true;
-    no_such_monitor(monitor, count);
-    return false;
 }
 
 // A window opened on a thread that ends without closing it would keep a GL context current
@@ -367,103 +198,6 @@ PyObject* win_draw_texture(WindowObject*, Object texture, int x, int y,
     Py_RETURN_NONE;
 }
 
-// TakeScreenshot writes below raylib's working directory; this goes through the image
-// export instead, so the caller's path is used as given. A FIFO or a device is refused:
-// opening it to write may block, or write elsewhere.
-PyObject* save_screenshot(PyObject* file_name, const char* encoded) {
-    Image shot = load_image_from_screen();
-    bool ok = writable_by_raylib(encoded) && ExportImage(shot, encoded);
-    UnloadImage(shot);
-    if (!ok) {
-        PyErr_Format(PyExc_OSError, "could not write the screenshot to %R", file_name);
-        return nullptr;
-    }
-    Py_RETURN_NONE;
-}
-
-PyObject* win_screenshot(WindowObject*, Str file_name) {
-    if (file_name.obj == Py_None) return argument_type_error("str", file_name.obj), nullptr;
-    if (!IsWindowReady()) return no_window();
-    Ref encoded = encode_file_name(file_name.obj);
-    if (!encoded) return nullptr;
-    return save_screenshot(file_name.obj, PyBytes_AS_STRING(encoded.get()));
-}
-
-PyObject* win_is_state(WindowObject*, long long flag) {
-    unsigned f;
-    if (!valid_flags(flag, f)) return nullptr;
-    return to_python(IsWindowState(f));
-}
-
-template <void (*Apply)(unsigned)>
-Status win_apply_state(WindowObject*, long long flags) {
-    unsigned f;
-    if (!valid_flags(flags, f)) return Status::error;
-    Apply(f);
-    return Status::ok;
-}
-
-template <void (*Call)()>
-void win_call(WindowObject*) { Call(); }
-
-Status win_set_icon(WindowObject*, Object image) {
-    if (!image_type_ready()) return Status::error;
-    if (!is_instance<ImageObject>(image.obj)) return argument_type_error("Image", image.obj), Status::error;
-    const Image& raw = reinterpret_cast<ImageObject*>(image.obj)->_raw;
-    if (raw.width > max_icon_side || raw.height > max_icon_side)
-        return side_error("an icon's width and height", 1, max_icon_side), Status::error;
-    // raylib skips, with a warning, an icon that is not 8-bit RGBA (an unloaded image too).
-    if (raw.data != nullptr) SetWindowIcon(raw);
-    return Status::ok;
-}
-
-// The images stay referenced by the snapshot of the sequence until raylib has copied them.
-Status win_set_icons(WindowObject*, Object images) {
-    if (!image_type_ready()) return Status::error;
-    Ref items = steal(PySequence_Fast(images.obj, "icons must be a sequence of Image objects"));
-    if (!items) return Status::error;
-    std::vector<Image> records;
-    Py_ssize_t n = PySequence_Fast_GET_SIZE(items.get());
-    for (Py_ssize_t i = 0; i < n; ++i) {
-        PyObject* item = PySequence_Fast_GET_ITEM(items.get(), i);
-        if (!is_instance<ImageObject>(item)) return argument_type_error("Image", item), Status::error;
-        const Image& raw = reinterpret_cast<ImageObject*>(item)->_raw;
-        if (raw.width > max_icon_side || raw.height > max_icon_side)
-            return side_error("an icon's width and height", 1, max_icon_side), Status::error;
-        if (raw.data != nullptr) records.push_back(raw);
-    }
-    SetWindowIcons(records.data(), static_cast<int>(records.size()));
-    return Status::ok;
-}
-
-Status win_set_title(WindowObject*, Str title) {
-    if (title.obj == Py_None) return argument_type_error("str", title.obj), Status::error;
-    Ref encoded = encode_text(title.obj);
-    if (!encoded) return Status::error;
-    SetWindowTitle(PyBytes_AS_STRING(encoded.get()));
-    replace_field(window_title, encoded.release());
-    return Status::ok;
-}
-
-void win_set_position(WindowObject*, int x, int y) { SetWindowPosition(x, y); }
-
-template <void (*Apply)(int, int), int Low>
-Status win_set_size(WindowObject*, int width, int height) {
-    if (width < Low || width > max_window_side || height < Low || height > max_window_side)
-        return side_error("width and height", Low, max_window_side), Status::error;
-    Apply(width, height);
-    return Status::ok;
-}
-
-Status win_set_opacity(WindowObject*, float opacity) {
-    if (std::isnan(opacity)) {
-        PyErr_SetString(PyExc_ValueError, "opacity must be a number between 0.0 and 1.0");
-        return Status::error;
-    }
-    SetWindowOpacity(std::clamp(opacity, 0.0f, 1.0f));
-    return Status::ok;
-}
-
 // ---- module functions
 
 PyObject* rl_begin_drawing() { return win_begin_drawing(); }
@@ -473,17 +207,6 @@ PyObject* rl_clear_background(Color color) { return win_clear(color); }
 void rl_set_target_fps(int fps) {
     target_fps = fps;
     SetTargetFPS(fps);
-}
-
-void rl_set_random_seed(Bounded<long long, 0, UINT_MAX> seed) { SetRandomSeed(static_cast<unsigned>(seed.value)); }
-
-// raylib draws from max - min + 1 values counted in an int: a wider span overflows.
-Converted<int> rl_get_random_value(int min, int max) {
-    if (std::llabs(static_cast<long long>(max) - min) >= INT_MAX) {
-        PyErr_SetString(PyExc_ValueError, "min and max must be less than 2**31 - 1 apart");
-        return {nullptr};
-    }
-    return {to_python(GetRandomValue(min, max))};
 }
 
 // Slept in short slices without the interpreter lock, so Ctrl-C ends a long wait.
@@ -504,97 +227,6 @@ PyObject* rl_wait_time(double seconds) {
 
 void rl_swap_screen_buffer() { without_interpreter_lock(SwapScreenBuffer); }
 void rl_poll_input_events() { without_interpreter_lock(PollInputEvents); }
-
-bool rl_is_file_dropped() { return IsFileDropped(); }
-
-// The names are copied out and raylib's list is released at once (UnloadDroppedFiles).
-PyObject* rl_load_dropped_files() {
-    FilePathList files = LoadDroppedFiles();
-    Ref names = steal(PyList_New(0));
-    for (unsigned i = 0; names && i < files.count; ++i) {
-        Ref name = steal(PyUnicode_DecodeFSDefault(files.paths[i]));
-        if (!name || PyList_Append(names.get(), name.get()) < 0) names = Ref();
-    }
-    UnloadDroppedFiles(files);
-    return names.release();
-}
-
-PyObject* rl_take_screenshot(Object file_name) {
-    Ref encoded = encode_path(file_name.obj);
-    if (!encoded) return nullptr;
-    return save_screenshot(file_name.obj, PyBytes_AS_STRING(encoded.get()));
-}
-
-Status rl_set_config_flags(long long flags) {
-    unsigned f;
-    if (!valid_flags(flags, f)) return Status::error;
-    SetConfigFlags(f);
-    return Status::ok;
-}
-
-void rl_set_trace_log_level(int level) { SetTraceLogLevel(level); }
-
-// OpenURL hands the text to a shell command (xdg-open); it refuses a quote, but a URL
-// that starts like an option or names a local file still changes what that command
-// does. Only http and https URLs of printable ASCII without quotes are passed on.
-PyObject* rl_open_url(Str url) {
-    if (url.obj == Py_None) return argument_type_error("str", url.obj), nullptr;
-    Ref encoded = encode_text(url.obj);
-    if (!encoded) return nullptr;
-    const char* text = PyBytes_AS_STRING(encoded.get());
-    bool web = PyOS_strnicmp(text, "http://", 7) == 0 || PyOS_strnicmp(text, "https://", 8) == 0;
-    for (const char* p = text; web && *p; ++p) web = *p > ' ' && *p < 0x7f && *p != '\'' && *p != '"' && *p != '\\';
-    if (!web) {
-        PyErr_SetString(PyExc_ValueError, "only http:// and https:// URLs of printable characters without quotes are opened");
-        return nullptr;
-    }
-    without_interpreter_lock([text] { OpenURL(text); });
-    Py_RETURN_NONE;
-}
-
-template <auto Read>
-auto rl_ask() { return Read(); }
-
-PyObject* rl_get_monitor_count() { return to_python(GetMonitorCount()); }
-
-template <int (*Read)(int)>
-PyObject* rl_monitor_number(int monitor) {
-    if (!monitor_exists(monitor)) return nullptr;
-    return to_python(Read(monitor));
-}
-
-PyObject* rl_get_monitor_position(int monitor) {
-    if (!monitor_exists(monitor)) return nullptr;
-    return new_vector2(GetMonitorPosition(monitor));
-}
-
-PyObject* rl_get_monitor_name(int monitor) {
-    if (!monitor_exists(monitor)) return nullptr;
-    const char* name = GetMonitorName(monitor);
-    return PyUnicode_DecodeUTF8(name ? name : "", name ? static_cast<Py_ssize_t>(strlen(name)) : 0, "replace");
-}
-
-Status rl_set_clipboard_text(Str text) {
-    if (text.obj == Py_None) return argument_type_error("str", text.obj), Status::error;
-    Ref encoded = encode_text(text.obj);
-    if (!encoded) return Status::error;
-    SetClipboardText(PyBytes_AS_STRING(encoded.get()));
-    replace_field(clipboard_text_set, Py_NewRef(text.obj));
-    clipboard_owner_set = clipboard_owner();
-    return Status::ok;
-}
-
-PyObject* rl_get_clipboard_text() {
-    XWindow owner = clipboard_owner();
-    if (owner == 0) Py_RETURN_NONE;
-    if (owner == clipboard_owner_set && clipboard_text_set != nullptr) return Py_NewRef(clipboard_text_set);
-    return read_foreign_clipboard();
-}
-
-PyObject* rl_get_clipboard_image() {
-    if (!image_type_ready()) return nullptr;
-    return ImageObject::table->new_(GetClipboardImage());
-}
 
 // The cost of the gate alone, for the benchmarks: the same empty body with and without it.
 void rl_nothing() {}
@@ -797,6 +429,6 @@ const ModuleDef win_module = {
 };
 
 }  // namespace
-}  // namespace pelkin
+}  // namespace pelkin::win
 
-PyMODINIT_FUNC PyInit_window() { return pelkin::module_init(pelkin::win_module); }
+PyMODINIT_FUNC PyInit_window() { return pelkin::module_init(pelkin::win::win_module); }

@@ -1,0 +1,101 @@
+// Window: screenshots, dropped files, raylib's random generator, its log and URLs.
+#include "window/window_internal.hpp"
+#include <climits>
+#include <cstdlib>
+
+namespace pelkin::win {
+
+namespace {
+
+// A file name given as str or os.PathLike, encoded for raylib.
+Ref encode_path(PyObject* name) {
+    Ref path = steal(PyOS_FSPath(name));
+    if (!path) return {};
+    if (!PyUnicode_Check(path.get())) {
+        PyErr_Format(PyExc_TypeError, "file name must be str or os.PathLike of str, not %.200s",
+                     Py_TYPE(path.get())->tp_name);
+        return {};
+    }
+    return encode_text(path.get());
+}
+
+// TakeScreenshot writes below raylib's working directory; this goes through the image
+// export instead, so the caller's path is used as given. A FIFO or a device is refused:
+// opening it to write may block, or write elsewhere.
+PyObject* save_screenshot(PyObject* file_name, const char* encoded) {
+    Image shot = load_image_from_screen();
+    bool ok = writable_by_raylib(encoded) && ExportImage(shot, encoded);
+    UnloadImage(shot);
+    if (!ok) {
+        PyErr_Format(PyExc_OSError, "could not write the screenshot to %R", file_name);
+        return nullptr;
+    }
+    Py_RETURN_NONE;
+}
+
+}  // namespace
+
+// ---- Python-visible methods
+
+PyObject* win_screenshot(WindowObject*, Str file_name) {
+    if (file_name.obj == Py_None) return argument_type_error("str", file_name.obj), nullptr;
+    if (!IsWindowReady()) return no_window();
+    Ref encoded = encode_file_name(file_name.obj);
+    if (!encoded) return nullptr;
+    return save_screenshot(file_name.obj, PyBytes_AS_STRING(encoded.get()));
+}
+
+// ---- module functions
+
+void rl_set_random_seed(Bounded<long long, 0, UINT_MAX> seed) { SetRandomSeed(static_cast<unsigned>(seed.value)); }
+
+// raylib draws from max - min + 1 values counted in an int: a wider span overflows.
+Converted<int> rl_get_random_value(int min, int max) {
+    if (std::llabs(static_cast<long long>(max) - min) >= INT_MAX) {
+        PyErr_SetString(PyExc_ValueError, "min and max must be less than 2**31 - 1 apart");
+        return {nullptr};
+    }
+    return {to_python(GetRandomValue(min, max))};
+}
+
+bool rl_is_file_dropped() { return IsFileDropped(); }
+
+// The names are copied out and raylib's list is released at once (UnloadDroppedFiles).
+PyObject* rl_load_dropped_files() {
+    FilePathList files = LoadDroppedFiles();
+    Ref names = steal(PyList_New(0));
+    for (unsigned i = 0; names && i < files.count; ++i) {
+        Ref name = steal(PyUnicode_DecodeFSDefault(files.paths[i]));
+        if (!name || PyList_Append(names.get(), name.get()) < 0) names = Ref();
+    }
+    UnloadDroppedFiles(files);
+    return names.release();
+}
+
+PyObject* rl_take_screenshot(Object file_name) {
+    Ref encoded = encode_path(file_name.obj);
+    if (!encoded) return nullptr;
+    return save_screenshot(file_name.obj, PyBytes_AS_STRING(encoded.get()));
+}
+
+void rl_set_trace_log_level(int level) { SetTraceLogLevel(level); }
+
+// OpenURL hands the text to a shell command (xdg-open); it refuses a quote, but a URL
+// that starts like an option or names a local file still changes what that command
+// does. Only http and https URLs of printable ASCII without quotes are passed on.
+PyObject* rl_open_url(Str url) {
+    if (url.obj == Py_None) return argument_type_error("str", url.obj), nullptr;
+    Ref encoded = encode_text(url.obj);
+    if (!encoded) return nullptr;
+    const char* text = PyBytes_AS_STRING(encoded.get());
+    bool web = PyOS_strnicmp(text, "http://", 7) == 0 || PyOS_strnicmp(text, "https://", 8) == 0;
+    for (const char* p = text; web && *p; ++p) web = *p > ' ' && *p < 0x7f && *p != '\'' && *p != '"' && *p != '\\';
+    if (!web) {
+        PyErr_SetString(PyExc_ValueError, "only http:// and https:// URLs of printable characters without quotes are opened");
+        return nullptr;
+    }
+    without_interpreter_lock([text] { OpenURL(text); });
+    Py_RETURN_NONE;
+}
+
+}  // namespace pelkin::win
