@@ -877,6 +877,38 @@ def test_seeded_values_are_raylibs_own():
     assert all(-3 <= wm.get_random_value(4, -3) <= 4 for _ in range(50))
 
 
+@pytest.mark.parametrize("count, low, high", [(10, 1, 10), (5, -100, 100), (1, 7, 7), (0, 0, 5), (8192, 0, 8191),
+                                             (3, 9, -9)])
+def test_random_sequence_is_raylibs_own(count, low, high):
+    import _raylib_c as c
+
+    load = c.function("LoadRandomSequence", ctypes.POINTER(ctypes.c_int), ctypes.c_uint, ctypes.c_int, ctypes.c_int)
+    unload = c.function("UnloadRandomSequence", None, ctypes.POINTER(ctypes.c_int))
+    c.LIB.SetRandomSeed.argtypes = [ctypes.c_uint]
+    wm.set_random_seed(1234)
+    drawn = wm.load_random_sequence(count, low, high)
+    c.LIB.SetRandomSeed(1234)
+    expected = []
+    if count:
+        # raylib's sequence counts from min up whatever the order; pelkin orders the bounds.
+        values = load(count, min(low, high), max(low, high))
+        expected = values[:count]
+        unload(values)
+    assert drawn == expected and type(drawn) is list
+    assert len(set(drawn)) == count and all(min(low, high) <= v <= max(low, high) for v in drawn)
+
+
+@pytest.mark.parametrize("call, error", [
+    (lambda: wm.load_random_sequence(11, 1, 10), "count must be at most the 10 values from min to max, not 11"),
+    (lambda: wm.load_random_sequence(-1, 1, 10), "must not be negative"),
+    (lambda: wm.load_random_sequence(8193, 0, 10**6), "must be at most 8192"),
+    (lambda: wm.load_random_sequence(2, -2**31, 2**31 - 1), "less than 2\\*\\*31 - 1 apart"),
+])
+def test_random_sequences_raylib_cannot_draw_are_refused(call, error):
+    with pytest.raises(ValueError, match=error):
+        call()
+
+
 @pytest.mark.parametrize("call, error", [
     (lambda: wm.get_random_value(-2**30, 2**30), ValueError),         # raylib's int span overflows
     (lambda: wm.get_random_value(2**31 - 1, -2**31), ValueError),

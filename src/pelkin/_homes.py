@@ -193,6 +193,7 @@ HOMES = {
     "poll_input_events": "pelkin.window.window",
     "set_random_seed": "pelkin.window.window",
     "get_random_value": "pelkin.window.window",
+    "load_random_sequence": "pelkin.window.window",
     "get_monitor_count": "pelkin.window.window",
     "get_current_monitor": "pelkin.window.window",
     "get_monitor_position": "pelkin.window.window",
