@@ -630,6 +630,7 @@ except ValueError as e:
 
 # (type, what the message names, whether the call without arguments is the empty object)
 RESOURCE_TYPES = [
+    ("Image", "Image.from_array(", True),
     ("Font", "Font.load(", True),
     ("Wave", "Wave.load(", True),
     ("Shader", "Shader.load(", True),

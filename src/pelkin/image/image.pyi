@@ -46,6 +46,9 @@ class Image:
     def load(file_name: str) -> Image:
         """Loads an image file; an empty image when it cannot (LoadImage)."""
     @staticmethod
+    def from_array(a: object) -> Image:
+        """An image of a uint8 or float32 array's pixels, (h, w[, channels]), copied once."""
+    @staticmethod
     def load_raw(file_name: _Path, width: SupportsInt, height: SupportsInt, format: SupportsInt, header_size: SupportsInt) -> Image:
         """Loads raw pixel data of the given size and PixelFormat after a header (LoadImageRaw)."""
     @staticmethod
