@@ -815,10 +815,7 @@ def test_without_a_window(run_python):
                      lambda: rl.draw_text_ex(Font(), "x", (0, 0), 10, 1, rl.BLACK),
                      lambda: rl.draw_text_pro(Font(), "x", (0, 0), (0, 0), 0, 10, 1, rl.BLACK),
                      lambda: rl.draw_text_codepoint(Font(), 65, (0, 0), 10, rl.BLACK),
-                     lambda: rl.draw_text_codepoints(Font(), "x", (0, 0), 10, 1, rl.BLACK),
-                     lambda: Font.load({str(PIXEL)!r}), lambda: Font.load_ex({str(PIXEL)!r}, 10),
-                     lambda: Font.load_from_memory(".ttf", b"x", 10), lambda: Font.default(),
-                     lambda: Font.load_from_image(Image.gen_color(4, 4, rl.RED), rl.RED, 32)]:
+                     lambda: rl.draw_text_codepoints(Font(), "x", (0, 0), 10, 1, rl.BLACK)]:
             try:
                 call()
             except RuntimeError as e:

@@ -925,3 +925,45 @@ def test_random_arguments_raylib_cannot_take_are_refused(call, error):
 def test_widest_random_span_stays_within_its_bounds():
     low, high = -2**30, 2**30 - 2
     assert all(low <= wm.get_random_value(low, high) <= high for _ in range(200))
+
+
+# Every GPU loader without a window gives its empty resource (valid False), as the
+# specified Texture.load does; argument errors are still raised.
+
+GPU_LOADERS_WITHOUT_A_WINDOW = [
+    "rl.Texture.load(str(DATA / 'sun_48x48.png'))",
+    "rl.Texture.load_from_image(rl.Image.gen_color(4, 4, rl.RED))",
+    "rl.Texture.load_cubemap(rl.Image.gen_color(4, 24, rl.RED), 0)",
+    "rl.RenderTexture.load(8, 8)",
+    "rl.Font.load(DATA / 'pixel.ttf')",
+    "rl.Font.load_ex(DATA / 'pixel.ttf', 10)",
+    "rl.Font.load_from_memory('.ttf', (DATA / 'pixel.ttf').read_bytes(), 10)",
+    "rl.Font.load_from_image(rl.Image.gen_color(4, 4, rl.RED), rl.RED, 32)",
+    "rl.Font.default()",
+    "rl.Shader.load(None, None)",
+    "rl.Shader.load_from_memory(None, None)",
+    "rl.Mesh.gen_cube(1, 1, 1)",
+    "rl.Mesh.gen_sphere(1, 8, 8)",
+    "rl.Model.load(DATA / 'crate.glb')",
+    "rl.Material.default()",
+]
+
+
+def test_gpu_loaders_without_a_window_give_empty_resources(run_python):
+    run_python(f"""
+        import pathlib
+        import pelkin as rl
+        DATA = pathlib.Path(rl.__file__).parent / "data"
+        for code in {GPU_LOADERS_WITHOUT_A_WINDOW!r}:
+            made = eval(code)
+            assert made.valid is False, code
+        assert rl.Material.load(DATA / "crate.glb") == []
+        for code, error in [("rl.RenderTexture.load(0, 8)", ValueError), ("rl.Font.load_ex(DATA / 'pixel.ttf', 0)", ValueError),
+                            ("rl.Texture.load_cubemap(rl.Image.gen_color(4, 5, rl.RED), 0)", ValueError)]:
+            try:
+                eval(code)
+            except error:
+                pass
+            else:
+                raise AssertionError(code)
+    """)

@@ -319,10 +319,13 @@ void fnt_dealloc_release(FontObject* self) { release_once(self); }
 
 // Python-visible methods.
 
+// Without a window a loader gives the empty font, as every GPU loader does (the atlas
+// needs the window's GL context).
+bool no_window() { return current_session() == 0; }
+
 PyObject* fnt_load(const FilePath& file_name) {
-    if (need_window() != Status::ok) return nullptr;
     const char* path = file_name.c_str();
-    if (!readable_by_raylib(path)) return fnt_new(Font{}, true);
+    if (no_window() || !readable_by_raylib(path)) return fnt_new(Font{}, true);
     if (is_ttf(path)) {
         int size = 0;
         unsigned char* data = LoadFileData(path, &size);
@@ -364,9 +367,9 @@ Status apply_codepoint_count(OptionalCodepoints& codepoints, const NoneOr<int>& 
 PyObject* fnt_load_ex(const FilePath& file_name, int font_size, OptionalCodepoints codepoints,
                       const Optional<NoneOr<int>>& codepoint_count) {
     if (apply_codepoint_count(codepoints, codepoint_count) != Status::ok) return nullptr;
-    if (check_font_size(font_size, codepoints.get()) != Status::ok || need_window() != Status::ok) return nullptr;
+    if (check_font_size(font_size, codepoints.get()) != Status::ok) return nullptr;
     const char* path = file_name.c_str();
-    if (!readable_by_raylib(path) || !is_ttf(path) || (codepoints.given && codepoints.value.values.empty()))
+    if (no_window() || !readable_by_raylib(path) || !is_ttf(path) || (codepoints.given && codepoints.value.values.empty()))
         return fnt_new(Font{}, true);
     int size = 0;
     unsigned char* data = LoadFileData(path, &size);
@@ -381,22 +384,22 @@ PyObject* fnt_load_from_memory(Str file_type, Object data, int font_size, Option
     if (apply_codepoint_count(codepoints, codepoint_count) != Status::ok) return nullptr;
     MemoryFile file;
     if (!read_memory_file(file_type.obj, data.obj, file)) return nullptr;
-    if (check_font_size(font_size, codepoints.get()) != Status::ok || need_window() != Status::ok) return nullptr;
+    if (check_font_size(font_size, codepoints.get()) != Status::ok) return nullptr;
     // raylib compares the type in lower case as ".ttf" or ".otf"; nothing else loads.
     std::string_view type_name(file.type, static_cast<size_t>(file.type_length));
-    if (type_name.size() != 4 || !is_ttf(type_name) || (codepoints.given && codepoints.value.values.empty()))
+    if (no_window() || type_name.size() != 4 || !is_ttf(type_name) || (codepoints.given && codepoints.value.values.empty()))
         return fnt_new(Font{}, true);
     Font font = load_ttf(file.bytes(), file.size(), font_size, codepoints.get());
     return fnt_new(font, true);
 }
 
 PyObject* fnt_load_from_image(Inst<ImageObject> image, Color key, int first_char) {
-    if (need_window() != Status::ok) return nullptr;
+    if (no_window()) return fnt_new(Font{}, true);
     return fnt_new(load_image_font(image.obj->_raw, key, first_char), true);
 }
 
 PyObject* fnt_default() {
-    if (need_window() != Status::ok) return nullptr;
+    if (no_window()) return fnt_new(Font{}, false);
     return fnt_new(GetFontDefault(), false);
 }
 

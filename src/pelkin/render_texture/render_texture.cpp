@@ -46,7 +46,6 @@ void rt_dealloc_release(RenderTextureObject* self) { release_once(self); }
 constexpr int rt_max_side = 16384;
 
 PyObject* rt_load(int width, int height) {
-    if (current_session() == 0) return no_window_error(), nullptr;
     int limit = max_texture_side();
     if (limit <= 0 || limit > rt_max_side) limit = rt_max_side;
     if (width < 1 || height < 1 || width > limit || height > limit) {
@@ -54,6 +53,8 @@ PyObject* rt_load(int width, int height) {
                      height);
         return nullptr;
     }
+    // Without a window, the empty render texture, as every GPU loader gives.
+    if (current_session() == 0) return rt_new(RenderTexture2D{});
     return rt_new(LoadRenderTexture(width, height));
 }
 
