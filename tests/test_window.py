@@ -944,6 +944,7 @@ GPU_LOADERS_WITHOUT_A_WINDOW = [
     "rl.Shader.load_from_memory(None, None)",
     "rl.Mesh.gen_cube(1, 1, 1)",
     "rl.Mesh.gen_sphere(1, 8, 8)",
+    "rl.Mesh.from_arrays(__import__('array').array('f', [0.0] * 9))",
     "rl.Model.load(DATA / 'crate.glb')",
     "rl.Material.default()",
 ]
