@@ -112,7 +112,7 @@ PyObject* as_new(int sample_rate, int sample_size, int channels) {
     if (channels != 1 && channels != 2) return as_bad_format("channel count", channels);
     AudioStream record{nullptr, nullptr, static_cast<unsigned>(sample_rate), static_cast<unsigned>(sample_size),
                        static_cast<unsigned>(channels)};
-    if (!audio_device->may_load()) return nullptr;
+    if (!audio_device->may_load() || !warn_without_device("AudioStream.load()")) return nullptr;
     if (IsAudioDeviceReady()) {
         AudioLockEntry entry(&audio_stream_table);
         if (!entry) return nullptr;
