@@ -310,3 +310,47 @@ def test_setstate():
     t = Tagged()
     t.__setstate__(({"x": 1},))
     assert t.x == 1
+
+
+# Loaders run before audio.init(): the newer ones warn, the specified Sound.load and
+# Music.load pass their requests on unchecked, as they always have.
+
+LOADERS_BEFORE_INIT = [
+    ("Sound.load_from_wave(rl.Wave.load(DATA / 'tone.wav'))", "Sound.load_from_wave()"),
+    ("Music.load_from_memory('.ogg', (DATA / 'tone.ogg').read_bytes())", "Music.load_from_memory()"),
+    ("AudioStream.load(44100, 16, 2)", "AudioStream.load()"),
+    ("Sound.load(str(DATA / 'tone.wav'))", None),
+    ("Music.load(str(DATA / 'tone.ogg'))", None),
+]
+
+
+@pytest.mark.parametrize("code, warned", LOADERS_BEFORE_INIT, ids=[row[0].split("(")[0] for row in LOADERS_BEFORE_INIT])
+def test_loaders_before_init_say_so(run_python, code, warned):
+    run_python(f"""
+        import pathlib, warnings
+        import pelkin as rl
+        from pelkin import Sound, Music, AudioStream
+        DATA = pathlib.Path(rl.__file__).parent / "data"
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            made = {code}
+        messages = [str(w.message) for w in caught if w.category is RuntimeWarning]
+        if {warned!r} is None:
+            assert messages == [], messages
+        else:
+            assert messages == [{warned!r} + " before audio.init(): the audio device is not open, so nothing made "
+                                "here will play"], messages
+            with warnings.catch_warnings():
+                warnings.simplefilter("error")
+                try:
+                    {code}
+                except RuntimeWarning:
+                    pass
+                else:
+                    raise AssertionError("the warning filters did not make it an error")
+        rl.audio.init()
+        with warnings.catch_warnings():
+            warnings.simplefilter("error")
+            assert ({code}).valid
+        rl.audio.close()
+    """)

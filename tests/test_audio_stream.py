@@ -35,7 +35,7 @@ def slots():
 
 
 def test_empty_stream_reads_zero_and_is_read_only():
-    s = AudioStream(1, 2, x=3)
+    s = AudioStream()
     assert (s.sample_rate, s.sample_size, s.channels) == (0, 0, 0)
     with pytest.raises(AttributeError):
         s.sample_rate = 44100

@@ -624,3 +624,36 @@ except ValueError as e:
     print("refused:", e)
 """)
     assert outcome in result.stdout, result.stdout + result.stderr
+
+
+# ---- resource construction: only the loaders make resources
+
+# (type, what the message names, whether the call without arguments is the empty object)
+RESOURCE_TYPES = [
+    ("Image", "Image.from_array(", True),
+    ("Font", "Font.load(", True),
+    ("Wave", "Wave.load(", True),
+    ("Shader", "Shader.load(", True),
+    ("RenderTexture", "RenderTexture.load(", True),
+    ("AudioStream", "AudioStream.load(", True),
+    ("Mesh", "Mesh.gen_cube(", False),
+    ("Model", "Model.load(", False),
+    ("Material", "Material.load(", False),
+    ("ModelAnimation", "ModelAnimation.load(", False),
+]
+
+
+@pytest.mark.parametrize("name, loader, empty", RESOURCE_TYPES, ids=[row[0] for row in RESOURCE_TYPES])
+@pytest.mark.parametrize("args, kwargs", [((1, 2, 3, "junk"), {}), ((b"\0" * 16,), {}), ((), {"path": "x"})],
+                         ids=["numbers", "buffer", "keyword"])
+def test_resource_called_with_arguments_names_its_loader(name, loader, empty, args, kwargs):
+    import pelkin
+    cls = getattr(pelkin, name)
+    with pytest.raises(TypeError) as caught:
+        cls(*args, **kwargs)
+    assert loader in str(caught.value)
+    if empty:
+        assert cls().valid is False
+    else:
+        with pytest.raises(TypeError, match=re.escape(loader)):
+            cls()

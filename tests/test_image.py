@@ -2,6 +2,7 @@
 import copy
 import inspect
 import pathlib
+import re
 import struct
 import sys
 import zlib
@@ -141,8 +142,11 @@ def test_from_screen_refuses_without_a_window(run_python):
 
 
 def test_type_shape():
-    empty = Image(1, 2, x=3)
+    empty = Image()
     assert (empty.valid, empty.width) == (False, 0)
+    for args, kwargs in (((1, 2, 3, "junk"), {}), ((b"\0" * 16,), {}), ((), {"x": 3})):
+        with pytest.raises(TypeError, match=r"Image\(\) takes no arguments: use Image.from_array\(a\)"):
+            Image(*args, **kwargs)
     with pytest.raises(AttributeError):
         empty.width = 3
 
@@ -420,6 +424,53 @@ def test_numpy_views_the_pixels_without_a_copy():
     del pixels
     img.convert(10)
     assert np.asarray(img).dtype == np.float32
+
+
+FROM_ARRAY = [layout for layout in LAYOUTS if layout[0] in (1, 2, 4, 7, 8, 9, 10)]
+
+
+@pytest.mark.parametrize("fmt, item, channels", FROM_ARRAY)
+def test_from_array_takes_any_buffer_of_an_image_shape(fmt, item, channels):
+    source = Image.gen_gradient_linear(5, 3, 45, (250, 10, 20, 255), (0, 90, 200, 100))
+    source.convert(fmt)
+    img = Image.from_array(memoryview(source))
+    assert (img.width, img.height, img.format, img.mipmaps) == (5, 3, fmt, 1)
+    assert bytes(img) == bytes(source)
+    source.draw_pixel(0, 0, (1, 2, 3, 4))   # copied once: later changes of the source stay out
+    assert bytes(img) != bytes(source)
+
+
+@pytest.mark.skipif(np is None, reason="numpy is not installed")
+@pytest.mark.parametrize("shape, dtype, fmt", [
+    ((3, 5, 4), "uint8", 7), ((3, 5, 3), "uint8", 4), ((3, 5), "uint8", 1), ((3, 5, 2), "uint8", 2),
+    ((3, 5, 4), "float32", 10), ((3, 5, 3), "float32", 9), ((3, 5), "float32", 8), ((1, 1, 4), "uint8", 7),
+])
+def test_from_array_of_numpy_pixels(shape, dtype, fmt):
+    a = (np.arange(np.prod(shape)) % 251).astype(dtype).reshape(shape)
+    img = Image.from_array(a)
+    assert (img.width, img.height, img.format) == (shape[1], shape[0], fmt)
+    assert np.array_equal(np.asarray(img), a)
+    if dtype == "uint8" and shape == (3, 5, 4):
+        assert img.get_pixel(2, 1) == tuple(int(x) for x in a[1, 2])
+
+
+@pytest.mark.skipif(np is None, reason="numpy is not installed")
+@pytest.mark.parametrize("make, error, message", [
+    (lambda: np.zeros((3, 5, 5), np.uint8), ValueError, r"must be uint8 .* not \(3, 5, 5\) uint8"),
+    (lambda: np.zeros((3, 5)), ValueError, r"not \(3, 5\) float64"),
+    (lambda: np.zeros((3, 5, 2), np.float32), ValueError, r"not \(3, 5, 2\) float32"),
+    (lambda: np.zeros(15, np.uint8), ValueError, r"not \(15,\) uint8"),
+    (lambda: np.zeros((2, 3, 4, 4), np.uint8), ValueError, r"not \(2, 3, 4, 4\) uint8"),
+    (lambda: np.zeros((4, 8, 4), np.uint8)[:, ::2], ValueError, "must be C-contiguous"),
+    (lambda: np.zeros((0, 5, 4), np.uint8), ValueError, "5 x 0 pixels is outside the limits"),
+    (lambda: np.zeros((1, 40000), np.uint8), ValueError, "40000 x 1 pixels is outside the limits"),
+    (lambda: [[0, 0, 0, 255]], TypeError, "must be an array .* not list"),
+    (lambda: None, TypeError, "not NoneType"),
+])
+def test_from_array_refusals_name_the_argument_and_the_shape(make, error, message):
+    with pytest.raises(error, match=r"Image.from_array\(\) argument 'a'|pixels is outside") as caught:
+        Image.from_array(make())
+    assert re.search(message, str(caught.value))
 
 
 REPLACING = [

@@ -82,24 +82,29 @@ def test_auto_repeat_keeps_the_key_down(keys):
     assert keyboard.pressed_repeat(Key.A) is False and state(Key.A) == RELEASED
 
 
-OUT_OF_RANGE = [0, -1, 512, 513, 2**31 - 1, -2**31]
+QUERIES = (keyboard.pressed, keyboard.pressed_repeat, keyboard.down, keyboard.released, keyboard.up, keyboard.key_name)
 
 
-@pytest.mark.parametrize("key", OUT_OF_RANGE)
-def test_keys_outside_raylib_table_are_false(keys, key):
+def test_key_null_is_in_raylib_table_and_never_down(keys):
     keys.keys(("a", True))
-    queries = (keyboard.pressed, keyboard.pressed_repeat, keyboard.down, keyboard.released, keyboard.up)
-    assert [q(key) for q in queries] == [False] * 5
+    assert [q(0) for q in QUERIES[:5]] == [False, False, False, False, False]
     keys.keys(("a", False))
 
 
 @pytest.mark.parametrize("bad, error", [("a", TypeError), (None, TypeError), (2**31, OverflowError),
-                                        (-2**31 - 1, OverflowError), (float("nan"), ValueError)])
+                                        (-2**31 - 1, OverflowError), (float("nan"), ValueError),
+                                        (512, ValueError), (99999, ValueError), (-1, ValueError),
+                                        (2**31 - 1, ValueError), (-2**31, ValueError)])
 def test_key_conversion_errors(bad, error):
-    for query in (keyboard.pressed, keyboard.pressed_repeat, keyboard.down, keyboard.released, keyboard.up,
-                  keyboard.key_name):
+    # A code outside raylib's key table (0 to 511) is a typo that raylib would answer False.
+    for query in QUERIES:
         with pytest.raises(error):
             query(bad)
+
+
+def test_out_of_table_key_names_the_parameter_and_the_range():
+    with pytest.raises(ValueError, match=r"argument 'key': must be at most 511, not 99999"):
+        keyboard.down(99999)
 
 
 def test_key_name_unsupported_on_the_desktop_platform(window):
@@ -121,11 +126,18 @@ def test_one_keyboard():
 EVERY_CALL = """
     from pelkin.keyboard.keyboard import keyboard
     {prelude}
-    for key in (0, 32, 65, 256, 511, 512, -1, 2**31 - 1, -2**31):
+    for key in (0, 32, 65, 256, 511):
         assert not keyboard.pressed(key) and not keyboard.pressed_repeat(key)
         assert not keyboard.down(key) and not keyboard.released(key)
-        assert keyboard.up(key) == (0 < key < 512)
+        assert keyboard.up(key) == (key != 0)
         assert keyboard.key_name(key) == ""
+    for key in (512, -1, 2**31 - 1, -2**31):
+        try:
+            keyboard.down(key)
+        except ValueError:
+            pass
+        else:
+            raise AssertionError(key)
     assert keyboard.key_pressed() == 0 and keyboard.char_pressed() == 0
     print("survived")
 """

@@ -342,6 +342,69 @@ def test_mesh_data_bounds_and_collisions(window):
     assert len(cube.tangents) == 4 * cube.vertex_count
 
 
+@pytest.mark.parametrize("generate", [lambda: Mesh.gen_cube(2, 1, 3), lambda: Mesh.gen_sphere(1, 8, 8),
+                                      lambda: Mesh.gen_plane(2, 2, 3, 3)], ids=["cube", "sphere", "plane"])
+def test_from_arrays_rebuilds_a_generated_mesh(window, generate):
+    # GenMeshCustom's pattern: the program's arrays, here a generated mesh's own data.
+    source = generate()
+    arrays = dict(texcoords=source.texcoords, normals=source.normals, colors=source.colors or None,
+                  indices=source.indices or None)
+    mesh = Mesh.from_arrays(source.vertices, **arrays)
+    assert mesh.valid and (mesh.vertex_count, mesh.triangle_count) == (source.vertex_count, source.triangle_count)
+    for name in ("vertices", "texcoords", "normals", "indices"):
+        assert bytes(getattr(mesh, name)) == bytes(getattr(source, name)), name
+    assert mesh.bounding_box == source.bounding_box
+    ray = rl.Ray((0.1, 5, 0.2), (0, -1, 0))
+    assert rl.get_ray_collision_mesh(ray, mesh, IDENTITY) == rl.get_ray_collision_mesh(ray, source, IDENTITY)
+    shots = []
+    material, cam = rl.Material.default(), rl.Camera3D((4, 3, 5), (0, 0, 0), (0, 1, 0), 45, 0)
+    for m in (source, mesh):
+        with rl.drawing():
+            rl.clear_background(rl.RAYWHITE)
+            with rl.mode_3d(cam):
+                m.draw(material, IDENTITY)
+        shots.append(bytes(rl.Image.from_screen()))
+    assert shots[0] == shots[1]
+
+
+def test_from_arrays_without_indices_and_with_every_attribute(window):
+    np = pytest.importorskip("numpy")
+    vertices = np.array([[0, 0, 0], [1, 0, 0], [0, 1, 0], [1, 1, 1], [2, 1, 1], [1, 2, 1]], np.float32)
+    mesh = Mesh.from_arrays(vertices, np.zeros((6, 2), np.float32), np.ones((6, 2), np.float32),
+                            np.tile([0, 0, 1], (6, 1)).astype(np.float32), np.zeros((6, 4), np.float32),
+                            np.full((6, 4), 200, np.uint8))
+    assert (mesh.vertex_count, mesh.triangle_count, len(mesh.indices)) == (6, 2, 0)
+    assert list(mesh.colors) == [200] * 24 and list(mesh.normals)[:3] == [0, 0, 1]
+    vertices[0] = 9   # copied once: the array may change afterwards
+    assert list(mesh.vertices)[:3] == [0, 0, 0]
+
+
+FROM_ARRAYS_ERRORS = [
+    (lambda np, v: dict(vertices=v.astype(np.float64)), ValueError, "'vertices' must be a float32 array, not \\(4, 3\\) float64"),
+    (lambda np, v: dict(vertices=v[:, :2].copy()), ValueError, "'vertices' must hold 1 to 4194304 vertices of x, y, z, not 8"),
+    (lambda np, v: dict(vertices=v[:0]), ValueError, "'vertices' must hold 1 to"),
+    (lambda np, v: dict(vertices=v.T), ValueError, "'vertices' must be C-contiguous"),
+    (lambda np, v: dict(vertices=v.tolist()), TypeError, "'vertices' must be an array"),
+    (lambda np, v: dict(vertices=v, normals=np.zeros((3, 3), np.float32)), ValueError,
+     "'normals' must hold 3 items per vertex, 12 for the 4 vertices, not 9"),
+    (lambda np, v: dict(vertices=v, colors=np.zeros((4, 4), np.float32)), ValueError, "'colors' must be a uint8 array"),
+    (lambda np, v: dict(vertices=v, indices=np.array([0, 1, 2], np.int64)), ValueError, "'indices' must be a uint16 array"),
+    (lambda np, v: dict(vertices=v, indices=np.array([0, 1, 4], np.uint16)), ValueError,
+     "'indices' holds 4 at 2, beyond the 4 vertices"),
+    (lambda np, v: dict(vertices=v, indices=np.array([0, 1], np.uint16)), ValueError, "three indices per triangle, not 2"),
+    (lambda np, v: dict(vertices=v), ValueError, "without indices, the vertices make triangles three by three, not 4"),
+    (lambda np, v: dict(vertices=v, tangents=b"\0" * 64), ValueError, "'tangents' must be a float32 array"),
+]
+
+
+@pytest.mark.parametrize("arrays, error, message", FROM_ARRAYS_ERRORS)
+def test_from_arrays_checks_the_arrays_against_each_other(window, arrays, error, message):
+    np = pytest.importorskip("numpy")
+    v = np.array([[0, 0, 0], [1, 0, 0], [0, 1, 0], [1, 1, 0]], np.float32)
+    with pytest.raises(error, match=message):
+        Mesh.from_arrays(**arrays(np, v))
+
+
 def test_update_buffer_is_checked_against_the_buffer(window):
     cube = Mesh.gen_cube(1, 1, 1)
     size = cube.vertex_count * 3 * 4
@@ -678,6 +741,22 @@ def test_animation_reports_its_skeleton(window):
     assert not bend.valid and bend.keyframe_count == 0
     with pytest.raises(ValueError, match="not loaded"):
         bar.update_animation(bend, 0)
+
+
+@pytest.mark.parametrize("animations, error", [
+    (lambda anims: anims, None), (lambda anims: tuple(anims) + tuple(anims), None), (lambda anims: [], None),
+    (lambda anims: anims[:1] + [None], "animations\\[1\\] must be a ModelAnimation, not NoneType"),
+    (lambda anims: 5, "animations must be a sequence of ModelAnimation"),
+], ids=["list", "twice", "empty", "bad item", "not a sequence"])
+def test_unload_model_animations_releases_the_list_load_gave(animations, error):
+    anims = ModelAnimation.load(BAR)
+    if error is None:
+        assert rl.unload_model_animations(animations(anims)) is None
+        assert not any(anim.valid for anim in animations(anims))
+    else:
+        with pytest.raises(TypeError, match=error):
+            rl.unload_model_animations(animations(anims))
+        assert all(anim.valid for anim in anims)  # checked before any is released
 
 
 @pytest.mark.parametrize("index, point", [

@@ -1,4 +1,4 @@
-"""raymath's Vector3 functions as module functions (pelkin.raymath.raymath), each compared
+"""raymath's Vector2 and Vector3 functions as module functions (pelkin.raymath.raymath), each compared
 with raymath itself compiled in C (support/raymath_reference.py): bit-identical results."""
 import inspect
 import struct
@@ -8,6 +8,7 @@ from hypothesis import given, settings, strategies as st
 
 import pelkin.raymath.raymath as rm
 from pelkin.matrix.matrix import Matrix
+from pelkin.vector2.vector2 import Vector2
 from pelkin.vector3.vector3 import Vector3
 from pelkin.vector4.vector4 import Quaternion
 from support.raymath_reference import SIZES, compare
@@ -16,6 +17,22 @@ FLOATS = st.floats(-8, 8, width=32)
 
 # raymath name, argument kinds, result parts, the pelkin function.
 CASES = [
+    ("Vector2One", "", [2], rm.vector2_one),
+    ("Vector2AddValue", "v2 f", [2], rm.vector2_add_value),
+    ("Vector2SubtractValue", "v2 f", [2], rm.vector2_subtract_value),
+    ("Vector2LengthSqr", "v2", [1], rm.vector2_length_sqr),
+    ("Vector2CrossProduct", "v2 v2", [1], rm.vector2_cross_product),
+    ("Vector2LineAngle", "v2 v2", [1], rm.vector2_line_angle),
+    ("Vector2Transform", "v2 m", [2], rm.vector2_transform),
+    ("Vector2Reflect", "v2 v2", [2], rm.vector2_reflect),
+    ("Vector2Min", "v2 v2", [2], rm.vector2_min),
+    ("Vector2Max", "v2 v2", [2], rm.vector2_max),
+    ("Vector2MoveTowards", "v2 v2 f", [2], rm.vector2_move_towards),
+    ("Vector2Invert", "v2", [2], rm.vector2_invert),
+    ("Vector2Clamp", "v2 v2 v2", [2], rm.vector2_clamp),
+    ("Vector2ClampValue", "v2 f f", [2], rm.vector2_clamp_value),
+    ("Vector2Equals", "v2 v2", [1], rm.vector2_equals),
+    ("Vector2Refract", "v2 v2 f", [2], rm.vector2_refract),
     ("Vector3Zero", "", [3], rm.vector3_zero),
     ("Vector3One", "", [3], rm.vector3_one),
     ("Vector3Add", "v3 v3", [3], rm.vector3_add),
@@ -63,10 +80,10 @@ CASES = [
 def test_bit_identical_to_raymath(raymath, name, kinds, result, call, data):
     kinds = kinds.split()
     values = [data.draw(st.lists(FLOATS, min_size=SIZES[k], max_size=SIZES[k])) for k in kinds]
-    if name == "Vector3Equals" and data.draw(st.booleans()):
+    if name in ("Vector2Equals", "Vector3Equals") and data.draw(st.booleans()):
         values[1] = list(values[0])
     got, expected = compare(raymath, name, kinds, values, result, call)
-    if name in ("Vector3Min", "Vector3Max", "Vector3Clamp"):
+    if name in ("Vector2Min", "Vector2Max", "Vector2Clamp", "Vector3Min", "Vector3Max", "Vector3Clamp"):
         # C leaves the sign of fminf(0.0, -0.0) open and compilers reorder its operands.
         got, expected = (struct.pack(f"<{len(b) // 4}f", *(x + 0.0 for x in struct.unpack(f"<{len(b) // 4}f", b)))
                          for b in (got, expected))
@@ -78,6 +95,8 @@ def test_record_arguments_take_objects_and_sequences():
     assert rm.vector3_transform((1, 1, 1), m) == rm.vector3_transform(Vector3(1, 1, 1), tuple(m)) == Vector3(2, 3, 4)
     assert rm.vector3_rotate_by_quaternion([1, 0, 0], q) == q * Vector3(1, 0, 0)
     assert rm.vector3_equals((1, 2, 3), Vector3(1, 2, 3)) is True
+    assert rm.vector2_clamp([5, -5], (0, 0), Vector2(1, 1)) == Vector2(1, 0)
+    assert rm.vector2_transform((1, 1), m) == Vector2(2, 3)
     with pytest.raises(ValueError, match=r"vector3_lerp\(\) argument 'v2'"):
         rm.vector3_lerp((1, 2, 3), (1, 2), 0.5)
     with pytest.raises(TypeError, match=r"vector3_transform\(\) argument 'mat'"):

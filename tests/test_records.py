@@ -155,3 +155,84 @@ def test_introspection(cls):
     assert [p.name for p in signature.parameters.values()] == [
         name for name in vars(cls) if type(vars(cls)[name]).__name__ == "getset_descriptor"]
     assert cls.__doc__ and all(getattr(cls, name).__doc__ for name in signature.parameters)
+
+
+# ---- rcamera's helpers as Camera3D methods, against raylib's own C functions
+
+def c_camera(camera):
+    import ctypes
+    from _raylib_c import Vector3 as CVector3
+
+    class CCamera(ctypes.Structure):
+        _fields_ = [("position", CVector3), ("target", CVector3), ("up", CVector3), ("fovy", ctypes.c_float),
+                    ("projection", ctypes.c_int)]
+    return CCamera(CVector3(*camera.position), CVector3(*camera.target), CVector3(*camera.up), camera.fovy,
+                   camera.projection)
+
+
+def c_fields(c):
+    return (tuple(getattr(c.position, k) for k in "xyz"), tuple(getattr(c.target, k) for k in "xyz"),
+            tuple(getattr(c.up, k) for k in "xyz"), c.fovy, c.projection)
+
+
+def py_fields(camera):
+    return (tuple(camera.position), tuple(camera.target), tuple(camera.up), camera.fovy, camera.projection)
+
+
+# method, raylib's function, arguments
+CAMERA_MOVES = [
+    ("yaw", "CameraYaw", (0.3, False)), ("yaw", "CameraYaw", (-1.2, True)),
+    ("pitch", "CameraPitch", (0.4, True, False, False)), ("pitch", "CameraPitch", (-2.0, False, True, True)),
+    ("roll", "CameraRoll", (0.7,)),
+    ("move_forward", "CameraMoveForward", (1.5, True)), ("move_forward", "CameraMoveForward", (-2.0, False)),
+    ("move_up", "CameraMoveUp", (0.5,)),
+    ("move_right", "CameraMoveRight", (2.0, True)), ("move_right", "CameraMoveRight", (-1.0, False)),
+    ("move_to_target", "CameraMoveToTarget", (-3.0,)), ("move_to_target", "CameraMoveToTarget", (-50.0,)),
+]
+
+
+@pytest.mark.parametrize("method, c_name, args", CAMERA_MOVES, ids=[f"{m[0]}{m[2]}" for m in CAMERA_MOVES])
+def test_camera_moves_change_the_camera_in_place_as_c_does(method, c_name, args):
+    import ctypes
+    from _raylib_c import LIB
+    camera = Camera3D((2, 3, 10), (0, 1, 0), (0.1, 1, 0), 60, 0)
+    c = c_camera(camera)
+    getattr(LIB, c_name)(ctypes.byref(c), *(ctypes.c_float(a) if isinstance(a, float) else ctypes.c_bool(a)
+                                            for a in args))
+    assert getattr(camera, method)(*args) is None
+    assert py_fields(camera) == c_fields(c)
+
+
+@pytest.mark.parametrize("method, c_name, args, result", [
+    ("get_forward", "GetCameraForward", (), "Vector3"), ("get_up", "GetCameraUp", (), "Vector3"),
+    ("get_right", "GetCameraRight", (), "Vector3"), ("get_view_matrix", "GetCameraViewMatrix", (), "Matrix"),
+    ("get_projection_matrix", "GetCameraProjectionMatrix", (16 / 9,), "Matrix"),
+])
+@pytest.mark.parametrize("projection", [0, 1])
+def test_camera_queries_leave_the_camera_as_it_was(method, c_name, args, result, projection):
+    import ctypes
+    from _raylib_c import LIB, Vector3 as CVector3
+    camera = Camera3D((2, 3, 10), (0, 1, 0), (0.1, 1, 0), 60, projection)
+    before = py_fields(camera)
+    c = c_camera(camera)
+    f = getattr(LIB, c_name)
+    class CMatrix(ctypes.Structure):
+        _fields_ = [("m", ctypes.c_float * 16)]
+    f.restype = CVector3 if result == "Vector3" else CMatrix
+    f.argtypes = [ctypes.POINTER(type(c))] + [ctypes.c_float] * len(args)
+    expected = f(ctypes.byref(c), *args)
+    got = getattr(camera, method)(*args)
+    if result == "Vector3":
+        assert tuple(got) == (expected.x, expected.y, expected.z)
+    else:
+        # The record's memory order is m0, m4, m8, m12, m1, ...; the Matrix reads m0..m15.
+        assert [got[(p % 4) * 4 + p // 4] for p in range(16)] == list(expected.m)
+    assert py_fields(camera) == before
+
+
+def test_camera_helpers_check_their_arguments():
+    camera = Camera3D()
+    with pytest.raises(TypeError, match="angle"):
+        camera.yaw("a", False)
+    with pytest.raises(TypeError):
+        camera.pitch(0.1)

@@ -5,6 +5,7 @@ take, absurd sizes and files or buffers that are no font."""
 import ctypes
 import os
 import pathlib
+import re
 import struct
 import zlib
 
@@ -122,7 +123,7 @@ def test_ttf_fonts_at_two_sizes(conformance):
             rl.draw_text_pro(small, "rotated", (200, 120), (20, 8), 33.0, 20, 2, (0, 100, 0, 180))
             rl.draw_text_pro(big, "Hi", (60, 200), (0, 0), -90, 30, 1, rl.PURPLE)
             rl.draw_text_codepoint(big, 0xe9, (250, 10), 40, rl.MAROON)
-            rl.draw_text_codepoint(small, ord("Q"), (290, 10), 25.5, rl.DARKGREEN)
+            rl.draw_text_codepoint(small, "Q", (290, 10), 25.5, rl.DARKGREEN)
             rl.draw_text_codepoints(big, [ord("c"), ord("a"), ord("b"), 10, ord("H"), 0xe9], (150, 150), 30, 2,
                                     (128, 0, 128, 128))
             rl.draw_text_ex(small, "line one\\nline two", (10, 180), 16, 1, rl.DARKGRAY)
@@ -392,6 +393,71 @@ def test_glyph_lookups_are_raylibs(c_fonts, codepoint):
     assert info.value == (codepoint if codepoint in (ord("A"), ord("?")) else ord("?"))
     assert info.image.valid and info.image.height > 0
     assert info == tuple(info) and info[:4] == (info.value, info.offset_x, info.offset_y, info.advance_x)
+
+
+@pytest.mark.parametrize("as_str", ["A", "?", "\u00e9", "\u4e2d"])
+def test_glyph_lookups_take_a_one_character_str(window, as_str):
+    font = Font.load_ex(PIXEL, 33)
+    code = ord(as_str)
+    assert font.get_glyph_index(as_str) == font.get_glyph_index(code)
+    assert font.get_glyph_atlas_rec(as_str) == font.get_glyph_atlas_rec(code)
+    assert font.get_glyph_info(as_str)[:4] == font.get_glyph_info(code)[:4]
+
+
+@pytest.mark.parametrize("bad, error, message", [
+    ("", ValueError, "one character, not of 0"), ("AB", ValueError, "one character, not of 2"),
+    (1.5, TypeError, "int or a str of one character"), (None, TypeError, "int or a str"),
+    (b"A", TypeError, "int or a str"),
+])
+def test_codepoint_arguments_errors(window, bad, error, message):
+    font = Font.load_ex(PIXEL, 12)
+    calls = [font.get_glyph_index, font.get_glyph_info, font.get_glyph_atlas_rec,
+             lambda c: rl.draw_text_codepoint(font, c, (0, 0), 10, rl.BLACK)]
+    for call in calls:
+        with pytest.raises(error, match="codepoint.*" + message):
+            call(bad)
+
+
+@pytest.mark.parametrize("args, glyphs", [
+    ((None, 250), "c"), ((None, 0), 95), ((None, 10), 10), (("abcdef", 3), 3), ((None, None), 95),
+    ((range(32, 40), 8), 8),
+])
+def test_load_ex_takes_raylibs_codepoint_count(c_fonts, args, glyphs):
+    # LoadFontEx(path, 32, NULL, 250) and friends, compared with raylib's own answer.
+    font = Font.load_ex(PIXEL, 32, *args)
+    same = rl.Font.load_from_memory(".ttf", PIXEL.read_bytes(), 32, *args)
+    if glyphs == "c":
+        c_font = c_fonts.load_ex(str(PIXEL).encode(), 32, None, args[1])
+        glyphs = c_font.glyphCount
+        c_fonts.unload(c_font)
+    assert font.glyph_count == same.glyph_count == glyphs
+    assert [g.value for g in font.glyphs][:3] == ([32, 33, 34] if args[0] is None else [ord(c) if isinstance(c, str) else c for c in list(args[0])[:3]])
+
+
+@pytest.mark.parametrize("args, message", [
+    ((None, -1), "codepoint_count must be between 0 and 16777216, not -1"),
+    (("abc", 4), "codepoint_count (4) is more than the 3 codepoints given"),
+    ((None, 2**24 + 1), "codepoint_count must be between 0"),
+])
+def test_load_ex_codepoint_count_errors(window, args, message):
+    for load in (lambda: Font.load_ex(PIXEL, 32, *args), lambda: Font.load_from_memory(".ttf", PIXEL.read_bytes(), 32, *args)):
+        with pytest.raises(ValueError, match=re.escape(message)):
+            load()
+
+
+def test_glyphs_and_recs_are_read_only_tuples_of_the_font(window):
+    font = Font.load_ex(PIXEL, 20, "abc")
+    glyphs, recs = font.glyphs, font.recs
+    assert isinstance(glyphs, tuple) and isinstance(recs, tuple) and len(glyphs) == len(recs) == 3
+    assert [g.value for g in glyphs] == [97, 98, 99]
+    assert all(isinstance(g, GlyphInfo) and g.image.valid for g in glyphs)
+    assert list(recs) == [font.get_glyph_atlas_rec(c) for c in "abc"]
+    for name in ("glyphs", "recs"):
+        with pytest.raises(AttributeError):
+            setattr(font, name, ())
+    font.unload()
+    assert font.glyphs == () and font.recs == () and glyphs[0].image.valid  # the images were copies
+    assert Font().glyphs == ()
 
 
 def test_default_font_and_properties(window):
@@ -746,10 +812,7 @@ def test_without_a_window(run_python):
                      lambda: rl.draw_text_ex(Font(), "x", (0, 0), 10, 1, rl.BLACK),
                      lambda: rl.draw_text_pro(Font(), "x", (0, 0), (0, 0), 0, 10, 1, rl.BLACK),
                      lambda: rl.draw_text_codepoint(Font(), 65, (0, 0), 10, rl.BLACK),
-                     lambda: rl.draw_text_codepoints(Font(), "x", (0, 0), 10, 1, rl.BLACK),
-                     lambda: Font.load({str(PIXEL)!r}), lambda: Font.load_ex({str(PIXEL)!r}, 10),
-                     lambda: Font.load_from_memory(".ttf", b"x", 10), lambda: Font.default(),
-                     lambda: Font.load_from_image(Image.gen_color(4, 4, rl.RED), rl.RED, 32)]:
+                     lambda: rl.draw_text_codepoints(Font(), "x", (0, 0), 10, 1, rl.BLACK)]:
             try:
                 call()
             except RuntimeError as e:

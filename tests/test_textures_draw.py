@@ -493,11 +493,9 @@ NO_WINDOW_CALLS = [
     "rl.texture_mode(rl.RenderTexture()).__enter__()",
     "rl.blend_mode(1).__enter__()",
     "rl.scissor_mode(0, 0, 1, 1).__enter__()",
-    "rl.RenderTexture.load(8, 8)",
     "tex.update(bytes(64))",
     "tex.update_rec((0, 0, 1, 1), bytes(64))",
     "tex.gen_mipmaps()",
-    "rl.Texture.load_cubemap(rl.Image.gen_color(4, 24, (1, 2, 3, 255)), 0)",
 ]
 
 

@@ -887,6 +887,38 @@ def test_seeded_values_are_raylibs_own():
     assert all(-3 <= wm.get_random_value(4, -3) <= 4 for _ in range(50))
 
 
+@pytest.mark.parametrize("count, low, high", [(10, 1, 10), (5, -100, 100), (1, 7, 7), (0, 0, 5), (8192, 0, 8191),
+                                             (3, 9, -9)])
+def test_random_sequence_is_raylibs_own(count, low, high):
+    import _raylib_c as c
+
+    load = c.function("LoadRandomSequence", ctypes.POINTER(ctypes.c_int), ctypes.c_uint, ctypes.c_int, ctypes.c_int)
+    unload = c.function("UnloadRandomSequence", None, ctypes.POINTER(ctypes.c_int))
+    c.LIB.SetRandomSeed.argtypes = [ctypes.c_uint]
+    wm.set_random_seed(1234)
+    drawn = wm.load_random_sequence(count, low, high)
+    c.LIB.SetRandomSeed(1234)
+    expected = []
+    if count:
+        # raylib's sequence counts from min up whatever the order; pelkin orders the bounds.
+        values = load(count, min(low, high), max(low, high))
+        expected = values[:count]
+        unload(values)
+    assert drawn == expected and type(drawn) is list
+    assert len(set(drawn)) == count and all(min(low, high) <= v <= max(low, high) for v in drawn)
+
+
+@pytest.mark.parametrize("call, error", [
+    (lambda: wm.load_random_sequence(11, 1, 10), "count must be at most the 10 values from min to max, not 11"),
+    (lambda: wm.load_random_sequence(-1, 1, 10), "must not be negative"),
+    (lambda: wm.load_random_sequence(8193, 0, 10**6), "must be at most 8192"),
+    (lambda: wm.load_random_sequence(2, -2**31, 2**31 - 1), "less than 2\\*\\*31 - 1 apart"),
+])
+def test_random_sequences_raylib_cannot_draw_are_refused(call, error):
+    with pytest.raises(ValueError, match=error):
+        call()
+
+
 @pytest.mark.parametrize("call, error", [
     (lambda: wm.get_random_value(-2**30, 2**30), ValueError),         # raylib's int span overflows
     (lambda: wm.get_random_value(2**31 - 1, -2**31), ValueError),
@@ -903,3 +935,46 @@ def test_random_arguments_raylib_cannot_take_are_refused(call, error):
 def test_widest_random_span_stays_within_its_bounds():
     low, high = -2**30, 2**30 - 2
     assert all(low <= wm.get_random_value(low, high) <= high for _ in range(200))
+
+
+# Every GPU loader without a window gives its empty resource (valid False), as the
+# specified Texture.load does; argument errors are still raised.
+
+GPU_LOADERS_WITHOUT_A_WINDOW = [
+    "rl.Texture.load(str(DATA / 'sun_48x48.png'))",
+    "rl.Texture.load_from_image(rl.Image.gen_color(4, 4, rl.RED))",
+    "rl.Texture.load_cubemap(rl.Image.gen_color(4, 24, rl.RED), 0)",
+    "rl.RenderTexture.load(8, 8)",
+    "rl.Font.load(DATA / 'pixel.ttf')",
+    "rl.Font.load_ex(DATA / 'pixel.ttf', 10)",
+    "rl.Font.load_from_memory('.ttf', (DATA / 'pixel.ttf').read_bytes(), 10)",
+    "rl.Font.load_from_image(rl.Image.gen_color(4, 4, rl.RED), rl.RED, 32)",
+    "rl.Font.default()",
+    "rl.Shader.load(None, None)",
+    "rl.Shader.load_from_memory(None, None)",
+    "rl.Mesh.gen_cube(1, 1, 1)",
+    "rl.Mesh.gen_sphere(1, 8, 8)",
+    "rl.Mesh.from_arrays(__import__('array').array('f', [0.0] * 9))",
+    "rl.Model.load(DATA / 'crate.glb')",
+    "rl.Material.default()",
+]
+
+
+def test_gpu_loaders_without_a_window_give_empty_resources(run_python):
+    run_python(f"""
+        import pathlib
+        import pelkin as rl
+        DATA = pathlib.Path(rl.__file__).parent / "data"
+        for code in {GPU_LOADERS_WITHOUT_A_WINDOW!r}:
+            made = eval(code)
+            assert made.valid is False, code
+        assert rl.Material.load(DATA / "crate.glb") == []
+        for code, error in [("rl.RenderTexture.load(0, 8)", ValueError), ("rl.Font.load_ex(DATA / 'pixel.ttf', 0)", ValueError),
+                            ("rl.Texture.load_cubemap(rl.Image.gen_color(4, 5, rl.RED), 0)", ValueError)]:
+            try:
+                eval(code)
+            except error:
+                pass
+            else:
+                raise AssertionError(code)
+    """)

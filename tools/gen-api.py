@@ -105,6 +105,7 @@ KINDS = {
     # The first six types' file names: exactly str (None is refused by the loader).
     "pelkin::ExactName": ("str", None),
     "pelkin::Codepoints": ("str | Sequence[int]", None),
+    "pelkin::Codepoint": ("int | str", None),
     "pelkin::ContextManager": (None, "_Context"),
     "pelkin::Exact<&PyTuple_Type>": ("tuple[Any, ...]", None),
     "pelkin::Exact<&PyList_Type>": ("list[Any]", None),

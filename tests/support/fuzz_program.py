@@ -1249,12 +1249,15 @@ def catalogue():
         add("Font()", None, "P.setdefault('font', []).append(Font())", effect=made(F, "empty"))
         add("Font(args)", None, "Font({a0})", ["any"], allowed=("TypeError",))
         add("font.unload", F, "{t}.unload()", effect=set_state("unloaded"))
-        add("font.props", F, "{t}.valid, {t}.base_size, {t}.glyph_count, {t}.glyph_padding", threads=True)
+        add("font.props", F, "{t}.valid, {t}.base_size, {t}.glyph_count, {t}.glyph_padding, len({t}.glyphs), "
+            "len({t}.recs)", threads=True)
         add("font.texture", F, "a = {t}.texture; a.valid, a.id, a.width, a.font; a.filter = {a0}", ["int"],
             allowed=INT)
         add("font.texture.unload", F, "{t}.texture.unload()", allowed=("TypeError",))
         add("font glyphs", F, "{t}.get_glyph_index({a0}), {t}.get_glyph_info({a0}), {t}.get_glyph_atlas_rec({a0})",
             ["int"], allowed=INT, threads=True)
+        add("font glyphs(str)", F, "{t}.get_glyph_index({a0}), {t}.get_glyph_info({a0}), {t}.get_glyph_atlas_rec({a0})",
+            ["text"], allowed=INT, threads=True, weight=0.3)
         add("font.export_as_code", F, "{t}.export_as_code({a0})", ["save"],
             allowed=FILE + ("RuntimeError", "OSError"))
         if have["window"]:
@@ -1609,8 +1612,8 @@ def catalogue():
         if have["sound"]:
             add("sound.stream as stream", "sound", "P.setdefault('stream', []).append({t}.stream or AudioStream())",
                 effect=made(R, "described"))
-        add("AudioStream()", None, "P.setdefault('stream', []).append(AudioStream({a0}))", ["any"],
-            effect=made(R, "empty"))
+        add("AudioStream()", None, "P.setdefault('stream', []).append(AudioStream())", effect=made(R, "empty"))
+        add("AudioStream(any)", None, "AudioStream({a0})", ["any"], allowed=("TypeError",), weight=0.05)
         generic(R, "AudioStream")
     if have["mesh"] and have["material"] and have["model"] and have["model_animation"]:
         models(add, generic)

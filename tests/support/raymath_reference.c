@@ -6,6 +6,7 @@
 
 #define EXPORT __attribute__((visibility("default")))
 
+static Vector2 v2(const double *p) { return (Vector2){(float)p[0], (float)p[1]}; }
 static Vector3 v3(const double *p) { return (Vector3){(float)p[0], (float)p[1], (float)p[2]}; }
 static Vector4 v4(const double *p) { return (Vector4){(float)p[0], (float)p[1], (float)p[2], (float)p[3]}; }
 static Matrix mat(const double *p) {
@@ -15,6 +16,7 @@ static Matrix mat(const double *p) {
     return m;
 }
 static float put_f(float *o, float v) { o[0] = v; return v; }
+static void put_v2(float *o, Vector2 v) { o[0] = v.x; o[1] = v.y; }
 static void put_v3(float *o, Vector3 v) { o[0] = v.x; o[1] = v.y; o[2] = v.z; }
 static void put_v4(float *o, Vector4 v) { o[0] = v.x; o[1] = v.y; o[2] = v.z; o[3] = v.w; }
 static void put_m(float *o, Matrix m) {
@@ -111,6 +113,24 @@ EXPORT void ref_QuaternionFromEuler(const double *a, float *o) { put_v4(o, Quate
 EXPORT void ref_QuaternionToEuler(const double *a, float *o) { put_v3(o, QuaternionToEuler(v4(a))); }
 EXPORT void ref_QuaternionTransform(const double *a, float *o) { put_v4(o, QuaternionTransform(v4(a), mat(a + 4))); }
 EXPORT void ref_QuaternionEquals(const double *a, float *o) { put_f(o, (float)QuaternionEquals(v4(a), v4(a + 4))); }
+
+/* Vector2 */
+EXPORT void ref_Vector2One(const double *a, float *o) { (void)a; put_v2(o, Vector2One()); }
+EXPORT void ref_Vector2AddValue(const double *a, float *o) { put_v2(o, Vector2AddValue(v2(a), (float)a[2])); }
+EXPORT void ref_Vector2SubtractValue(const double *a, float *o) { put_v2(o, Vector2SubtractValue(v2(a), (float)a[2])); }
+EXPORT void ref_Vector2LengthSqr(const double *a, float *o) { put_f(o, Vector2LengthSqr(v2(a))); }
+EXPORT void ref_Vector2CrossProduct(const double *a, float *o) { put_f(o, Vector2CrossProduct(v2(a), v2(a + 2))); }
+EXPORT void ref_Vector2LineAngle(const double *a, float *o) { put_f(o, Vector2LineAngle(v2(a), v2(a + 2))); }
+EXPORT void ref_Vector2Transform(const double *a, float *o) { put_v2(o, Vector2Transform(v2(a), mat(a + 2))); }
+EXPORT void ref_Vector2Reflect(const double *a, float *o) { put_v2(o, Vector2Reflect(v2(a), v2(a + 2))); }
+EXPORT void ref_Vector2Min(const double *a, float *o) { put_v2(o, Vector2Min(v2(a), v2(a + 2))); }
+EXPORT void ref_Vector2Max(const double *a, float *o) { put_v2(o, Vector2Max(v2(a), v2(a + 2))); }
+EXPORT void ref_Vector2MoveTowards(const double *a, float *o) { put_v2(o, Vector2MoveTowards(v2(a), v2(a + 2), (float)a[4])); }
+EXPORT void ref_Vector2Invert(const double *a, float *o) { put_v2(o, Vector2Invert(v2(a))); }
+EXPORT void ref_Vector2Clamp(const double *a, float *o) { put_v2(o, Vector2Clamp(v2(a), v2(a + 2), v2(a + 4))); }
+EXPORT void ref_Vector2ClampValue(const double *a, float *o) { put_v2(o, Vector2ClampValue(v2(a), (float)a[2], (float)a[3])); }
+EXPORT void ref_Vector2Equals(const double *a, float *o) { put_f(o, (float)Vector2Equals(v2(a), v2(a + 2))); }
+EXPORT void ref_Vector2Refract(const double *a, float *o) { put_v2(o, Vector2Refract(v2(a), v2(a + 2), (float)a[4])); }
 
 /* Vector3 */
 EXPORT void ref_Vector3Zero(const double *a, float *o) { (void)a; put_v3(o, Vector3Zero()); }

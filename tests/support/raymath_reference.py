@@ -5,7 +5,7 @@ and called through ctypes.
 `compare(raymath, name, kinds, values, pelkin_call)` runs raymath's `name` and the pelkin
 operation on the same arguments and returns both results as the bytes of their
 single-precision floats, so that an assertion demands bit-identical results.
-Argument kinds: "f" a float, "d" a double, "v3" a Vector3, "v4" a Vector4, "q" a
+Argument kinds: "f" a float, "d" a double, "v2" a Vector2, "v3" a Vector3, "v4" a Vector4, "q" a
 Quaternion, "m" a Matrix (16 numbers m0..m15).
 """
 import ctypes
@@ -15,7 +15,7 @@ import struct
 import subprocess
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-SIZES = {"f": 1, "d": 1, "v3": 3, "v4": 4, "q": 4, "m": 16}
+SIZES = {"f": 1, "d": 1, "v2": 2, "v3": 3, "v4": 4, "q": 4, "m": 16}
 
 
 def include_dirs():
@@ -42,9 +42,10 @@ def memory_order(named):
 
 def to_pelkin(kind, values):
     from pelkin.matrix.matrix import Matrix
+    from pelkin.vector2.vector2 import Vector2
     from pelkin.vector3.vector3 import Vector3
     from pelkin.vector4.vector4 import Quaternion, Vector4
-    return {"f": lambda: values[0], "d": lambda: values[0], "v3": lambda: Vector3(*values),
+    return {"f": lambda: values[0], "d": lambda: values[0], "v2": lambda: Vector2(*values), "v3": lambda: Vector3(*values),
             "v4": lambda: Vector4(*values), "q": lambda: Quaternion(*values), "m": lambda: Matrix(*values)}[kind]()
 
 

@@ -174,4 +174,17 @@ PyObject* tp_new_refused(PyTypeObject*, PyObject*, PyObject*) {
     return nullptr;
 }
 
+// The tp_new of a resource type whose call without arguments is its empty object (valid
+// False); arguments belong to its loaders, and `Message` names them. A Python subclass
+// with an __init__ of its own takes the arguments there, as with object.__new__.
+template <class T, const char* Message>
+PyObject* tp_new_empty_only(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+    bool has_arguments = PyTuple_GET_SIZE(args) != 0 || (kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0);
+    if (has_arguments && type->tp_init == T::type->tp_init) {
+        PyErr_SetString(PyExc_TypeError, Message);
+        return nullptr;
+    }
+    return tp_new<T>(type, args, kwargs);
+}
+
 }  // namespace pelkin

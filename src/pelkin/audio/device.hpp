@@ -9,6 +9,7 @@
 //   release_audio<Sound, UnloadSound>(key, record);      instead of calling the release itself
 #pragma once
 #include "_frame/frame.hpp"
+#include <raylib.h>
 #include <cstddef>
 #include <type_traits>
 
@@ -41,6 +42,16 @@ inline const AudioDevice* audio_device = nullptr;
 inline bool import_audio_device() {
     audio_device = static_cast<const AudioDevice*>(import_capsule("pelkin.audio.audio", "_device", audio_device_capsule));
     return audio_device != nullptr;
+}
+
+// A loader run before audio.init() says so with a RuntimeWarning: raylib only logs it and
+// hands back a resource that never plays. (Sound.load and Music.load pass their requests
+// on unchecked, as they always have.) False when the warning filters made it an error.
+inline bool warn_without_device(const char* loader) {
+    if (IsAudioDeviceReady()) return true;
+    return PyErr_WarnFormat(PyExc_RuntimeWarning, 1,
+                            "%s before audio.init(): the audio device is not open, so nothing made here will play",
+                            loader) == 0;
 }
 
 template <class Record, void (*How)(Record)>

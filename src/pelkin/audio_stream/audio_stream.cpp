@@ -18,6 +18,8 @@ namespace {
 using namespace hooks;
 
 PyTypeObject audio_stream_type{};
+constexpr char audio_stream_refused[] =
+    "AudioStream() takes no arguments: use AudioStream.load(sample_rate, sample_size, channels)";
 AudioStreamTable audio_stream_table{};
 // Releases asked for inside an audio callback, where raylib's lock cannot be taken: they
 // go to the device's releases at the next entry outside one.
@@ -110,7 +112,7 @@ PyObject* as_new(int sample_rate, int sample_size, int channels) {
     if (channels != 1 && channels != 2) return as_bad_format("channel count", channels);
     AudioStream record{nullptr, nullptr, static_cast<unsigned>(sample_rate), static_cast<unsigned>(sample_size),
                        static_cast<unsigned>(channels)};
-    if (!audio_device->may_load()) return nullptr;
+    if (!audio_device->may_load() || !warn_without_device("AudioStream.load()")) return nullptr;
     if (IsAudioDeviceReady()) {
         AudioLockEntry entry(&audio_stream_table);
         if (!entry) return nullptr;
@@ -438,6 +440,7 @@ bool as_exec(PyObject* module) {
     audio_stream_type.tp_traverse = as_traverse;
     audio_stream_type.tp_clear = as_clear;
     audio_stream_type.tp_getset = as_properties;
+    audio_stream_type.tp_new = tp_new_empty_only<AudioStreamObject, audio_stream_refused>;
     audio_stream_type.tp_doc = "AudioStream()\n--\n\nA raw audio stream fed by update() or by a Python callback, with Python processors.";
     return ready_and_bind_type(audio_stream_type, "AudioStream", &audio_stream_table) &&
            install_pickle_refusal(audio_stream_type, "AudioStream",

@@ -2,6 +2,7 @@
 from collections.abc import Sequence
 from typing import Any, ClassVar, Self, SupportsFloat, SupportsIndex, SupportsInt, TypeAlias, final
 
+from pelkin.matrix.matrix import Matrix
 from pelkin.vector3.vector3 import Vector3
 
 _Float: TypeAlias = SupportsFloat | SupportsIndex
@@ -45,5 +46,29 @@ class Camera3D:
         """A copy."""
     def __deepcopy__(self, memo: object) -> Camera3D:
         """A copy (a record holds no objects to share)."""
+    def yaw(self, angle: _Float, rotate_around_target: object) -> None:
+        """Turns left or right by angle radians, about the camera or the target (CameraYaw)."""
+    def pitch(self, angle: _Float, lock_view: object, rotate_around_target: object, rotate_up: object) -> None:
+        """Turns up or down by angle radians (CameraPitch)."""
+    def roll(self, angle: _Float) -> None:
+        """Rolls about the view direction by angle radians (CameraRoll)."""
+    def move_forward(self, distance: _Float, move_in_world_plane: object) -> None:
+        """Moves position and target along the view direction (CameraMoveForward)."""
+    def move_up(self, distance: _Float) -> None:
+        """Moves position and target along up (CameraMoveUp)."""
+    def move_right(self, distance: _Float, move_in_world_plane: object) -> None:
+        """Moves position and target sideways (CameraMoveRight)."""
+    def move_to_target(self, delta: _Float) -> None:
+        """Moves the position delta nearer to or farther from the target (CameraMoveToTarget)."""
+    def get_forward(self) -> Vector3:
+        """The unit vector the camera looks along (GetCameraForward)."""
+    def get_up(self) -> Vector3:
+        """The camera's normalised up vector (GetCameraUp)."""
+    def get_right(self) -> Vector3:
+        """The unit vector to the camera's right (GetCameraRight)."""
+    def get_view_matrix(self) -> Matrix:
+        """The view matrix (GetCameraViewMatrix)."""
+    def get_projection_matrix(self, aspect: _Float) -> Matrix:
+        """The projection matrix for a width / height aspect (GetCameraProjectionMatrix)."""
 
 Camera = Camera3D

@@ -310,26 +310,22 @@ PyObject* fnt_new_loaded(Font record) { return fnt_new(is_raylib_default(record)
 
 void fnt_c_unload(FontObject* self) { release_once(self); }
 
-// Font() is the empty font; arguments belong to the loaders.
-PyObject* fnt_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
-    if (PyTuple_GET_SIZE(args) != 0 || (kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0)) {
-        PyErr_SetString(PyExc_TypeError,
-                        "Font() takes no arguments: use Font.load(path), Font.load_ex(path, font_size), "
-                        "Font.load_from_memory(file_type, data, font_size), Font.load_from_image(image, key, "
-                        "first_char) or Font.default()");
-        return nullptr;
-    }
-    return tp_new<FontObject>(type, args, kwargs);
-}
+constexpr char font_refused[] =
+    "Font() takes no arguments: use Font.load(path), Font.load_ex(path, font_size), "
+    "Font.load_from_memory(file_type, data, font_size), Font.load_from_image(image, key, "
+    "first_char) or Font.default()";
 
 void fnt_dealloc_release(FontObject* self) { release_once(self); }
 
 // Python-visible methods.
 
+// Without a window a loader gives the empty font, as every GPU loader does (the atlas
+// needs the window's GL context).
+bool no_window() { return current_session() == 0; }
+
 PyObject* fnt_load(const Path& file) {
-    if (need_window() != Status::ok) return nullptr;
     const char* path = file.c_str();
-    if (!readable_by_raylib(path)) return fnt_new(Font{}, true);
+    if (no_window() || !readable_by_raylib(path)) return fnt_new(Font{}, true);
     if (is_ttf(path)) {
         int size = 0;
         unsigned char* data = LoadFileData(path, &size);
@@ -349,10 +345,31 @@ PyObject* fnt_load(const Path& file) {
     return fnt_new(font, true);
 }
 
-PyObject* fnt_load_ex(const Path& file, int font_size, const OptionalCodepoints& codepoints) {
-    if (check_font_size(font_size, codepoints.get()) != Status::ok || need_window() != Status::ok) return nullptr;
+// LoadFontEx's count: with codepoints None, that many from 32 up (0: raylib's 95); with
+// codepoints, the first that many of them.
+Status apply_codepoint_count(OptionalCodepoints& codepoints, const NoneOr<int>& count) {
+    if (!count.given) return Status::ok;
+    if (count.value < 0 || count.value > max_codepoints)
+        return size_error("codepoint_count must be between 0 and %lld, not %lld", max_codepoints, count.value);
+    if (codepoints.given) {
+        if (static_cast<size_t>(count.value) > codepoints.value.values.size())
+            return size_error("codepoint_count (%lld) is more than the %lld codepoints given", count.value,
+                              static_cast<long long>(codepoints.value.values.size()));
+        codepoints.value.values.resize(static_cast<size_t>(count.value));
+    } else if (count.value > 0) {
+        codepoints.given = true;
+        codepoints.value.values.resize(static_cast<size_t>(count.value));
+        for (int i = 0; i < count.value; ++i) codepoints.value.values[static_cast<size_t>(i)] = 32 + i;
+    }
+    return Status::ok;
+}
+
+PyObject* fnt_load_ex(const Path& file, int font_size, OptionalCodepoints codepoints,
+                      const Optional<NoneOr<int>>& codepoint_count) {
+    if (apply_codepoint_count(codepoints, codepoint_count) != Status::ok) return nullptr;
+    if (check_font_size(font_size, codepoints.get()) != Status::ok) return nullptr;
     const char* path = file.c_str();
-    if (!readable_by_raylib(path) || !is_ttf(path) || (codepoints.given && codepoints.value.values.empty()))
+    if (no_window() || !readable_by_raylib(path) || !is_ttf(path) || (codepoints.given && codepoints.value.values.empty()))
         return fnt_new(Font{}, true);
     int size = 0;
     unsigned char* data = LoadFileData(path, &size);
@@ -362,44 +379,44 @@ PyObject* fnt_load_ex(const Path& file, int font_size, const OptionalCodepoints&
     return fnt_new(font, true);
 }
 
-PyObject* fnt_load_from_memory(Str file_type, Object data, int font_size, const OptionalCodepoints& codepoints) {
+PyObject* fnt_load_from_memory(Str file_type, Object data, int font_size, OptionalCodepoints codepoints,
+                               const Optional<NoneOr<int>>& codepoint_count) {
+    if (apply_codepoint_count(codepoints, codepoint_count) != Status::ok) return nullptr;
     MemoryFile file;
     if (!read_memory_file(file_type.obj, data.obj, file)) return nullptr;
-    if (check_font_size(font_size, codepoints.get()) != Status::ok || need_window() != Status::ok) return nullptr;
+    if (check_font_size(font_size, codepoints.get()) != Status::ok) return nullptr;
     // raylib compares the type in lower case as ".ttf" or ".otf"; nothing else loads.
     std::string_view type_name(file.type, static_cast<size_t>(file.type_length));
-    if (type_name.size() != 4 || !is_ttf(type_name) || (codepoints.given && codepoints.value.values.empty()))
+    if (no_window() || type_name.size() != 4 || !is_ttf(type_name) || (codepoints.given && codepoints.value.values.empty()))
         return fnt_new(Font{}, true);
     Font font = load_ttf(file.bytes(), file.size(), font_size, codepoints.get());
     return fnt_new(font, true);
 }
 
 PyObject* fnt_load_from_image(Inst<ImageObject> image, Color key, int first_char) {
-    if (need_window() != Status::ok) return nullptr;
+    if (no_window()) return fnt_new(Font{}, true);
     return fnt_new(load_image_font(image.obj->_raw, key, first_char), true);
 }
 
 PyObject* fnt_default() {
-    if (need_window() != Status::ok) return nullptr;
+    if (no_window()) return fnt_new(Font{}, false);
     return fnt_new(GetFontDefault(), false);
 }
 
 void fnt_unload(FontObject* self) { fnt_c_unload(self); }
 
-PyObject* fnt_get_glyph_index(FontObject* self, int codepoint) {
+PyObject* fnt_get_glyph_index(FontObject* self, Codepoint codepoint) {
     if (!glyphs_readable(self)) return no_glyphs();
-    return to_python(GetGlyphIndex(self->_raw, codepoint));
+    return to_python(GetGlyphIndex(self->_raw, codepoint.value));
 }
 
-PyObject* fnt_get_glyph_atlas_rec(FontObject* self, int codepoint) {
+PyObject* fnt_get_glyph_atlas_rec(FontObject* self, Codepoint codepoint) {
     if (!glyphs_readable(self)) return no_glyphs();
-    return ToPython<::Rectangle>::convert(GetGlyphAtlasRec(self->_raw, codepoint));
+    return ToPython<::Rectangle>::convert(GetGlyphAtlasRec(self->_raw, codepoint.value));
 }
 
 // A GlyphInfo: the numbers and a copy of the glyph's image.
-PyObject* fnt_get_glyph_info(FontObject* self, int codepoint) {
-    if (!glyphs_readable(self)) return no_glyphs();
-    GlyphInfo glyph = GetGlyphInfo(self->_raw, codepoint);
+PyObject* glyph_info_copy(const GlyphInfo& glyph) {
     Ref info = steal(PyStructSequence_New(&glyph_info_type));
     if (!info) return nullptr;
     Ref image = steal(ImageObject::table->new_(glyph.image.data != nullptr ? ImageCopy(glyph.image) : Image{}));
@@ -411,6 +428,11 @@ PyObject* fnt_get_glyph_info(FontObject* self, int codepoint) {
         PyStructSequence_SetItem(info.get(), i, items[i]);
     }
     return ok ? info.release() : nullptr;
+}
+
+PyObject* fnt_get_glyph_info(FontObject* self, Codepoint codepoint) {
+    if (!glyphs_readable(self)) return no_glyphs();
+    return glyph_info_copy(GetGlyphInfo(self->_raw, codepoint.value));
 }
 
 // The glyph array raylib hands back becomes a list of GlyphInfo: each glyph's image moves
@@ -501,6 +523,25 @@ bool fnt_get_valid(FontObject* self) { return IsFontValid(self->_raw) && font_dr
 template <auto Field>
 int fnt_get_record(FontObject* self) { return self->_raw.*Field; }
 
+// The font's glyph arrays as tuples (copies): empty for a font that holds none.
+template <class Item, auto Convert>
+PyObject* glyph_array_tuple(FontObject* self, Item* Font::*array) {
+    int count = glyphs_readable(self) ? self->_raw.glyphCount : 0;
+    Ref tuple = steal(PyTuple_New(count));
+    if (!tuple) return nullptr;
+    for (int i = 0; i < count; ++i) {
+        PyObject* item = Convert((self->_raw.*array)[i]);
+        if (item == nullptr) return nullptr;
+        PyTuple_SET_ITEM(tuple.get(), i, item);
+    }
+    return tuple.release();
+}
+
+PyObject* fnt_get_glyphs(FontObject* self) { return glyph_array_tuple<GlyphInfo, glyph_info_copy>(self, &Font::glyphs); }
+PyObject* fnt_get_recs(FontObject* self) {
+    return glyph_array_tuple<::Rectangle, ToPython<::Rectangle>::convert>(self, &Font::recs);
+}
+
 // One view per font, made on first use.
 PyObject* fnt_get_texture(FontObject* self) {
     if (self->_atlas != nullptr) return Py_NewRef(self->_atlas);
@@ -542,17 +583,19 @@ PyGetSetDef fnt_properties[] = {
     property<fnt_get_record<&Font::glyphCount>>("glyph_count", "The number of glyphs."),
     property<fnt_get_record<&Font::glyphPadding>>("glyph_padding", "The padding around each glyph in the atlas."),
     property<fnt_get_texture>("texture", "The atlas texture holding the glyphs (owned by the font)."),
+    property<any_thread_gated<fnt_get_glyphs>>("glyphs", "The glyphs, a tuple of GlyphInfo with copied images."),
+    property<any_thread_gated<fnt_get_recs>>("recs", "The glyphs' rectangles in the atlas, a tuple of Rectangle."),
     {},
 };
 
 constexpr FunctionDef fnt_methods[] = {
     method<any_thread_gated<fnt_unload>>("unload", "", Doc{"Releases the font's glyphs and atlas (UnloadFont)."}),
     static_method<gated<fnt_load>>("load", "path", Doc{"Loads a font file (TTF, OTF, BMFont or image font; LoadFont)."}),
-    static_method<gated<fnt_load_ex>>("load_ex", "path, font_size, codepoints",
-                               Doc{"Loads a TTF or OTF font at a size, with the given codepoints (LoadFontEx)."}),
+    static_method<gated<fnt_load_ex>>("load_ex", "path, font_size, codepoints, codepoint_count",
+                               Doc{"Loads a TTF or OTF font at a size, with the given codepoints or the first codepoint_count from 32 (LoadFontEx)."}),
     static_method<gated<fnt_load_from_image>>("load_from_image", "image, key, first_char",
                                        Doc{"Loads an image font whose glyphs are separated by the key colour (LoadFontFromImage)."}),
-    static_method<gated<fnt_load_from_memory>>("load_from_memory", "file_type, data, font_size, codepoints",
+    static_method<gated<fnt_load_from_memory>>("load_from_memory", "file_type, data, font_size, codepoints, codepoint_count",
                                         Doc{"Loads a TTF or OTF font from a buffer; file_type is '.ttf' or '.otf' (LoadFontFromMemory)."}),
     static_method<any_thread_gated<fnt_default>>("default", "", Doc{"raylib's default font of the open window (GetFontDefault)."}),
     method<any_thread_gated<fnt_get_glyph_index>>("get_glyph_index", "codepoint",
@@ -595,7 +638,7 @@ bool fnt_exec(PyObject*) {
     font_table.c_unload = fnt_c_unload;
     FontObject::table = &font_table;
     define_type<FontObject, fnt_dealloc_release>(font_type, "pelkin.font.font.Font", 0);
-    font_type.tp_new = fnt_tp_new;
+    font_type.tp_new = tp_new_empty_only<FontObject, font_refused>;
     font_type.tp_getset = fnt_properties;
     font_type.tp_doc = "Font()\n--\n\nA font: glyphs in an atlas texture. Made by Font.load and the other loaders.";
     if (!ready_and_bind_type(font_type, "Font", &font_table) ||

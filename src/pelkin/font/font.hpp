@@ -89,4 +89,25 @@ template <> struct Converter<Codepoints> {
 // codepoints.
 using OptionalCodepoints = Optional<NoneOr<Codepoints>>;
 
+// One codepoint: an int, or a str of one character ('A' for 65), as C writes 'A'.
+struct Codepoint {
+    int value;
+};
+
+template <> struct Converter<Codepoint> {
+    static constexpr bool always_named = true;
+    static bool convert(PyObject* o, Codepoint& out) {
+        if (PyUnicode_Check(o)) {
+            if (PyUnicode_GET_LENGTH(o) != 1) {
+                PyErr_Format(PyExc_ValueError, "must be a str of one character, not of %zd", PyUnicode_GET_LENGTH(o));
+                return false;
+            }
+            out.value = static_cast<int>(PyUnicode_READ_CHAR(o, 0));
+            return true;
+        }
+        if (!PyLong_Check(o)) return argument_type_error("int or a str of one character", o), false;
+        return to_int(o, out.value);
+    }
+};
+
 }  // namespace pelkin

@@ -7,7 +7,6 @@ from pelkin.image.image import Image
 from pelkin.rectangle.rectangle import Rectangle
 from pelkin.texture.texture import Texture
 
-_Path: TypeAlias = str | PathLike[str]
 _ColorLike: TypeAlias = tuple[SupportsIndex, SupportsIndex, SupportsIndex] | tuple[SupportsIndex, SupportsIndex, SupportsIndex, SupportsIndex] | Sequence[SupportsIndex]
 
 @final
@@ -28,6 +27,12 @@ class Font:
     @property
     def texture(self) -> FontAtlas:
         """The atlas texture holding the glyphs (owned by the font)."""
+    @property
+    def glyphs(self) -> tuple[GlyphInfo, ...]:
+        """The glyphs, a tuple of GlyphInfo with copied images."""
+    @property
+    def recs(self) -> tuple[Rectangle, ...]:
+        """The glyphs' rectangles in the atlas, a tuple of Rectangle."""
     def __reduce__(self) -> NoReturn:
         ...
     def __setstate__(self, __pyx_state: object) -> NoReturn:
@@ -35,30 +40,30 @@ class Font:
     def unload(self) -> None:
         """Releases the font's glyphs and atlas (UnloadFont)."""
     @staticmethod
-    def load(path: _Path) -> Font:
+    def load(file_name: str | bytes | PathLike[str] | PathLike[bytes]) -> Font:
         """Loads a font file (TTF, OTF, BMFont or image font; LoadFont)."""
     @staticmethod
-    def load_ex(path: _Path, font_size: SupportsInt, codepoints: str | Sequence[int] | None = None) -> Font:
-        """Loads a TTF or OTF font at a size, with the given codepoints (LoadFontEx)."""
+    def load_ex(file_name: str | bytes | PathLike[str] | PathLike[bytes], font_size: SupportsInt, codepoints: str | Sequence[int] | None = None, codepoint_count: SupportsInt | None = None) -> Font:
+        """Loads a TTF or OTF font at a size, with the given codepoints or the first codepoint_count from 32 (LoadFontEx)."""
     @staticmethod
     def load_from_image(image: Image, key: _ColorLike, first_char: SupportsInt) -> Font:
         """Loads an image font whose glyphs are separated by the key colour (LoadFontFromImage)."""
     @staticmethod
-    def load_from_memory(file_type: str, data: bytes | bytearray | memoryview, font_size: SupportsInt, codepoints: str | Sequence[int] | None = None) -> Font:
+    def load_from_memory(file_type: str, data: bytes | bytearray | memoryview, font_size: SupportsInt, codepoints: str | Sequence[int] | None = None, codepoint_count: SupportsInt | None = None) -> Font:
         """Loads a TTF or OTF font from a buffer; file_type is '.ttf' or '.otf' (LoadFontFromMemory)."""
     @staticmethod
     def default() -> Font:
         """raylib's default font of the open window (GetFontDefault)."""
-    def get_glyph_index(self, codepoint: SupportsInt) -> int:
+    def get_glyph_index(self, codepoint: int | str) -> int:
         """The index of the codepoint's glyph ('?' when the font lacks it; GetGlyphIndex)."""
-    def get_glyph_info(self, codepoint: SupportsInt) -> GlyphInfo:
+    def get_glyph_info(self, codepoint: int | str) -> GlyphInfo:
         """The codepoint's glyph: metrics and image (GetGlyphInfo)."""
-    def get_glyph_atlas_rec(self, codepoint: SupportsInt) -> Rectangle:
+    def get_glyph_atlas_rec(self, codepoint: int | str) -> Rectangle:
         """The rectangle of the codepoint's glyph in the atlas (GetGlyphAtlasRec)."""
     @staticmethod
     def load_data(file_data: Buffer, font_size: SupportsInt, codepoints: str | Sequence[int] | None = None, font_type: SupportsInt = 0) -> list[GlyphInfo]:
         """Rasterises a TTF or OTF font's glyphs into a list of GlyphInfo (no atlas; LoadFontData)."""
-    def export_as_code(self, path: _Path) -> None:
+    def export_as_code(self, file_name: str | bytes | PathLike[str] | PathLike[bytes]) -> None:
         """Writes the font as a C header file (ExportFontAsCode)."""
 @final
 class FontAtlas(Texture):

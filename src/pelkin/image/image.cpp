@@ -17,7 +17,9 @@
 // The pixels are exported through the buffer protocol; while a view exists, an edit
 // that replaces their storage raises BufferError instead of freeing it under the view.
 #include "image/image_internal.hpp"
+#include "_frame/array.hpp"
 #include "texture/texture.hpp"
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -26,6 +28,9 @@ namespace {
 
 PyTypeObject image_type{};
 ImageTable image_table{};
+constexpr char image_refused[] =
+    "Image() takes no arguments: use Image.from_array(a), Image.load(file_name), Image.gen_color(width, height, "
+    "color) or another Image.gen_* generator";
 
 void release(ImageObject* self) {
     UnloadImage(self->_raw);
@@ -73,6 +78,50 @@ Status img_unload(ImageObject* self) {
 PyObject* img_load(const Path& path) {
     std::optional<Image> record = load_file(path, LoadImage);
     return record ? img_new(*record) : nullptr;
+}
+
+// The pixel format of an array of this item type and channel count (0: none).
+int array_pixel_format(char kind, Py_ssize_t channels) {
+    if (kind == 'B') {
+        switch (channels) {
+            case 1: return PIXELFORMAT_UNCOMPRESSED_GRAYSCALE;
+            case 2: return PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA;
+            case 3: return PIXELFORMAT_UNCOMPRESSED_R8G8B8;
+            case 4: return PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
+        }
+    } else if (kind == 'f') {
+        switch (channels) {
+            case 1: return PIXELFORMAT_UNCOMPRESSED_R32;
+            case 3: return PIXELFORMAT_UNCOMPRESSED_R32G32B32;
+            case 4: return PIXELFORMAT_UNCOMPRESSED_R32G32B32A32;
+        }
+    }
+    return 0;
+}
+
+// An image of an array's pixels, rows first: (height, width) for one channel, or
+// (height, width, channels). The pixels are copied once, into raylib's allocator.
+PyObject* img_from_array(Object a) {
+    BufferView view;
+    constexpr const char* name = "Image.from_array() argument 'a'";
+    if (!open_array(a.obj, view, name)) return nullptr;
+    const Py_buffer& v = *view.get();
+    Py_ssize_t channels = v.ndim == 3 ? v.shape[2] : 1;
+    int format = v.ndim == 2 || v.ndim == 3 ? array_pixel_format(array_item_kind(v), channels) : 0;
+    if (format == 0) {
+        PyErr_Format(PyExc_ValueError,
+                     "%s must be uint8 of shape (h, w), (h, w, 2), (h, w, 3) or (h, w, 4), or float32 of shape "
+                     "(h, w), (h, w, 3) or (h, w, 4), not %s",
+                     name, array_description(v).c_str());
+        return nullptr;
+    }
+    int height = static_cast<int>(std::min<Py_ssize_t>(v.shape[0], INT_MAX));
+    int width = static_cast<int>(std::min<Py_ssize_t>(v.shape[1], INT_MAX));
+    if (!sized_for_generation(width, height)) return nullptr;
+    void* pixels = MemAlloc(static_cast<unsigned>(v.len));
+    if (pixels == nullptr) return PyErr_NoMemory();
+    std::memcpy(pixels, v.buf, static_cast<size_t>(v.len));
+    return img_new(Image{pixels, width, height, 1, format});
 }
 
 PyObject* img_load_raw(const Path& file, int width, int height, int format, int header_size) {
@@ -191,6 +240,8 @@ constexpr FunctionDef img_methods[] = {
     method<img_unload>("unload", "", Doc{"Releases the image now (UnloadImage)."}),
     static_method<img_load>("load", "path", "Image",
                             Doc{"Loads an image file; an empty image when it cannot (LoadImage)."}),
+    static_method<img_from_array>("from_array", "a", "Image",
+                                  Doc{"An image of a uint8 or float32 array's pixels, (h, w[, channels]), copied once."}),
     static_method<img_load_raw>("load_raw", "path, width, height, format, header_size",
                                 Doc{"Loads raw pixel data of the given size and PixelFormat after a header (LoadImageRaw)."}),
     static_method<img_load_anim>("load_anim", "path",
@@ -314,6 +365,7 @@ bool img_exec(PyObject*) {
     ImageObject::table = &image_table;
     define_type<ImageObject, img_dealloc_release>(image_type, "pelkin.image.image.Image", Py_TPFLAGS_BASETYPE);
     image_type.tp_getset = img_properties;
+    image_type.tp_new = tp_new_empty_only<ImageObject, image_refused>;
     image_type.tp_doc = "Image()\n--\n\nAn image in CPU memory (raylib's Image); Image.load and the gen_ methods make one.";
     image_type.tp_as_buffer = &img_buffer_procs;
     return ready_and_bind_type(image_type, "Image", &image_table) &&

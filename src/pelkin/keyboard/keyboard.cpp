@@ -1,7 +1,7 @@
 // Keyboard: raylib's keyboard as one device object. It holds nothing; every query asks
 // raylib at the call, behind the graphics gate (end_drawing polls the keys while another
-// thread may run). raylib answers false for a key code outside its key table, so any int
-// is passed through as it is.
+// thread may run). A key code outside raylib's key table (0 to 511) is a ValueError, as
+// every enum value out of raylib's range is: raylib would answer false and hide the typo.
 #include "_frame/frame.hpp"
 #include <cstring>
 #include <raylib.h>
@@ -19,17 +19,20 @@ PyTypeObject keyboard_type{};
 
 // ---- Python-visible methods
 
+// KEY_NULL (0) is in the table: raylib answers false for it.
+using KeyCode = Bounded<int, 0, 511>;
+
 template <bool (*Ask)(int key)>
-bool kbd_key(KeyboardObject*, int key) {
-    return Ask(key);
+bool kbd_key(KeyboardObject*, KeyCode key) {
+    return Ask(key.value);
 }
 
 int kbd_key_pressed(KeyboardObject*) { return GetKeyPressed(); }
 int kbd_char_pressed(KeyboardObject*) { return GetCharPressed(); }
 
 // A layout's name is UTF-8 from the platform; bytes that are not are replaced, not refused.
-PyObject* kbd_key_name(KeyboardObject*, int key) {
-    const char* name = GetKeyName(key);
+PyObject* kbd_key_name(KeyboardObject*, KeyCode key) {
+    const char* name = GetKeyName(key.value);
     if (name == nullptr) name = "";
     return PyUnicode_DecodeUTF8(name, static_cast<Py_ssize_t>(std::strlen(name)), "replace");
 }

@@ -12,13 +12,16 @@
 #include "ray_collision/ray_collision.hpp"
 #include "vector3/record.hpp"
 #include "window/window.hpp"
+#include "_frame/array.hpp"
+#include <cstring>
 #include <vector>
 
 namespace pelkin {
 namespace {
 
 PyTypeObject mesh_type{};
-constexpr char mesh_refused[] = "Mesh() cannot be called: use Mesh.gen_cube() or another Mesh.gen_* generator";
+constexpr char mesh_refused[] =
+    "Mesh() cannot be called: use Mesh.from_arrays(vertices, ...), Mesh.gen_cube() or another Mesh.gen_* generator";
 MeshTable mesh_table{};
 
 // Generators allocate by their counts: each is bounded, and the bounds keep the vertex
@@ -200,6 +203,112 @@ PyObject* mesh_gen_from_image(Inst<ImageObject> image, Vector3 size) {
     long long pixels = static_cast<long long>(raw.width) * raw.height;
     if (pixels > MaxPixels) return out_of_bounds("image's pixel count", pixels, 1, MaxPixels);
     return generate([&] { return Gen(raw, size); });
+}
+
+// A mesh of the program's own arrays (GenMeshCustom's pattern): at most this many vertices.
+constexpr long long max_array_vertices = 1 << 22;
+
+// One array of Mesh.from_arrays: its item type, its items per vertex (per triangle for
+// indices), and the record field its copy goes to.
+struct MeshArray {
+    const char* name;
+    char kind;
+    int per_vertex;
+    void (*store)(Mesh& m, void* copy);
+    BufferView view;
+    bool given = false;
+};
+
+template <auto Member>
+void store_array(Mesh& m, void* copy) { m.*Member = static_cast<std::remove_reference_t<decltype(m.*Member)>>(copy); }
+
+[[gnu::cold]] bool mesh_array_type_error(MeshArray& a) {
+    PyErr_Format(PyExc_ValueError, "Mesh.from_arrays() argument '%s' must be a %s array, not %s", a.name,
+                 array_item_name(a.kind), array_description(*a.view.get()).c_str());
+    return false;
+}
+
+PyObject* mesh_from_arrays(Object vertices, Optional<NoneOr<Object>> texcoords, Optional<NoneOr<Object>> texcoords2,
+                           Optional<NoneOr<Object>> normals, Optional<NoneOr<Object>> tangents,
+                           Optional<NoneOr<Object>> colors, Optional<NoneOr<Object>> indices) {
+    MeshArray arrays[] = {
+        {"vertices", 'f', 3, store_array<&Mesh::vertices>},     {"texcoords", 'f', 2, store_array<&Mesh::texcoords>},
+        {"texcoords2", 'f', 2, store_array<&Mesh::texcoords2>}, {"normals", 'f', 3, store_array<&Mesh::normals>},
+        {"tangents", 'f', 4, store_array<&Mesh::tangents>},     {"colors", 'B', 4, store_array<&Mesh::colors>},
+        {"indices", 'H', 3, store_array<&Mesh::indices>},
+    };
+    PyObject* given[] = {vertices.obj,
+                         texcoords.given ? texcoords.value.obj : nullptr,
+                         texcoords2.given ? texcoords2.value.obj : nullptr,
+                         normals.given ? normals.value.obj : nullptr,
+                         tangents.given ? tangents.value.obj : nullptr,
+                         colors.given ? colors.value.obj : nullptr,
+                         indices.given ? indices.value.obj : nullptr};
+    // Every array is checked against the others before anything is copied.
+    long long vertex_count = 0;
+    for (size_t i = 0; i < std::size(arrays); ++i) {
+        MeshArray& a = arrays[i];
+        if (given[i] == nullptr) continue;
+        std::string name = std::string("Mesh.from_arrays() argument '") + a.name + "'";
+        if (!open_array(given[i], a.view, name.c_str())) return nullptr;
+        a.given = true;
+        long long items = a.view.size() / std::max<Py_ssize_t>(a.view.get()->itemsize, 1);
+        if (array_item_kind(*a.view.get()) != a.kind) return mesh_array_type_error(a), nullptr;
+        if (i == 0) {
+            if (items == 0 || items % 3 != 0 || items / 3 > max_array_vertices) {
+                PyErr_Format(PyExc_ValueError,
+                             "Mesh.from_arrays() argument 'vertices' must hold 1 to %lld vertices of x, y, z, not %lld "
+                             "floats",
+                             max_array_vertices, items);
+                return nullptr;
+            }
+            vertex_count = items / 3;
+        } else if (a.kind == 'H') {
+            if (items == 0 || items % 3 != 0) {
+                PyErr_Format(PyExc_ValueError,
+                             "Mesh.from_arrays() argument 'indices' must hold three indices per triangle, not %lld", items);
+                return nullptr;
+            }
+            const auto* values = static_cast<const unsigned short*>(a.view.data());
+            for (long long k = 0; k < items; ++k)
+                if (values[k] >= vertex_count) {
+                    PyErr_Format(PyExc_ValueError,
+                                 "Mesh.from_arrays() argument 'indices' holds %d at %lld, beyond the %lld vertices",
+                                 values[k], k, vertex_count);
+                    return nullptr;
+                }
+        } else if (items != vertex_count * a.per_vertex) {
+            PyErr_Format(PyExc_ValueError,
+                         "Mesh.from_arrays() argument '%s' must hold %d items per vertex, %lld for the %lld vertices, "
+                         "not %lld",
+                         a.name, a.per_vertex, vertex_count * a.per_vertex, vertex_count, items);
+            return nullptr;
+        }
+    }
+    bool indexed = arrays[std::size(arrays) - 1].given;
+    if (!indexed && vertex_count % 3 != 0) {
+        PyErr_Format(PyExc_ValueError,
+                     "Mesh.from_arrays(): without indices, the vertices make triangles three by three, not %lld vertices",
+                     vertex_count);
+        return nullptr;
+    }
+    return generate([&] {
+        Mesh m{};
+        m.vertexCount = static_cast<int>(vertex_count);
+        m.triangleCount = static_cast<int>(indexed ? arrays[std::size(arrays) - 1].view.size() / 6 : vertex_count / 3);
+        for (MeshArray& a : arrays) {
+            if (!a.given) continue;
+            void* copy = MemAlloc(static_cast<unsigned>(a.view.size()));
+            if (copy == nullptr) {
+                free_mesh_memory(m);
+                return Mesh{};
+            }
+            std::memcpy(copy, a.view.data(), static_cast<size_t>(a.view.size()));
+            a.store(m, copy);
+        }
+        UploadMesh(&m, false);
+        return m;
+    });
 }
 
 Status mesh_upload(MeshObject* self, Truth dynamic) {
@@ -393,6 +502,8 @@ constexpr FunctionDef mesh_methods[] = {
         "gen_heightmap", "heightmap, size", Doc{"A terrain mesh from an image's brightness (GenMeshHeightmap)."}),
     static_method<mesh_gen_from_image<GenMeshCubicmap, max_cubicmap_pixels>>(
         "gen_cubicmap", "cubicmap, cube_size", Doc{"A mesh of cubes from an image's white pixels (GenMeshCubicmap)."}),
+    static_method<mesh_from_arrays>("from_arrays", "vertices, texcoords, texcoords2, normals, tangents, colors, indices",
+        Doc{"A mesh of the program's arrays, checked against each other, copied and uploaded once (GenMeshCustom's pattern, then UploadMesh)."}),
     method<mesh_upload>("upload", "dynamic", Doc{"Uploads vertex data not yet on the GPU (UploadMesh)."}),
     method<mesh_update_buffer>("update_buffer", "index, data, offset",
                                Doc{"Replaces bytes of vertex buffer index (UpdateMeshBuffer)."}),

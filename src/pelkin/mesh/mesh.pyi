@@ -93,6 +93,9 @@ class Mesh:
     @staticmethod
     def gen_cubicmap(cubicmap: Image, cube_size: _Vector3Like) -> Mesh:
         """A mesh of cubes from an image's white pixels (GenMeshCubicmap)."""
+    @staticmethod
+    def from_arrays(vertices: Buffer, texcoords: object | None = None, texcoords2: object | None = None, normals: object | None = None, tangents: object | None = None, colors: object | None = None, indices: object | None = None) -> Mesh:
+        """A mesh of the program's arrays, checked against each other, copied and uploaded once (GenMeshCustom's pattern, then UploadMesh)."""
     def upload(self, dynamic: object) -> None:
         """Uploads vertex data not yet on the GPU (UploadMesh)."""
     def update_buffer(self, index: SupportsInt, data: Buffer, offset: SupportsInt = 0) -> None:

@@ -69,6 +69,23 @@ PyObject* anim_load(const Path& file) {
 
 void anim_unload(ModelAnimationObject* self) { release_once(self); }
 
+// UnloadModelAnimations(animations, count) for the list load() gave: every item is checked
+// before any is released.
+Status anim_unload_all(Object animations) {
+    Ref items = steal(PySequence_Fast(animations.obj, "animations must be a sequence of ModelAnimation"));
+    if (!items) return Status::error;
+    Py_ssize_t n = PySequence_Fast_GET_SIZE(items.get());
+    PyObject** item = PySequence_Fast_ITEMS(items.get());
+    for (Py_ssize_t i = 0; i < n; ++i)
+        if (!is_instance<ModelAnimationObject>(item[i])) {
+            PyErr_Format(PyExc_TypeError, "animations[%zd] must be a ModelAnimation, not %.200s", i,
+                         Py_TYPE(item[i])->tp_name);
+            return Status::error;
+        }
+    for (Py_ssize_t i = 0; i < n; ++i) release_once(reinterpret_cast<ModelAnimationObject*>(item[i]));
+    return Status::ok;
+}
+
 // Properties.
 
 bool anim_get_valid(ModelAnimationObject* self) {
@@ -99,6 +116,11 @@ constexpr FunctionDef anim_methods[] = {
     method<anim_unload>("unload", "", Doc{"Releases the animation's poses now (UnloadModelAnimations)."}),
 };
 
+constexpr FunctionDef anim_functions[] = {
+    function<anim_unload_all>("unload_model_animations", "animations",
+                              "Releases the poses of every animation of a list now (UnloadModelAnimations)."),
+};
+
 // Module initialisation.
 
 bool anim_exec(PyObject*) {
@@ -123,6 +145,7 @@ const ModuleDef anim_module = {
     .source_file = __FILE__,
     .builtins = anim_builtins,
     .exec = anim_exec,
+    .functions = anim_functions,
 };
 
 }  // namespace

@@ -139,7 +139,7 @@ PyObject* mus_c_load(PyObject* filename) {
 PyObject* mus_load_from_memory(Str file_type, Object data) {
     MemoryFile given;
     if (!read_memory_file(file_type.obj, data.obj, given)) return nullptr;
-    if (!audio_device->may_load()) return nullptr;
+    if (!audio_device->may_load() || !warn_without_device("Music.load_from_memory()")) return nullptr;
     void* file = MemAlloc(static_cast<unsigned>(given.size() > 0 ? given.size() : 1));
     if (file == nullptr) return PyErr_NoMemory();
     memcpy(file, given.bytes(), given.view.size());

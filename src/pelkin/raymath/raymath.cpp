@@ -2,8 +2,10 @@
 // (Vector3Lerp -> vector3_lerp): each body is raymath's own inline function, so results
 // are bit for bit those of C. Vector3's own operators and methods keep their specified
 // behaviour; these are the raymath spellings and the operations Vector3 does not have.
+// The Vector2 functions here are the ones Vector2's operators and methods do not spell.
 #include "_frame/frame.hpp"
 #include "matrix/matrix.hpp"
+#include "vector2/record.hpp"
 #include "vector3/record.hpp"
 #include "vector4/vector4.hpp"
 #include <raymath.h>
@@ -11,6 +13,7 @@
 namespace pelkin {
 namespace {
 
+bool rm_vector2_equals(Vector2 p, Vector2 q) { return Vector2Equals(p, q) != 0; }
 bool rm_vector3_equals(Vector3 p, Vector3 q) { return Vector3Equals(p, q) != 0; }
 
 // Both vectors come back: v1 normalised, v2 made orthogonal to it and normalised.
@@ -20,6 +23,23 @@ PyObject* rm_vector3_ortho_normalize(Vector3 v1, Vector3 v2) {
 }
 
 constexpr FunctionDef rm_functions[] = {
+    function<Vector2One>("vector2_one", "", "Vector2(1, 1) (Vector2One)."),
+    function<Vector2AddValue>("vector2_add_value", "v, add", "add added to each component (Vector2AddValue)."),
+    function<Vector2SubtractValue>("vector2_subtract_value", "v, sub", "sub subtracted from each component (Vector2SubtractValue)."),
+    function<Vector2LengthSqr>("vector2_length_sqr", "v", "The squared length (Vector2LengthSqr)."),
+    function<Vector2CrossProduct>("vector2_cross_product", "v1, v2", "The z of the 3D cross product, v1.x * v2.y - v1.y * v2.x (Vector2CrossProduct)."),
+    function<Vector2LineAngle>("vector2_line_angle", "start, end", "The angle of the line from start to end, in radians (Vector2LineAngle)."),
+    function<Vector2Transform>("vector2_transform", "v, mat", "v transformed by a matrix, z taken as 0 (Vector2Transform)."),
+    function<Vector2Reflect>("vector2_reflect", "v, normal", "v reflected about a surface normal (Vector2Reflect)."),
+    function<Vector2Min>("vector2_min", "v1, v2", "The smaller of each pair of components (Vector2Min)."),
+    function<Vector2Max>("vector2_max", "v1, v2", "The larger of each pair of components (Vector2Max)."),
+    function<Vector2MoveTowards>("vector2_move_towards", "v, target, max_distance", "A step of at most max_distance towards target (Vector2MoveTowards)."),
+    function<Vector2Invert>("vector2_invert", "v", "1 / each component (Vector2Invert)."),
+    function<Vector2Clamp>("vector2_clamp", "v, min, max", "Each component clamped between min's and max's (Vector2Clamp)."),
+    function<Vector2ClampValue>("vector2_clamp_value", "v, min, max", "v with its length clamped between min and max (Vector2ClampValue)."),
+    function<rm_vector2_equals>("vector2_equals", "p, q",
+                                "Whether the vectors are almost equal, with raymath's tolerance (Vector2Equals)."),
+    function<Vector2Refract>("vector2_refract", "v, n, r", "v refracted at a surface of normal n with ratio r (Vector2Refract)."),
     function<Vector3Zero>("vector3_zero", "", "Vector3(0, 0, 0) (Vector3Zero)."),
     function<Vector3One>("vector3_one", "", "Vector3(1, 1, 1) (Vector3One)."),
     function<Vector3Add>("vector3_add", "v1, v2", "v1 + v2 (Vector3Add)."),
@@ -63,7 +83,7 @@ constexpr FunctionDef rm_functions[] = {
 };
 
 // Matrix and Quaternion parameters read their objects directly once the types are known.
-bool rm_exec(PyObject*) { return import_vector3() && import_vector4() && import_matrix(); }
+bool rm_exec(PyObject*) { return import_vector2() && import_vector3() && import_vector4() && import_matrix(); }
 
 const ModuleDef rm_module = {
     .short_name = "raymath",

@@ -3,14 +3,48 @@ from collections.abc import Sequence
 from typing import SupportsFloat, SupportsIndex, TypeAlias
 
 from pelkin.matrix.matrix import Matrix
+from pelkin.vector2.vector2 import Vector2
 from pelkin.vector3.vector3 import Vector3
 from pelkin.vector4.vector4 import Vector4
 
 _Float: TypeAlias = SupportsFloat | SupportsIndex
+_Vector2Like: TypeAlias = Vector2 | tuple[_Float, _Float] | Sequence[_Float]
 _Vector3Like: TypeAlias = Vector3 | Sequence[_Float]
 _Vector4Like: TypeAlias = Vector4 | Sequence[_Float]
 _MatrixLike: TypeAlias = Matrix | Sequence[_Float]
 
+def vector2_one() -> Vector2:
+    """Vector2(1, 1) (Vector2One)."""
+def vector2_add_value(v: _Vector2Like, add: _Float) -> Vector2:
+    """add added to each component (Vector2AddValue)."""
+def vector2_subtract_value(v: _Vector2Like, sub: _Float) -> Vector2:
+    """sub subtracted from each component (Vector2SubtractValue)."""
+def vector2_length_sqr(v: _Vector2Like) -> float:
+    """The squared length (Vector2LengthSqr)."""
+def vector2_cross_product(v1: _Vector2Like, v2: _Vector2Like) -> float:
+    """The z of the 3D cross product, v1.x * v2.y - v1.y * v2.x (Vector2CrossProduct)."""
+def vector2_line_angle(start: _Vector2Like, end: _Vector2Like) -> float:
+    """The angle of the line from start to end, in radians (Vector2LineAngle)."""
+def vector2_transform(v: _Vector2Like, mat: _MatrixLike) -> Vector2:
+    """v transformed by a matrix, z taken as 0 (Vector2Transform)."""
+def vector2_reflect(v: _Vector2Like, normal: _Vector2Like) -> Vector2:
+    """v reflected about a surface normal (Vector2Reflect)."""
+def vector2_min(v1: _Vector2Like, v2: _Vector2Like) -> Vector2:
+    """The smaller of each pair of components (Vector2Min)."""
+def vector2_max(v1: _Vector2Like, v2: _Vector2Like) -> Vector2:
+    """The larger of each pair of components (Vector2Max)."""
+def vector2_move_towards(v: _Vector2Like, target: _Vector2Like, max_distance: _Float) -> Vector2:
+    """A step of at most max_distance towards target (Vector2MoveTowards)."""
+def vector2_invert(v: _Vector2Like) -> Vector2:
+    """1 / each component (Vector2Invert)."""
+def vector2_clamp(v: _Vector2Like, min: _Vector2Like, max: _Vector2Like) -> Vector2:
+    """Each component clamped between min's and max's (Vector2Clamp)."""
+def vector2_clamp_value(v: _Vector2Like, min: _Float, max: _Float) -> Vector2:
+    """v with its length clamped between min and max (Vector2ClampValue)."""
+def vector2_equals(p: _Vector2Like, q: _Vector2Like) -> bool:
+    """Whether the vectors are almost equal, with raymath's tolerance (Vector2Equals)."""
+def vector2_refract(v: _Vector2Like, n: _Vector2Like, r: _Float) -> Vector2:
+    """v refracted at a surface of normal n with ratio r (Vector2Refract)."""
 def vector3_zero() -> Vector3:
     """Vector3(0, 0, 0) (Vector3Zero)."""
 def vector3_one() -> Vector3:

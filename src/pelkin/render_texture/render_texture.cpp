@@ -34,14 +34,8 @@ PyObject* rt_new(RenderTexture2D record) {
     return reinterpret_cast<PyObject*>(self);
 }
 
-// RenderTexture() is the empty render texture; arguments belong to the loader.
-PyObject* rt_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
-    if (PyTuple_GET_SIZE(args) != 0 || (kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0)) {
-        PyErr_SetString(PyExc_TypeError, "RenderTexture() takes no arguments: use RenderTexture.load(width, height)");
-        return nullptr;
-    }
-    return tp_new<RenderTextureObject>(type, args, kwargs);
-}
+constexpr char render_texture_refused[] =
+    "RenderTexture() takes no arguments: use RenderTexture.load(width, height)";
 
 void rt_dealloc_release(RenderTextureObject* self) { release_once(self); }
 
@@ -52,7 +46,6 @@ void rt_dealloc_release(RenderTextureObject* self) { release_once(self); }
 constexpr int rt_max_side = 16384;
 
 PyObject* rt_load(int width, int height) {
-    if (current_session() == 0) return no_window_error(), nullptr;
     int limit = max_texture_side();
     if (limit <= 0 || limit > rt_max_side) limit = rt_max_side;
     if (width < 1 || height < 1 || width > limit || height > limit) {
@@ -60,6 +53,8 @@ PyObject* rt_load(int width, int height) {
                      height);
         return nullptr;
     }
+    // Without a window, the empty render texture, as every GPU loader gives.
+    if (current_session() == 0) return rt_new(RenderTexture2D{});
     return rt_new(LoadRenderTexture(width, height));
 }
 
@@ -102,7 +97,7 @@ bool rt_exec(PyObject*) {
     RenderTextureObject::table = &render_texture_table;
     define_type<RenderTextureObject, rt_dealloc_release>(render_texture_type,
                                                          "pelkin.render_texture.render_texture.RenderTexture", 0);
-    render_texture_type.tp_new = rt_tp_new;
+    render_texture_type.tp_new = tp_new_empty_only<RenderTextureObject, render_texture_refused>;
     render_texture_type.tp_getset = rt_properties;
     render_texture_type.tp_doc = "RenderTexture()\n--\n\nA framebuffer to draw into: RenderTexture.load(width, height).";
     return ready_and_bind_type(render_texture_type, "RenderTexture", &render_texture_table) &&

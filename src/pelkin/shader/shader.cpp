@@ -155,16 +155,9 @@ PyObject* sh_new(Shader raw, unsigned session, bool shared) {
     return reinterpret_cast<PyObject*>(self);
 }
 
-// Shader() with arguments: they belong to the loaders.
-PyObject* sh_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
-    if (PyTuple_GET_SIZE(args) != 0 || (kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0)) {
-        PyErr_SetString(PyExc_TypeError,
-                        "Shader() takes no arguments: use Shader.load(vs_path, fs_path) or "
-                        "Shader.load_from_memory(vs_code, fs_code)");
-        return nullptr;
-    }
-    return tp_new<ShaderObject>(type, args, kwargs);
-}
+constexpr char shader_refused[] =
+    "Shader() takes no arguments: use Shader.load(vs_path, fs_path) or "
+    "Shader.load_from_memory(vs_code, fs_code)";
 
 // Compiles and links in the open window; without one nothing is made (raylib would
 // reach GL entry points not loaded yet). Runs behind the graphics gate.
@@ -451,7 +444,7 @@ bool sh_exec(PyObject*) {
     shader_table.new_ = [](Shader record, unsigned session) { return sh_new(record, session, false); };
     ShaderObject::table = &shader_table;
     define_type<ShaderObject, release_once>(shader_type, "pelkin.shader.shader.Shader", Py_TPFLAGS_BASETYPE);
-    shader_type.tp_new = sh_tp_new;
+    shader_type.tp_new = tp_new_empty_only<ShaderObject, shader_refused>;
     shader_type.tp_getset = sh_properties;
     shader_type.tp_doc = "Shader()\n--\n\nA GPU program: Shader.load(vs_path, fs_path) or Shader.load_from_memory(vs_code, fs_code).";
     if (!ready_and_bind_type(shader_type, "Shader", &shader_table) ||

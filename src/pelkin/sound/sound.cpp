@@ -104,7 +104,7 @@ PyObject* snd_new(Sound record, const OptArgs<int>* optional);
 
 PyObject* snd_load_from_wave(Inst<WaveObject> wave) {
     const Wave& raw = wave.obj->_raw;
-    if (!audio_device->may_load()) return nullptr;
+    if (!audio_device->may_load() || !warn_without_device("Sound.load_from_wave()")) return nullptr;
     Sound sound{};
     if (IsWaveValid(raw) && IsAudioDeviceReady() &&
         raw.frameCount * device_rate / raw.sampleRate <= max_sound_frames) {

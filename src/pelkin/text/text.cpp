@@ -61,8 +61,8 @@ void txt_draw_text_pro(FontArg font, Text text, Vector2 position, Vector2 origin
         DrawTextPro(font.obj->_raw, text.c_str, position, origin, rotation, font_size, spacing, tint);
 }
 
-void txt_draw_text_codepoint(FontArg font, int codepoint, Vector2 position, float font_size, Color tint) {
-    if (font_drawable(font.obj)) DrawTextCodepoint(font.obj->_raw, codepoint, position, font_size, tint);
+void txt_draw_text_codepoint(FontArg font, Codepoint codepoint, Vector2 position, float font_size, Color tint) {
+    if (font_drawable(font.obj)) DrawTextCodepoint(font.obj->_raw, codepoint.value, position, font_size, tint);
 }
 
 void txt_draw_text_codepoints(FontArg font, const Codepoints& codepoints, Vector2 position, float font_size,

@@ -19,7 +19,7 @@ def draw_text_ex(font: Font, text: str, position: _Vector2Like, font_size: _Floa
     """Draws text with a font, size and spacing (DrawTextEx)."""
 def draw_text_pro(font: Font, text: str, position: _Vector2Like, origin: _Vector2Like, rotation: _Float, font_size: _Float, spacing: _Float, tint: _ColorLike) -> None:
     """Draws text with a font, rotated by `rotation` degrees about `origin` (DrawTextPro)."""
-def draw_text_codepoint(font: Font, codepoint: SupportsInt, position: _Vector2Like, font_size: _Float, tint: _ColorLike) -> None:
+def draw_text_codepoint(font: Font, codepoint: int | str, position: _Vector2Like, font_size: _Float, tint: _ColorLike) -> None:
     """Draws one codepoint with a font (DrawTextCodepoint)."""
 def draw_text_codepoints(font: Font, codepoints: str | Sequence[int], position: _Vector2Like, font_size: _Float, spacing: _Float, tint: _ColorLike) -> None:
     """Draws codepoints (a str or a sequence of ints) with a font (DrawTextCodepoints)."""

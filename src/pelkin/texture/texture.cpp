@@ -247,7 +247,6 @@ bool cubemap_face(const Image& image, int layout, int& face) {
 }
 
 PyObject* tex_load_cubemap(Inst<ImageObject> image, int layout) {
-    if (current_session() == 0) return no_window_error(), nullptr;
     const Image& raw = image.obj->_raw;
     if (!IsImageValid(raw) || raw.format >= PIXELFORMAT_COMPRESSED_DXT1_RGB) {
         PyErr_SetString(PyExc_ValueError, "the image must be loaded and of an uncompressed format");
@@ -255,7 +254,8 @@ PyObject* tex_load_cubemap(Inst<ImageObject> image, int layout) {
     }
     int face = 0;
     if (!cubemap_face(raw, layout, face)) return nullptr;
-    if (face > tex_max_side || !fits_gpu(face, face)) return tex_new(Texture2D{});
+    // Without a window, the empty texture, as Texture.load gives.
+    if (current_session() == 0 || face > tex_max_side || !fits_gpu(face, face)) return tex_new(Texture2D{});
     Texture2D record = LoadTextureCubemap(raw, layout);
     PyObject* made = tex_new(record);
     if (made != nullptr) reinterpret_cast<TextureObject*>(made)->_kind = TextureKind::cubemap;

@@ -71,16 +71,9 @@ void wav_c_unload(WaveObject* self) {
     if (self->_exports == 0) wav_release(self);
 }
 
-// Construction: Wave() is the empty wave; arguments belong to the loaders.
-PyObject* wav_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
-    if (PyTuple_GET_SIZE(args) != 0 || (kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0)) {
-        PyErr_SetString(PyExc_TypeError,
-                        "Wave() takes no arguments: use Wave.load(path), Wave.load_from_memory(file_type, data) "
-                        "or Wave.from_samples(data, sample_rate, sample_size, channels)");
-        return nullptr;
-    }
-    return tp_new<WaveObject>(type, args, kwargs);
-}
+constexpr char wave_refused[] =
+    "Wave() takes no arguments: use Wave.load(path), Wave.load_from_memory(file_type, data) "
+    "or Wave.from_samples(data, sample_rate, sample_size, channels)";
 
 // Python-visible methods.
 
@@ -297,7 +290,7 @@ bool wav_exec(PyObject*) {
     wave_table.c_unload = wav_c_unload;
     WaveObject::table = &wave_table;
     define_type<WaveObject, wav_release>(wave_type, "pelkin.wave.wave.Wave", Py_TPFLAGS_BASETYPE);
-    wave_type.tp_new = wav_tp_new;
+    wave_type.tp_new = tp_new_empty_only<WaveObject, wave_refused>;
     wave_type.tp_getset = wav_properties;
     wave_type.tp_as_buffer = &wav_as_buffer;
     wave_type.tp_doc = "Wave()\n--\n\nAudio samples in memory: load, convert, crop and export them, or view them as a buffer.";

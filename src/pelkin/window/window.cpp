@@ -353,6 +353,8 @@ constexpr FunctionDef win_functions[] = {
     function<rl_set_random_seed>("set_random_seed", "seed", "Seeds raylib's random generator (SetRandomSeed)."),
     function<rl_get_random_value>("get_random_value", "min, max",
                                   "A random int from min to max, both included (GetRandomValue)."),
+    function<rl_load_random_sequence>("load_random_sequence", "count, min, max",
+                                      "A list of count distinct random ints from min to max, both included (LoadRandomSequence)."),
     // Monitors and clipboard
     function<on_window_any_thread<rl_get_monitor_count>>("get_monitor_count", "", "The number of monitors (GetMonitorCount)."),
     function<on_window_any_thread<rl_ask<GetCurrentMonitor>>>("get_current_monitor", "",

@@ -158,6 +158,8 @@ def set_random_seed(seed: SupportsInt) -> None:
     """Seeds raylib's random generator (SetRandomSeed)."""
 def get_random_value(min: SupportsInt, max: SupportsInt) -> int:
     """A random int from min to max, both included (GetRandomValue)."""
+def load_random_sequence(count: SupportsInt, min: SupportsInt, max: SupportsInt) -> list[int]:
+    """A list of count distinct random ints from min to max, both included (LoadRandomSequence)."""
 def get_monitor_count() -> int:
     """The number of monitors (GetMonitorCount)."""
 def get_current_monitor() -> int:

@@ -76,6 +76,10 @@ PyObject* rl_get_clipboard_image();
 PyObject* win_screenshot(WindowObject*, const Path& path);
 void rl_set_random_seed(Bounded<long long, 0, UINT_MAX> seed);
 Converted<int> rl_get_random_value(int min, int max);
+// raylib draws until it has `count` distinct values, comparing each with all before it:
+// the bound keeps a call well under a second.
+inline constexpr long long max_random_sequence = 1 << 13;
+PyObject* rl_load_random_sequence(Bounded<long long, 0, max_random_sequence> count, int min, int max);
 bool rl_is_file_dropped();
 PyObject* rl_load_dropped_files();
 PyObject* rl_take_screenshot(const Path& path);

@@ -2,6 +2,7 @@
 #include "window/window_internal.hpp"
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace pelkin::win {
 
@@ -41,6 +42,33 @@ Converted<int> rl_get_random_value(int min, int max) {
         return {nullptr};
     }
     return {to_python(GetRandomValue(min, max))};
+}
+
+PyObject* rl_load_random_sequence(Bounded<long long, 0, max_random_sequence> count, int min, int max) {
+    long long span = std::llabs(static_cast<long long>(max) - min);
+    if (span >= INT_MAX) {
+        PyErr_SetString(PyExc_ValueError, "min and max must be less than 2**31 - 1 apart");
+        return nullptr;
+    }
+    if (count.value > span + 1) {
+        PyErr_Format(PyExc_ValueError, "count must be at most the %lld values from min to max, not %lld", span + 1,
+                     count.value);
+        return nullptr;
+    }
+    Ref list = steal(PyList_New(count.value));
+    if (!list || count.value == 0) return list.release();
+    // raylib draws from min up by the span whatever the order: swapped, as GetRandomValue does.
+    if (min > max) std::swap(min, max);
+    int* values = LoadRandomSequence(static_cast<unsigned>(count.value), min, max);
+    if (values == nullptr) return PyErr_NoMemory();
+    bool ok = true;
+    for (long long i = 0; i < count.value && ok; ++i) {
+        PyObject* item = PyLong_FromLong(values[i]);
+        ok = item != nullptr;
+        if (ok) PyList_SET_ITEM(list.get(), i, item);
+    }
+    UnloadRandomSequence(values);
+    return ok ? list.release() : nullptr;
 }
 
 bool rl_is_file_dropped() { return IsFileDropped(); }
