@@ -148,6 +148,10 @@ from pelkin.enums import (
     ShaderLocationIndex as ShaderLocationIndex,
     ShaderUniformDataType as ShaderUniformDataType,
     ShaderAttributeDataType as ShaderAttributeDataType,
+    FramebufferAttachType as FramebufferAttachType,
+    FramebufferAttachTextureType as FramebufferAttachTextureType,
+    BlitMask as BlitMask,
+    VertexAttribType as VertexAttribType,
 )
 from pelkin.image.image import (
     Image as Image,
@@ -197,6 +201,23 @@ from pelkin.shader.shader import (
     begin_shader_mode as begin_shader_mode,
     end_shader_mode as end_shader_mode,
     shader_mode as shader_mode,
+)
+from pelkin.depth_texture.depth_texture import (
+    DepthTexture as DepthTexture,
+)
+from pelkin.framebuffer.framebuffer import (
+    Framebuffer as Framebuffer,
+    disable_framebuffer as disable_framebuffer,
+    framebuffer_mode as framebuffer_mode,
+)
+from pelkin.vertex_buffer.vertex_buffer import (
+    VertexBuffer as VertexBuffer,
+)
+from pelkin.index_buffer.index_buffer import (
+    IndexBuffer as IndexBuffer,
+)
+from pelkin.vertex_array.vertex_array import (
+    VertexArray as VertexArray,
 )
 from pelkin.vr_device_info.vr_device_info import (
     VrDeviceInfo as VrDeviceInfo,
@@ -558,6 +579,10 @@ __all__ = [
     "ShaderLocationIndex",
     "ShaderUniformDataType",
     "ShaderAttributeDataType",
+    "FramebufferAttachType",
+    "FramebufferAttachTextureType",
+    "BlitMask",
+    "VertexAttribType",
     "Image",
     "get_pixel_data_size",
     "Texture",
@@ -585,6 +610,13 @@ __all__ = [
     "begin_shader_mode",
     "end_shader_mode",
     "shader_mode",
+    "DepthTexture",
+    "Framebuffer",
+    "disable_framebuffer",
+    "framebuffer_mode",
+    "VertexBuffer",
+    "IndexBuffer",
+    "VertexArray",
     "VrDeviceInfo",
     "VrStereoConfig",
     "load_vr_stereo_config",
