@@ -115,12 +115,20 @@ ROWS = [
      "c_setup": "Model bench_model = LoadModelFromMesh(GenMeshCube(1, 1, 1));",
      "c": "DrawModel(bench_model, (Vector3){0, 0, 0}, 1.0f, WHITE)", "void": True, "c_calls": 20_000,
      "c_ratio": 2.0},
+    # rlgl's immediate mode: one vertex of a quad being drawn (the batch draws itself when full).
+    {"label": "rlgl.vertex3 (per vertex)", "window": True,
+     "pelkin": ("import pelkin as rl; gl = rl.rlgl; f = gl.vertex3\ntry: gl.begin(gl.QUADS)\nexcept RuntimeError: pass",
+                "f(1.0, 2.0, 0.0)"),
+     "raylib": ("from raylib import rlVertex3f as f, rlBegin, RL_QUADS; rlBegin(RL_QUADS)", "f(1.0, 2.0, 0.0)"),
+     "pyray": ("from pyray import rl_vertex3f as f, rl_begin, RL_QUADS; rl_begin(RL_QUADS)", "f(1.0, 2.0, 0.0)"),
+     "c_setup": "rlBegin(RL_QUADS);", "c": "rlVertex3f(1.0f, 2.0f, 0.0f)", "void": True},
 ]
 GATE_ROWS = [("gated no-op", "_gated_nothing()"), ("plain no-op", "_nothing()")]
 GATE_SETUP = "from pelkin.window.window import _gated_nothing, _nothing"
 
 C_SOURCE = r"""
 #include <raylib.h>
+#include <rlgl.h>
 #include <stdio.h>
 #include <time.h>
 #define KEEP(x) do { __typeof__(x) kept_ = (x); __asm__ volatile("" : : "r"(&kept_) : "memory"); } while (0)

@@ -729,6 +729,79 @@ def drawing_3d(outer_add, have):
                 allowed=())
 
 
+# rlgl's values: primitives and matrix modes, blend factors and equations, vertex counts.
+GL_MODES = ["gl.LINES", "gl.TRIANGLES", "gl.QUADS", "0", "5", "8", "-1", "2**31", "gl.MODELVIEW", "gl.PROJECTION",
+            "gl.TEXTURE", "RaisingInt()", "IntSub(4)", "None"]
+GL_FACTORS = ["gl.ONE", "gl.ZERO", "gl.SRC_ALPHA", "gl.ONE_MINUS_SRC_ALPHA", "gl.CONSTANT_COLOR", "gl.FUNC_ADD",
+              "gl.MIN", "gl.FUNC_REVERSE_SUBTRACT", "2", "0x8005", "-1", "2**32", "RaisingInt()"]
+GL_VERTICES = ["0", "1", "2", "3", "5", "7", "32767", "32768", "32769", "70001"]
+MATRICES = ["Matrix()", "(P.get('matrix') or [Matrix()])[-1]", "[1.0] * 16", "[NAN] * 16", "[INF, 0] * 8",
+            "(1, 2, 3)", "None", "'x' * 16", "[RaisingFloat()] * 16", "mutating(16, 'clear', 3)"]
+VALUES.update(gl_mode=GL_MODES, gl_factor=GL_FACTORS, gl_vertices=GL_VERTICES, gl_matrix=MATRICES)
+
+
+def rlgl_calls(outer_add, have):
+    """rl.rlgl: immediate mode in every mode and count, the matrix stack pushed past its end,
+    render state, matrices, with and without a window, from threads and in a forked child."""
+    def add(*args, weight=1, **kwargs):
+        outer_add(*args, weight=weight * 0.3, **kwargs)
+
+    if not have["rlgl"]:
+        return
+    # RuntimeError: no window, a vertex outside begin/end, a full or empty matrix stack.
+    G = RECORD + ("RuntimeError",)
+    add("gl.begin", None, "gl.begin({a0})", ["gl_mode"], allowed=G, weight=2)
+    add("gl.end", None, "gl.end()", allowed=G, weight=2)
+    add("gl.vertices", None, "with gl.primitives({a0}):\n"
+        "        gl.color({a2})\n"
+        "        for i in range({a1}): gl.vertex3(i % 64, i % 7, 0)",
+        ["gl_mode", "gl_vertices", "color"], allowed=G, weight=3)
+    add("gl.textured", "texture", "gl.set_texture({t})\n"
+        "    with gl.primitives(gl.QUADS):\n"
+        "        for i in range({a0}): gl.tex_coord(i % 2, i % 3); gl.vertex2(i % 64, i % 48)\n"
+        "    gl.set_texture(None)", ["gl_vertices"], allowed=G + ("ValueError",), weight=3)
+    add("gl.primitives raising", None, "with gl.primitives({a0}): raise Boom('in the block')", ["gl_mode"],
+        allowed=G)
+    for f, kinds in (("vertex2", ["float", "float"]), ("vertex3", ["float", "float", "float"]),
+                     ("tex_coord", ["float", "float"]), ("normal", ["float", "float", "float"]),
+                     ("color", ["color"]), ("set_texture", ["any"]), ("translate", ["float", "float", "float"]),
+                     ("rotate", ["float", "float", "float", "float"]), ("scale", ["float", "float", "float"]),
+                     ("mult_matrix", ["gl_matrix"]), ("matrix_mode", ["gl_mode"]),
+                     ("frustum", ["float"] * 6), ("ortho", ["float"] * 6), ("viewport", ["int"] * 4),
+                     ("set_clip_planes", ["float", "float"]), ("color_mask", ["any"] * 4),
+                     ("set_cull_face", ["int"]), ("scissor", ["int"] * 4), ("set_point_size", ["float"]),
+                     ("set_line_width", ["float"]), ("clear_color", ["color"]), ("set_blend_mode", ["int"]),
+                     ("set_blend_factors", ["gl_factor"] * 3), ("set_blend_factors_separate", ["gl_factor"] * 6),
+                     ("set_framebuffer_width", ["int"]), ("set_framebuffer_height", ["int"]),
+                     ("check_render_batch_limit", ["int"]), ("get_matrix_projection_stereo", ["int"]),
+                     ("get_matrix_view_offset_stereo", ["int"]), ("set_matrix_projection", ["gl_matrix"]),
+                     ("set_matrix_modelview", ["gl_matrix"]), ("set_matrix_projection_stereo", ["gl_matrix"] * 2),
+                     ("set_matrix_view_offset_stereo", ["gl_matrix"] * 2)):
+        args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+        add(f"gl.{f}", None, f"gl.{f}({args})", kinds, allowed=G, threads=True)
+    add("gl.set_texture(texture)", "texture", "gl.set_texture({t})", allowed=G + ("ValueError",), weight=2)
+    for f in ("push_matrix", "pop_matrix", "load_identity", "enable_color_blend", "disable_color_blend",
+              "enable_depth_test", "disable_depth_test", "enable_depth_mask", "disable_depth_mask",
+              "enable_backface_culling", "disable_backface_culling", "enable_scissor_test", "disable_scissor_test",
+              "enable_point_mode", "disable_point_mode", "enable_wire_mode", "disable_wire_mode",
+              "enable_smooth_lines", "disable_smooth_lines", "enable_stereo_render", "disable_stereo_render",
+              "is_stereo_render_enabled", "clear_screen_buffers", "check_errors", "draw_render_batch_active",
+              "get_version", "get_framebuffer_width", "get_framebuffer_height", "get_cull_distance_near",
+              "get_cull_distance_far", "get_point_size", "get_line_width", "get_matrix_modelview",
+              "get_matrix_projection", "get_matrix_transform", "load_draw_cube", "load_draw_quad"):
+        add(f"gl.{f}", None, f"gl.{f}()", allowed=G, threads=True, weight=2 if "matrix" in f else 1)
+    add("gl.push_matrix x40", None, "for _ in range({a0}): gl.push_matrix()", ["gl_vertices"], allowed=G)
+    add("gl.pop_matrix x40", None, "for _ in range(40): gl.pop_matrix()", allowed=G)
+    add("with gl.pushed_matrix", None, "with gl.pushed_matrix(): gl.translate({a0}, 1, 0); raise Boom('in')",
+        ["float"], allowed=G)
+    add("gl.draw in drawing", None, "with wm.drawing(), gl.pushed_matrix():\n"
+        "        gl.rotate({a0}, 0, 0, 1); gl.begin({a1}); gl.vertex2(1, 2); gl.vertex2(3, 4); gl.vertex2(5, 6); gl.end()",
+        ["float", "gl_mode"], allowed=G, weight=2)
+    if have["window"]:
+        add("fork rlgl", None, "in_child([lambda: gl.begin(gl.QUADS), lambda: gl.vertex2(1, 2), gl.end, "
+            "gl.push_matrix, gl.enable_wire_mode])", allowed=())
+
+
 def catalogue():
     """The operations of every module that this build has."""
     ops = []
@@ -738,8 +811,8 @@ def catalogue():
                  "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", "font", "text", "shader",
                  "vr_device_info", "vr_stereo_config",
                  *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures", "camera", "shapes3d",
-                 "mesh", "material", "model", "model_animation", "automation", "depth_texture", "framebuffer",
-                 "vertex_buffer", "index_buffer", "vertex_array"):
+                 "mesh", "material", "model", "model_animation", "automation", "rlgl", "depth_texture",
+                 "framebuffer", "vertex_buffer", "index_buffer", "vertex_array"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -868,6 +941,7 @@ def catalogue():
 
     value_records(add, have, generic)
     drawing_3d(add, have)
+    rlgl_calls(add, have)
 
     if have["window"]:
         add("window.init", None, "window.init({a0}, {a1}, {a2})", ["side", "side", "any"],
@@ -1914,6 +1988,7 @@ def preamble(have):
                         ("mesh", "Mesh, get_ray_collision_mesh"),
                         ("material", "Material"), ("model_animation", "ModelAnimation"),
                         ("model", "Model, draw_billboard, draw_billboard_rec, draw_billboard_pro, draw_bounding_box"),
+                        ("rlgl", "MAX_MATRIX_STACK_SIZE"),
                         ("depth_texture", "DepthTexture"), ("framebuffer", "Framebuffer"),
                         ("vertex_buffer", "VertexBuffer"), ("index_buffer", "IndexBuffer"),
                         ("vertex_array", "VertexArray")):
@@ -1929,6 +2004,8 @@ def preamble(have):
                   "    def x(self): raise Boom('x')"]
     if have.get("keyboard"):
         lines.append("from pelkin.enums import Key")
+    if have.get("rlgl"):
+        lines.append("gl = rlgl_module")
     if have.get("framebuffer"):
         lines.append("from pelkin.enums import FramebufferAttachType, VertexAttribType")
     if have.get("texture"):

@@ -459,6 +459,9 @@ from pelkin.shapes.shapes import (
     check_collision_point_poly as check_collision_point_poly,
     check_collision_lines as check_collision_lines,
 )
+from pelkin.rlgl import (
+    rlgl as rlgl,
+)
 
 __version__: str
 
@@ -823,4 +826,5 @@ __all__ = [
     "check_collision_point_line",
     "check_collision_point_poly",
     "check_collision_lines",
+    "rlgl",
 ]

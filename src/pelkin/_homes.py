@@ -367,4 +367,5 @@ HOMES = {
     "check_collision_point_line": "pelkin.shapes.shapes",
     "check_collision_point_poly": "pelkin.shapes.shapes",
     "check_collision_lines": "pelkin.shapes.shapes",
+    "rlgl": "pelkin.rlgl",
 }
