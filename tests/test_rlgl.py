@@ -1,6 +1,7 @@
 """rl.rlgl: immediate mode, the matrix stack, render state and rlgl's matrices, drawn
 against raylib itself in C; the refusals where rlgl would write past its storage; and
 docs/rlgl.md, which lists every function of rlgl.h once."""
+import inspect
 import math
 import pathlib
 import re
@@ -15,7 +16,9 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 MAP = ROOT / "docs" / "rlgl.md"
 RLGL_H = ROOT / ".deps" / "raylib" / "include" / "rlgl.h"
 ROW = re.compile(r"^\| `(\w+)` \| (.*) \|$")
-CELL = re.compile(r"^(?:`rl\.rlgl\.(?P<spelling>\w+)`|not wrapped: (?P<reason>\S.*))$")
+# A spelling is rl.rlgl's function, or a GPU object type's method or property.
+CELL = re.compile(r"^(?:`rl\.(?P<spelling>rlgl\.\w+|[A-Z]\w*\.\w+|\w+)`(?P<property> \(property\))?"
+                  r"|not wrapped: (?P<reason>\S.*))$")
 
 
 # ---- the map
@@ -39,11 +42,19 @@ def test_the_map_lists_every_function_of_the_header_once_in_its_order():
     assert [name for name, _ in map_rows()] == header
 
 
-def test_every_spelling_of_the_map_is_a_function_of_the_module():
-    spelled = {cell["spelling"] for _, cell in map_rows() if cell["spelling"]}
-    missing = sorted(s for s in spelled if not callable(getattr(gl, s, None)))
-    assert not missing
+def exists(cell):
+    """Whether the spelling names a callable, or a property where the map says so."""
+    owner, _, name = cell["spelling"].rpartition(".")
+    # A type's member is read without calling it (a property); the package's names load lazily.
+    found = inspect.getattr_static(getattr(rl, owner), name, None) if owner else getattr(rl, name, None)
+    return type(found).__name__ == "getset_descriptor" if cell["property"] else callable(found)
+
+
+def test_every_spelling_of_the_map_exists():
+    cells = [cell for _, cell in map_rows() if cell["spelling"]]
+    assert not sorted(c["spelling"] for c in cells if not exists(c))
     # Every function of the module is in the map (a with block pairs two that are).
+    spelled = {c["spelling"].removeprefix("rlgl.") for c in cells if c["spelling"].startswith("rlgl.")}
     functions = {n for n, v in vars(gl).items() if not n.startswith("_") and callable(v)}
     assert functions - spelled == {"primitives", "pushed_matrix"}
 

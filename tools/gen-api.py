@@ -768,9 +768,10 @@ def header_groups(header_text):
     return groups
 
 
-def wrapped_spellings(package_modules, public_names):
+def wrapped_spellings(package_modules, public_names, name_pattern=RAYLIB_NAME):
     """{raylib function: [(spelling, is property)]} from the declarations' docstrings, and
-    the hand-written stubs' docstrings for the modules whose run time carries none."""
+    the hand-written stubs' docstrings for the modules whose run time carries none; with
+    RLGL_NAME, the rlgl functions that the package's types and functions wrap."""
     spellings = {}
 
     def add(doc, spelling, prop):
@@ -779,7 +780,7 @@ def wrapped_spellings(package_modules, public_names):
         if not doc:
             return
         for group in re.findall(r"\(([^()]*)\)", doc):
-            names = RAYLIB_NAME.findall(group)
+            names = name_pattern.findall(group)
             for rank, name in enumerate(names):
                 rank = 0 if len(names) == 1 else 1 + rank
                 # Between equals, a module function wins over a device's or type's method.
@@ -987,8 +988,13 @@ def generate(out_root, with_map=True):
                                             spellings, "raylib")
         files["docs/raymath.md"] = write_map("docs/raymath.md", RAYMATH_MAP_SOURCE,
                                              raymath_groups(RAYMATH_H.read_text()), spellings, "raymath")
+        # The GPU object types wrap rlgl functions too; rl.rlgl's own spelling wins a tie.
+        rlgl_spellings = wrapped_spellings(shorts, public, RLGL_NAME)
+        for name, spelling in namespace_spellings("rlgl").items():
+            if name not in rlgl_spellings or spelling[0] <= rlgl_spellings[name][0]:
+                rlgl_spellings[name] = spelling
         files["docs/rlgl.md"] = write_map("docs/rlgl.md", RLGL_MAP_SOURCE, rlgl_groups(RLGL_H.read_text()),
-                                          namespace_spellings("rlgl"), "rlgl")
+                                          rlgl_spellings, "rlgl")
     return files
 
 

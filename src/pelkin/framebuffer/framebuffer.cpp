@@ -224,6 +224,16 @@ Status fb_detach(FramebufferObject* self, AttachType attach_type) {
     return Status::ok;
 }
 
+// The draw buffers are the framebuffer's own state: set with it bound, whichever is bound now.
+Status fb_active_draw_buffers(FramebufferObject* self, Bounded<int, 1, 8> count) {
+    if (!fb_check(self)) return Status::error;
+    keeping_active_framebuffer([&] {
+        rlEnableFramebuffer(self->_id);
+        rlActiveDrawBuffers(count.value);
+    });
+    return Status::ok;
+}
+
 // raylib draws what it has batched into whatever is bound when the batch is flushed: it
 // is flushed before the target changes, so what was drawn lands where it was drawn.
 Status fb_enable(FramebufferObject* self) {
@@ -330,6 +340,9 @@ constexpr FunctionDef fb_methods[] = {
     method<gated<fb_attach>>("attach", "target, attach_type, texture_type, mip_level",
                              Doc{"Attaches a texture or depth buffer to a slot (rlFramebufferAttach)."}),
     method<gated<fb_detach>>("detach", "attach_type", Doc{"Detaches what a slot holds."}),
+    method<gated<fb_active_draw_buffers>>(
+        "active_draw_buffers", "count",
+        Doc{"Draws into the first count colour channels, 1 to 8 (rlActiveDrawBuffers)."}),
     method<on_window<fb_enable>>("enable", "", Doc{"Draws into the framebuffer from here on (rlEnableFramebuffer)."}),
     method<on_window<fb_blit>>(
         "blit",

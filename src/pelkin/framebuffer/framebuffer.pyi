@@ -41,6 +41,8 @@ class Framebuffer:
         """Attaches a texture or depth buffer to a slot (rlFramebufferAttach)."""
     def detach(self, attach_type: SupportsInt) -> None:
         """Detaches what a slot holds."""
+    def active_draw_buffers(self, count: SupportsInt) -> None:
+        """Draws into the first count colour channels, 1 to 8 (rlActiveDrawBuffers)."""
     def enable(self) -> None:
         """Draws into the framebuffer from here on (rlEnableFramebuffer)."""
     def blit(self, src_x: SupportsInt, src_y: SupportsInt, src_width: SupportsInt, src_height: SupportsInt, dst_x: SupportsInt, dst_y: SupportsInt, dst_width: SupportsInt, dst_height: SupportsInt, buffer_mask: SupportsInt, target: Framebuffer | None = None) -> None:

@@ -293,11 +293,13 @@ constexpr FunctionDef va_methods[] = {
     method<any_thread_gated<va_unload>>("unload", "", Doc{"Releases the vertex array (rlUnloadVertexArray)."}),
     method<gated<va_set_attribute>>(
         "set_attribute", "index, buffer, size, type, normalized, stride, offset, divisor",
-        Doc{"Reads attribute index from a vertex buffer and enables it (rlSetVertexAttribute)."}),
+        Doc{"Reads an attribute from a vertex buffer, enabled, per vertex or per divisor instances "
+            "(rlSetVertexAttribute, rlSetVertexAttributeDivisor, rlEnableVertexAttribute)."}),
     method<gated<va_disable_attribute>>("disable_attribute", "index",
                                         Doc{"Stops reading an attribute (rlDisableVertexAttribute)."}),
     method<gated<va_set_indices>>("set_indices", "indices",
-                                  Doc{"Draws elements with an index buffer, or none (rlEnableVertexBufferElement)."}),
+                                  Doc{"Draws elements with an index buffer, or none (rlEnableVertexBufferElement, "
+                                      "rlDisableVertexBufferElement)."}),
     method<on_window<va_draw>>("draw", "offset, count, shader",
                                Doc{"Draws count vertices from offset as triangles (rlDrawVertexArray)."}),
     method<on_window<va_draw_elements>>(

@@ -31,11 +31,11 @@ class VertexArray:
     def unload(self) -> None:
         """Releases the vertex array (rlUnloadVertexArray)."""
     def set_attribute(self, index: SupportsInt, buffer: VertexBuffer, size: SupportsInt, type: SupportsInt = 5126, normalized: object = False, stride: SupportsInt = 0, offset: SupportsInt = 0, divisor: SupportsInt = 0) -> None:
-        """Reads attribute index from a vertex buffer and enables it (rlSetVertexAttribute)."""
+        """Reads an attribute from a vertex buffer, enabled, per vertex or per divisor instances (rlSetVertexAttribute, rlSetVertexAttributeDivisor, rlEnableVertexAttribute)."""
     def disable_attribute(self, index: SupportsInt) -> None:
         """Stops reading an attribute (rlDisableVertexAttribute)."""
     def set_indices(self, indices: IndexBuffer | None) -> None:
-        """Draws elements with an index buffer, or none (rlEnableVertexBufferElement)."""
+        """Draws elements with an index buffer, or none (rlEnableVertexBufferElement, rlDisableVertexBufferElement)."""
     def draw(self, offset: SupportsInt, count: SupportsInt, shader: Shader) -> None:
         """Draws count vertices from offset as triangles (rlDrawVertexArray)."""
     def draw_elements(self, offset: SupportsInt, count: SupportsInt, shader: Shader) -> None:
