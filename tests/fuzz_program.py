@@ -2018,7 +2018,12 @@ def statement(op, target_expr, args, index=None, mark_success=False):
 # materials and then released, all of them outliving their window).
 FOCUS = {"models": ({"mesh", "model", "material", "animation", "shader", "texture"},
                     ("Mesh.", "Model.", "Material.", "ModelAnimation.", "Shader.", "Texture.", "window.init",
-                     "window.open", "window.close", "window.reopen", "window.frame"))}
+                     "window.open", "window.close", "window.reopen", "window.frame")),
+         # rlgl: immediate mode, the matrix stack and render state, with textures and 3D
+         # modes (which share the stack) across windows.
+         "rlgl": ({"texture"}, ("gl.", "with gl.", "fork rlgl", "Texture.", "begin_mode_3d", "end_mode_3d",
+                                "with mode_3d", "window.init", "window.open", "window.close", "window.reopen",
+                                "window.frame"))}
 
 
 def focused(ops, focus):
