@@ -44,7 +44,8 @@ def test_every_spelling_of_the_map_is_a_function_of_the_module():
     missing = sorted(s for s in spelled if not callable(getattr(gl, s, None)))
     assert not missing
     # Every function of the module is in the map (a with block pairs two that are).
-    functions = {n for n, v in vars(gl).items() if not n.startswith("_") and callable(v)}
+    functions = {n for n, v in vars(gl).items()
+                 if not n.startswith("_") and callable(v) and not isinstance(v, type)}
     assert functions - spelled == {"primitives", "pushed_matrix"}
 
 
