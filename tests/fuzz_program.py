@@ -2114,7 +2114,12 @@ FOCUS = {"models": ({"mesh", "model", "material", "animation", "shader", "textur
                   "render_texture"},
                  ("Framebuffer.", "DepthTexture.", "VertexBuffer.", "IndexBuffer.", "VertexArray.", "Shader.",
                   "RenderTexture.", "disable_framebuffer", "window.init", "window.open", "window.close",
-                  "window.reopen", "window.frame"))}
+                  "window.reopen", "window.frame")),
+         # rlgl: immediate mode, the matrix stack and render state, with textures and 3D
+         # modes (which share the stack) across windows.
+         "rlgl": ({"texture"}, ("gl.", "with gl.", "fork rlgl", "Texture.", "begin_mode_3d", "end_mode_3d",
+                                "with mode_3d", "window.init", "window.open", "window.close", "window.reopen",
+                                "window.frame"))}
 
 
 def focused(ops, focus):

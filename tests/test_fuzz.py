@@ -227,6 +227,20 @@ def test_hostile_programs_on_3d_resources_never_crash(tmp_path):
     assert states & {f"{pool}:of-closed-window" for pool in MODEL_POOLS}, "no 3D resource outlived its window"
 
 
+# rlgl on its own: immediate mode in every mode and vertex count, the matrix stack pushed
+# past its end with 3D modes open, render state, textures set and released, windows closed.
+def test_hostile_programs_on_rlgl_never_crash(tmp_path):
+    base = int(os.environ.get("PELKIN_FUZZ_SEED", random.randrange(2**31)))
+    total, notes = {}, []
+    merge(total, fuzz_batch(base, max(20, EXAMPLES // 15), tmp_path, notes, focus="rlgl"))
+    print(f"\nfuzz (rlgl): seed {base}, {total['examples']} programs, {total['statements']} statements, "
+          f"{sum(n for op, n in total['operations'].items() if op.startswith(('gl.', 'with gl.')))} of them rlgl's")
+    for note in notes:
+        print("note:", note)
+    if "rlgl" in total["modules"]:
+        assert {"window:reopened", "texture:loaded"} <= set(total["states"])
+
+
 # The GPU objects on their own, for the same reason: attached, drawn and updated in every
 # state, their window closed under them.
 GPU_STATES = {"framebuffer:loaded", "framebuffer:unloaded", "depth_texture:loaded", "vertex_buffer:loaded",

@@ -55,7 +55,8 @@ def test_every_spelling_of_the_map_exists():
     assert not sorted(c["spelling"] for c in cells if not exists(c))
     # Every function of the module is in the map (a with block pairs two that are).
     spelled = {c["spelling"].removeprefix("rlgl.") for c in cells if c["spelling"].startswith("rlgl.")}
-    functions = {n for n, v in vars(gl).items() if not n.startswith("_") and callable(v)}
+    functions = {n for n, v in vars(gl).items()
+                 if not n.startswith("_") and callable(v) and not isinstance(v, type)}
     assert functions - spelled == {"primitives", "pushed_matrix"}
 
 
