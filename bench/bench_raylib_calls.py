@@ -8,7 +8,8 @@ timed in a process of its own (each carries its own raylib); within a process th
 are interleaved repeat by repeat and the best repeat counts.
 
 Targets: pelkin within 10% of the CFFI binding's functions, and at most 100 ns above C
-(within 2x of C for a row that issues a GPU draw call of its own: model.draw).
+(within 2x of C for a row that issues a GPU draw call of its own: model.draw,
+vertex_array.draw).
 The gate row shows what the graphics gate adds to a call that does nothing else.
 
 Rows whose pelkin spelling is not built yet are listed as such; add a row to ROWS when
@@ -115,12 +116,45 @@ ROWS = [
      "c_setup": "Model bench_model = LoadModelFromMesh(GenMeshCube(1, 1, 1));",
      "c": "DrawModel(bench_model, (Vector3){0, 0, 0}, 1.0f, WHITE)", "void": True, "c_calls": 20_000,
      "c_ratio": 2.0},
+    # rlgl's immediate mode: one vertex of a quad being drawn (the batch draws itself when full).
+    {"label": "rlgl.vertex3 (per vertex)", "window": True,
+     "pelkin": ("import pelkin as rl; gl = rl.rlgl; f = gl.vertex3\ntry: gl.begin(gl.QUADS)\nexcept RuntimeError: pass",
+                "f(1.0, 2.0, 0.0)"),
+     "raylib": ("from raylib import rlVertex3f as f, rlBegin, RL_QUADS; rlBegin(RL_QUADS)", "f(1.0, 2.0, 0.0)"),
+     "pyray": ("from pyray import rl_vertex3f as f, rl_begin, RL_QUADS; rl_begin(RL_QUADS)", "f(1.0, 2.0, 0.0)"),
+     "c_setup": "rlBegin(RL_QUADS);", "c": "rlVertex3f(1.0f, 2.0f, 0.0f)", "void": True},
+    # A vertex array of one triangle drawn with a shader: the batch flushed, the program and
+    # the array bound, one GPU draw call, both unbound (what VertexArray.draw does).
+    {"label": "vertex_array.draw (3 vertices)", "window": True,
+     "pelkin": ("import pelkin as rl, array; va = rl.VertexArray.load(); sh = rl.Shader.load_from_memory(None, None)\n"
+                "va.set_attribute(0, rl.VertexBuffer.load(array.array('f', [0, 0, 0, 1, 0, 0, 0, 1, 0])), size=3)",
+                "va.draw(0, 3, sh)"),
+     "raylib": ("from raylib import *\nvao = rlLoadVertexArray(); rlEnableVertexArray(vao)\n"
+                "rlLoadVertexBuffer(ffi.new('float[]', [0, 0, 0, 1, 0, 0, 0, 1, 0]), 36, False)\n"
+                "rlSetVertexAttribute(0, 3, RL_FLOAT, False, 0, 0); rlEnableVertexAttribute(0); rlDisableVertexArray()\n"
+                "sid = LoadShaderFromMemory(ffi.NULL, ffi.NULL).id",
+                "rlDrawRenderBatchActive(); rlEnableShader(sid); rlEnableVertexArray(vao); rlDrawVertexArray(0, 3); "
+                "rlDisableVertexArray(); rlDisableShader()"),
+     "pyray": ("from pyray import *\nvao = rl_load_vertex_array(); rl_enable_vertex_array(vao)\n"
+               "rl_load_vertex_buffer(ffi.new('float[]', [0, 0, 0, 1, 0, 0, 0, 1, 0]), 36, False)\n"
+               "rl_set_vertex_attribute(0, 3, RL_FLOAT, False, 0, 0); rl_enable_vertex_attribute(0)\n"
+               "rl_disable_vertex_array(); sid = load_shader_from_memory(ffi.NULL, ffi.NULL).id",
+               "rl_draw_render_batch_active(); rl_enable_shader(sid); rl_enable_vertex_array(vao); "
+               "rl_draw_vertex_array(0, 3); rl_disable_vertex_array(); rl_disable_shader()"),
+     "c_setup": "float bench_triangle[] = {0, 0, 0, 1, 0, 0, 0, 1, 0}; unsigned int bench_vao = rlLoadVertexArray(); "
+                "rlEnableVertexArray(bench_vao); rlLoadVertexBuffer(bench_triangle, sizeof(bench_triangle), false); "
+                "rlSetVertexAttribute(0, 3, RL_FLOAT, false, 0, 0); rlEnableVertexAttribute(0); rlDisableVertexArray(); "
+                "Shader bench_shader = LoadShaderFromMemory(NULL, NULL);",
+     "c": "{ rlDrawRenderBatchActive(); rlEnableShader(bench_shader.id); rlEnableVertexArray(bench_vao); "
+          "rlDrawVertexArray(0, 3); rlDisableVertexArray(); rlDisableShader(); }",
+     "void": True, "c_calls": 20_000, "c_ratio": 2.0},
 ]
 GATE_ROWS = [("gated no-op", "_gated_nothing()"), ("plain no-op", "_nothing()")]
 GATE_SETUP = "from pelkin.window.window import _gated_nothing, _nothing"
 
 C_SOURCE = r"""
 #include <raylib.h>
+#include <rlgl.h>
 #include <stdio.h>
 #include <time.h>
 #define KEEP(x) do { __typeof__(x) kept_ = (x); __asm__ volatile("" : : "r"(&kept_) : "memory"); } while (0)

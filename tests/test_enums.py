@@ -11,28 +11,31 @@ import pelkin.enums
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 
-# pelkin names that differ from the header's typedef names.
-HEADER_NAMES = {"Key": "KeyboardKey"}
+# pelkin names that differ from the header's typedef names (rlgl.h's carry its rl prefix).
+HEADER_NAMES = {"Key": "KeyboardKey", "FramebufferAttachType": "rlFramebufferAttachType",
+                "FramebufferAttachTextureType": "rlFramebufferAttachTextureType"}
+# GL's own component types, of which rlgl.h names two (RL_FLOAT, RL_UNSIGNED_BYTE).
+NOT_IN_HEADERS = {"VertexAttribType"}
 
 
-def raylib_header():
-    candidates = [ROOT / ".deps" / "raylib" / "include" / "raylib.h"]
+def raylib_header(name="raylib.h"):
+    candidates = [ROOT / ".deps" / "raylib" / "include" / name]
     try:  # a system raylib that the build found instead
         include = subprocess.run(["pkg-config", "--variable=includedir", "raylib"], capture_output=True,
                                  text=True).stdout.strip()
     except OSError:
         include = ""
     if include:
-        candidates.append(pathlib.Path(include) / "raylib.h")
+        candidates.append(pathlib.Path(include) / name)
     for path in candidates:
         if path.is_file():
             return path.read_text()
-    pytest.fail("raylib.h not found")
+    pytest.fail(f"{name} not found")
 
 
 def header_enums():
     """{typedef name: {member name without the common prefix and underscores: value}}."""
-    text = re.sub(r"//[^\n]*", "", raylib_header())
+    text = re.sub(r"//[^\n]*", "", raylib_header() + raylib_header("rlgl.h"))
     enums = {}
     for body, name in re.findall(r"typedef enum\s*\{(.*?)\}\s*(\w+)\s*;", text, flags=re.S):
         members, value = {}, -1
@@ -47,7 +50,8 @@ def header_enums():
 
 
 PELKIN_ENUMS = [cls for cls in vars(pelkin.enums).values()
-                if isinstance(cls, type) and issubclass(cls, enum.IntEnum) and cls is not enum.IntEnum]
+                if isinstance(cls, type) and issubclass(cls, enum.IntEnum) and cls is not enum.IntEnum
+                and cls.__name__ not in NOT_IN_HEADERS]
 
 
 def test_the_header_is_read():
@@ -62,3 +66,11 @@ def test_members_and_values_match_raylib(cls):
     header = header_enums()[HEADER_NAMES.get(cls.__name__, cls.__name__)]
     # A member named as a Python keyword carries a trailing underscore (TraceLogLevel.None_).
     assert {m.name.upper().rstrip("_"): m.value for m in cls} == header
+
+
+def test_vertex_attribute_types_are_gls():
+    defines = dict(re.findall(r"#define RL_(FLOAT|UNSIGNED_BYTE)\s+(0x[0-9A-Fa-f]+)", raylib_header("rlgl.h")))
+    types = pelkin.enums.VertexAttribType
+    assert (types.Float, types.UnsignedByte) == (int(defines["FLOAT"], 16), int(defines["UNSIGNED_BYTE"], 16))
+    # GL numbers its seven component types from GL_BYTE on.
+    assert [t.value for t in types] == list(range(0x1400, 0x1407))

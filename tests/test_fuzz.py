@@ -225,3 +225,40 @@ def test_hostile_programs_on_3d_resources_never_crash(tmp_path):
         return
     assert MODEL_STATES <= states, f"states never reached: {sorted(MODEL_STATES - states)}"
     assert states & {f"{pool}:of-closed-window" for pool in MODEL_POOLS}, "no 3D resource outlived its window"
+
+
+# rlgl on its own: immediate mode in every mode and vertex count, the matrix stack pushed
+# past its end with 3D modes open, render state, textures set and released, windows closed.
+def test_hostile_programs_on_rlgl_never_crash(tmp_path):
+    base = int(os.environ.get("PELKIN_FUZZ_SEED", random.randrange(2**31)))
+    total, notes = {}, []
+    merge(total, fuzz_batch(base, max(20, EXAMPLES // 15), tmp_path, notes, focus="rlgl"))
+    print(f"\nfuzz (rlgl): seed {base}, {total['examples']} programs, {total['statements']} statements, "
+          f"{sum(n for op, n in total['operations'].items() if op.startswith(('gl.', 'with gl.')))} of them rlgl's")
+    for note in notes:
+        print("note:", note)
+    if "rlgl" in total["modules"]:
+        assert {"window:reopened", "texture:loaded"} <= set(total["states"])
+
+
+# The GPU objects on their own, for the same reason: attached, drawn and updated in every
+# state, their window closed under them.
+GPU_STATES = {"framebuffer:loaded", "framebuffer:unloaded", "depth_texture:loaded", "vertex_buffer:loaded",
+              "vertex_buffer:unloaded", "index_buffer:loaded", "vertex_array:loaded", "vertex_array:unloaded"}
+GPU_POOLS = ("framebuffer", "depth_texture", "vertex_buffer", "index_buffer", "vertex_array")
+
+
+def test_hostile_programs_on_gpu_objects_never_crash(tmp_path):
+    base = int(os.environ.get("PELKIN_FUZZ_SEED", random.randrange(2**31)))
+    total, notes = {}, []
+    for batch in range(max(2, EXAMPLES // 300)):
+        merge(total, fuzz_batch(base + batch, BATCH, tmp_path, notes, focus="gpu"))
+    states = set(total["states"])
+    print(f"\nfuzz (GPU objects): seed {base}, {total['examples']} programs, {total['statements']} statements, "
+          f"states: " + ", ".join(f"{s} ({total['states'][s]})" for s in sorted(states)))
+    for note in notes:
+        print("note:", note)
+    if not set(GPU_POOLS) <= set(total["modules"]):
+        return
+    assert GPU_STATES <= states, f"states never reached: {sorted(GPU_STATES - states)}"
+    assert states & {f"{pool}:of-closed-window" for pool in GPU_POOLS}, "no GPU object outlived its window"

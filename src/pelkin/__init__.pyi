@@ -88,22 +88,6 @@ from pelkin.npatch_info.npatch_info import (
     NPatchInfo as NPatchInfo,
 )
 from pelkin.raymath.raymath import (
-    vector2_one as vector2_one,
-    vector2_add_value as vector2_add_value,
-    vector2_subtract_value as vector2_subtract_value,
-    vector2_length_sqr as vector2_length_sqr,
-    vector2_cross_product as vector2_cross_product,
-    vector2_line_angle as vector2_line_angle,
-    vector2_transform as vector2_transform,
-    vector2_reflect as vector2_reflect,
-    vector2_min as vector2_min,
-    vector2_max as vector2_max,
-    vector2_move_towards as vector2_move_towards,
-    vector2_invert as vector2_invert,
-    vector2_clamp as vector2_clamp,
-    vector2_clamp_value as vector2_clamp_value,
-    vector2_equals as vector2_equals,
-    vector2_refract as vector2_refract,
     vector3_zero as vector3_zero,
     vector3_one as vector3_one,
     vector3_add as vector3_add,
@@ -164,7 +148,10 @@ from pelkin.enums import (
     ShaderLocationIndex as ShaderLocationIndex,
     ShaderUniformDataType as ShaderUniformDataType,
     ShaderAttributeDataType as ShaderAttributeDataType,
-    FontType as FontType,
+    FramebufferAttachType as FramebufferAttachType,
+    FramebufferAttachTextureType as FramebufferAttachTextureType,
+    BlitMask as BlitMask,
+    VertexAttribType as VertexAttribType,
 )
 from pelkin.image.image import (
     Image as Image,
@@ -189,7 +176,6 @@ from pelkin.model.model import (
 )
 from pelkin.model_animation.model_animation import (
     ModelAnimation as ModelAnimation,
-    unload_model_animations as unload_model_animations,
 )
 from pelkin.render_texture.render_texture import (
     RenderTexture as RenderTexture,
@@ -215,6 +201,23 @@ from pelkin.shader.shader import (
     begin_shader_mode as begin_shader_mode,
     end_shader_mode as end_shader_mode,
     shader_mode as shader_mode,
+)
+from pelkin.depth_texture.depth_texture import (
+    DepthTexture as DepthTexture,
+)
+from pelkin.framebuffer.framebuffer import (
+    Framebuffer as Framebuffer,
+    disable_framebuffer as disable_framebuffer,
+    framebuffer_mode as framebuffer_mode,
+)
+from pelkin.vertex_buffer.vertex_buffer import (
+    VertexBuffer as VertexBuffer,
+)
+from pelkin.index_buffer.index_buffer import (
+    IndexBuffer as IndexBuffer,
+)
+from pelkin.vertex_array.vertex_array import (
+    VertexArray as VertexArray,
 )
 from pelkin.vr_device_info.vr_device_info import (
     VrDeviceInfo as VrDeviceInfo,
@@ -253,7 +256,6 @@ from pelkin.window.window import (
     poll_input_events as poll_input_events,
     set_random_seed as set_random_seed,
     get_random_value as get_random_value,
-    load_random_sequence as load_random_sequence,
     get_monitor_count as get_monitor_count,
     get_current_monitor as get_current_monitor,
     get_monitor_position as get_monitor_position,
@@ -457,6 +459,9 @@ from pelkin.shapes.shapes import (
     check_collision_point_poly as check_collision_point_poly,
     check_collision_lines as check_collision_lines,
 )
+from pelkin.rlgl import (
+    rlgl as rlgl,
+)
 
 __version__: str
 
@@ -519,22 +524,6 @@ __all__ = [
     "Camera3D",
     "Camera",
     "NPatchInfo",
-    "vector2_one",
-    "vector2_add_value",
-    "vector2_subtract_value",
-    "vector2_length_sqr",
-    "vector2_cross_product",
-    "vector2_line_angle",
-    "vector2_transform",
-    "vector2_reflect",
-    "vector2_min",
-    "vector2_max",
-    "vector2_move_towards",
-    "vector2_invert",
-    "vector2_clamp",
-    "vector2_clamp_value",
-    "vector2_equals",
-    "vector2_refract",
     "vector3_zero",
     "vector3_one",
     "vector3_add",
@@ -593,7 +582,10 @@ __all__ = [
     "ShaderLocationIndex",
     "ShaderUniformDataType",
     "ShaderAttributeDataType",
-    "FontType",
+    "FramebufferAttachType",
+    "FramebufferAttachTextureType",
+    "BlitMask",
+    "VertexAttribType",
     "Image",
     "get_pixel_data_size",
     "Texture",
@@ -606,7 +598,6 @@ __all__ = [
     "draw_billboard_pro",
     "draw_bounding_box",
     "ModelAnimation",
-    "unload_model_animations",
     "RenderTexture",
     "Wave",
     "AutomationEventList",
@@ -622,6 +613,13 @@ __all__ = [
     "begin_shader_mode",
     "end_shader_mode",
     "shader_mode",
+    "DepthTexture",
+    "Framebuffer",
+    "disable_framebuffer",
+    "framebuffer_mode",
+    "VertexBuffer",
+    "IndexBuffer",
+    "VertexArray",
     "VrDeviceInfo",
     "VrStereoConfig",
     "load_vr_stereo_config",
@@ -648,7 +646,6 @@ __all__ = [
     "poll_input_events",
     "set_random_seed",
     "get_random_value",
-    "load_random_sequence",
     "get_monitor_count",
     "get_current_monitor",
     "get_monitor_position",
@@ -829,4 +826,5 @@ __all__ = [
     "check_collision_point_line",
     "check_collision_point_poly",
     "check_collision_lines",
+    "rlgl",
 ]

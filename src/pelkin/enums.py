@@ -5,7 +5,8 @@ from enum import IntEnum, IntFlag
 __all__ = ["TextureFilter", "TextureWrap", "MouseButton", "MouseCursor", "ConfigFlags", "TraceLogLevel", "Key",
            "GamepadButton", "GamepadAxis", "Gesture", "BlendMode", "NPatchLayout", "CubemapLayout", "PixelFormat",
            "CameraMode", "CameraProjection", "MaterialMapIndex", "ShaderLocationIndex", "ShaderUniformDataType",
-           "ShaderAttributeDataType", "FontType"]
+           "ShaderAttributeDataType", "FontType", "FramebufferAttachType", "FramebufferAttachTextureType",
+           "BlitMask", "VertexAttribType"]
 
 
 class TextureFilter(IntEnum):
@@ -401,3 +402,47 @@ class FontType(IntEnum):
     Default = 0
     Bitmap = 1
     Sdf = 2
+
+
+class FramebufferAttachType(IntEnum):
+    """The slots of a Framebuffer: eight colour channels, depth and stencil."""
+    ColorChannel0 = 0
+    ColorChannel1 = 1
+    ColorChannel2 = 2
+    ColorChannel3 = 3
+    ColorChannel4 = 4
+    ColorChannel5 = 5
+    ColorChannel6 = 6
+    ColorChannel7 = 7
+    Depth = 100
+    Stencil = 200
+
+
+class FramebufferAttachTextureType(IntEnum):
+    """What a Framebuffer slot holds: a cubemap face, a 2D texture or a renderbuffer."""
+    CubemapPositiveX = 0
+    CubemapNegativeX = 1
+    CubemapPositiveY = 2
+    CubemapNegativeY = 3
+    CubemapPositiveZ = 4
+    CubemapNegativeZ = 5
+    Texture2D = 100
+    Renderbuffer = 200
+
+
+class BlitMask(IntFlag):
+    """The buffers Framebuffer.blit copies (GL's buffer bits)."""
+    Depth = 0x100
+    Stencil = 0x400
+    Color = 0x4000
+
+
+class VertexAttribType(IntEnum):
+    """The component types of a vertex attribute (GL's, as rlgl's RL_FLOAT and RL_UNSIGNED_BYTE)."""
+    Byte = 0x1400
+    UnsignedByte = 0x1401
+    Short = 0x1402
+    UnsignedShort = 0x1403
+    Int = 0x1404
+    UnsignedInt = 0x1405
+    Float = 0x1406

@@ -365,7 +365,8 @@ OBJECT_FIRST_SHARE = 0.3
 # light, is drawn a few times in a long run.
 UNIFORM_SHARE = 0.15
 # Objects that live in the window's GL context: a window closes while one of them is loaded.
-GPU_POOLS = ("texture", "render_texture", "font", "shader", "mesh", "model", "material")
+GPU_POOLS = ("texture", "render_texture", "font", "shader", "mesh", "model", "material", "framebuffer",
+             "depth_texture", "vertex_buffer", "index_buffer", "vertex_array")
 # Objects that live on the audio device.
 AUDIO_POOLS = ("sound", "music", "stream")
 
@@ -379,6 +380,18 @@ UNIFORMS = ["1.5", "(1, 2)", "(1, 2, 3, 4)", "[(1, 2), (3, 4)]", "array.array('f
             "mutating(4, 'clear', 2)", "mutating(2, 'pop', 0, 2)", "mutating(2, 'replace', 1, 2)", "mutating(1, 'raise')"]
 VALUES["glsl"] = GLSL
 VALUES["uniform"] = UNIFORMS
+# Framebuffer slots and texture types, vertex attribute layouts, vertex data.
+VALUES["attach_slot"] = ["0", "7", "8", "100", "200", "-1", "2**31", "FramebufferAttachType.Depth", "RaisingInt()"]
+VALUES["attach_kind"] = ["None", "0", "5", "6", "100", "200", "-1", "RaisingInt()"]
+VALUES["attribute"] = ["0", "1", "15", "16", "-1", "2**31"]
+VALUES["components"] = ["1", "2", "4", "0", "5", "-1"]
+VALUES["gl_type"] = ["0x1406", "0x1401", "0x1400", "0x1405", "0x1407", "0", "-1", "VertexAttribType.Short"]
+VALUES["stride"] = ["0", "8", "24", "2048", "2049", "-4", "2**31"]
+VALUES["vertex_count"] = ["0", "1", "3", "6", "7", "65536", "-1", "2**31 - 1", "2**31", "RaisingInt()"]
+VALUES["vertices"] = ["array.array('f', [0.0, 0.5] * 6)", "array.array('f', [NAN, INF] * 3)", "bytes(1)",
+                      "bytes(24)", "bytearray(4096)", "array.array('H', [0, 1, 2, 5, 65535])",
+                      "array.array('H', [0, 1, 2])", "NONCONTIG", "memoryview(bytes(64)).cast('B', (8, 8))",
+                      "bytes(0)", "[1, 2]", "None"]
 
 NUM = ("TypeError", "OverflowError")                   # native float and double
 INT = NUM + ("ValueError",)                            # native int: float('nan').__int__ raises ValueError
@@ -435,7 +448,7 @@ def window_close(model, target, result):
     model.modes.clear()
     if model.window in ("open", "reopened"):
         model.window = "closed"
-        for pool in ("texture", "render_texture", "font", "shader", "mesh", "model", "material"):
+        for pool in GPU_POOLS:
             for obj in model.objects(pool):
                 if obj["state"] in ("loaded", "view", "default"):
                     obj["state"] = "of-closed-window"
@@ -716,6 +729,79 @@ def drawing_3d(outer_add, have):
                 allowed=())
 
 
+# rlgl's values: primitives and matrix modes, blend factors and equations, vertex counts.
+GL_MODES = ["gl.LINES", "gl.TRIANGLES", "gl.QUADS", "0", "5", "8", "-1", "2**31", "gl.MODELVIEW", "gl.PROJECTION",
+            "gl.TEXTURE", "RaisingInt()", "IntSub(4)", "None"]
+GL_FACTORS = ["gl.ONE", "gl.ZERO", "gl.SRC_ALPHA", "gl.ONE_MINUS_SRC_ALPHA", "gl.CONSTANT_COLOR", "gl.FUNC_ADD",
+              "gl.MIN", "gl.FUNC_REVERSE_SUBTRACT", "2", "0x8005", "-1", "2**32", "RaisingInt()"]
+GL_VERTICES = ["0", "1", "2", "3", "5", "7", "32767", "32768", "32769", "70001"]
+MATRICES = ["Matrix()", "(P.get('matrix') or [Matrix()])[-1]", "[1.0] * 16", "[NAN] * 16", "[INF, 0] * 8",
+            "(1, 2, 3)", "None", "'x' * 16", "[RaisingFloat()] * 16", "mutating(16, 'clear', 3)"]
+VALUES.update(gl_mode=GL_MODES, gl_factor=GL_FACTORS, gl_vertices=GL_VERTICES, gl_matrix=MATRICES)
+
+
+def rlgl_calls(outer_add, have):
+    """rl.rlgl: immediate mode in every mode and count, the matrix stack pushed past its end,
+    render state, matrices, with and without a window, from threads and in a forked child."""
+    def add(*args, weight=1, **kwargs):
+        outer_add(*args, weight=weight * 0.3, **kwargs)
+
+    if not have["rlgl"]:
+        return
+    # RuntimeError: no window, a vertex outside begin/end, a full or empty matrix stack.
+    G = RECORD + ("RuntimeError",)
+    add("gl.begin", None, "gl.begin({a0})", ["gl_mode"], allowed=G, weight=2)
+    add("gl.end", None, "gl.end()", allowed=G, weight=2)
+    add("gl.vertices", None, "with gl.primitives({a0}):\n"
+        "        gl.color({a2})\n"
+        "        for i in range({a1}): gl.vertex3(i % 64, i % 7, 0)",
+        ["gl_mode", "gl_vertices", "color"], allowed=G, weight=3)
+    add("gl.textured", "texture", "gl.set_texture({t})\n"
+        "    with gl.primitives(gl.QUADS):\n"
+        "        for i in range({a0}): gl.tex_coord(i % 2, i % 3); gl.vertex2(i % 64, i % 48)\n"
+        "    gl.set_texture(None)", ["gl_vertices"], allowed=G + ("ValueError",), weight=3)
+    add("gl.primitives raising", None, "with gl.primitives({a0}): raise Boom('in the block')", ["gl_mode"],
+        allowed=G)
+    for f, kinds in (("vertex2", ["float", "float"]), ("vertex3", ["float", "float", "float"]),
+                     ("tex_coord", ["float", "float"]), ("normal", ["float", "float", "float"]),
+                     ("color", ["color"]), ("set_texture", ["any"]), ("translate", ["float", "float", "float"]),
+                     ("rotate", ["float", "float", "float", "float"]), ("scale", ["float", "float", "float"]),
+                     ("mult_matrix", ["gl_matrix"]), ("matrix_mode", ["gl_mode"]),
+                     ("frustum", ["float"] * 6), ("ortho", ["float"] * 6), ("viewport", ["int"] * 4),
+                     ("set_clip_planes", ["float", "float"]), ("color_mask", ["any"] * 4),
+                     ("set_cull_face", ["int"]), ("scissor", ["int"] * 4), ("set_point_size", ["float"]),
+                     ("set_line_width", ["float"]), ("clear_color", ["color"]), ("set_blend_mode", ["int"]),
+                     ("set_blend_factors", ["gl_factor"] * 3), ("set_blend_factors_separate", ["gl_factor"] * 6),
+                     ("set_framebuffer_width", ["int"]), ("set_framebuffer_height", ["int"]),
+                     ("check_render_batch_limit", ["int"]), ("get_matrix_projection_stereo", ["int"]),
+                     ("get_matrix_view_offset_stereo", ["int"]), ("set_matrix_projection", ["gl_matrix"]),
+                     ("set_matrix_modelview", ["gl_matrix"]), ("set_matrix_projection_stereo", ["gl_matrix"] * 2),
+                     ("set_matrix_view_offset_stereo", ["gl_matrix"] * 2)):
+        args = ", ".join(f"{{a{i}}}" for i in range(len(kinds)))
+        add(f"gl.{f}", None, f"gl.{f}({args})", kinds, allowed=G, threads=True)
+    add("gl.set_texture(texture)", "texture", "gl.set_texture({t})", allowed=G + ("ValueError",), weight=2)
+    for f in ("push_matrix", "pop_matrix", "load_identity", "enable_color_blend", "disable_color_blend",
+              "enable_depth_test", "disable_depth_test", "enable_depth_mask", "disable_depth_mask",
+              "enable_backface_culling", "disable_backface_culling", "enable_scissor_test", "disable_scissor_test",
+              "enable_point_mode", "disable_point_mode", "enable_wire_mode", "disable_wire_mode",
+              "enable_smooth_lines", "disable_smooth_lines", "enable_stereo_render", "disable_stereo_render",
+              "is_stereo_render_enabled", "clear_screen_buffers", "check_errors", "draw_render_batch_active",
+              "get_version", "get_framebuffer_width", "get_framebuffer_height", "get_cull_distance_near",
+              "get_cull_distance_far", "get_point_size", "get_line_width", "get_matrix_modelview",
+              "get_matrix_projection", "get_matrix_transform", "load_draw_cube", "load_draw_quad"):
+        add(f"gl.{f}", None, f"gl.{f}()", allowed=G, threads=True, weight=2 if "matrix" in f else 1)
+    add("gl.push_matrix x40", None, "for _ in range({a0}): gl.push_matrix()", ["gl_vertices"], allowed=G)
+    add("gl.pop_matrix x40", None, "for _ in range(40): gl.pop_matrix()", allowed=G)
+    add("with gl.pushed_matrix", None, "with gl.pushed_matrix(): gl.translate({a0}, 1, 0); raise Boom('in')",
+        ["float"], allowed=G)
+    add("gl.draw in drawing", None, "with wm.drawing(), gl.pushed_matrix():\n"
+        "        gl.rotate({a0}, 0, 0, 1); gl.begin({a1}); gl.vertex2(1, 2); gl.vertex2(3, 4); gl.vertex2(5, 6); gl.end()",
+        ["float", "gl_mode"], allowed=G, weight=2)
+    if have["window"]:
+        add("fork rlgl", None, "in_child([lambda: gl.begin(gl.QUADS), lambda: gl.vertex2(1, 2), gl.end, "
+            "gl.push_matrix, gl.enable_wire_mode])", allowed=())
+
+
 def catalogue():
     """The operations of every module that this build has."""
     ops = []
@@ -725,7 +811,8 @@ def catalogue():
                  "audio_stream", "sound", "music", "wave", "shapes", "render_texture", "textures", "font", "text", "shader",
                  "vr_device_info", "vr_stereo_config",
                  *VALUE_MODULES, "keyboard", "gamepad", "touch", "gestures", "camera", "shapes3d",
-                 "mesh", "material", "model", "model_animation", "automation"):
+                 "mesh", "material", "model", "model_animation", "automation", "rlgl", "depth_texture",
+                 "framebuffer", "vertex_buffer", "index_buffer", "vertex_array"):
         try:
             __import__(f"pelkin.{name}.{name}")
             have[name] = True
@@ -854,6 +941,7 @@ def catalogue():
 
     value_records(add, have, generic)
     drawing_3d(add, have)
+    rlgl_calls(add, have)
 
     if have["window"]:
         add("window.init", None, "window.init({a0}, {a1}, {a2})", ["side", "side", "any"],
@@ -1617,6 +1705,8 @@ def catalogue():
         generic(R, "AudioStream")
     if have["mesh"] and have["material"] and have["model"] and have["model_animation"]:
         models(add, generic)
+    if have["framebuffer"] and have["vertex_array"] and have["shader"] and have["render_texture"]:
+        gpu_objects(add, generic)
     outliving(add, have)
     # Frames, draws, releases of GPU resources and the window's opening and closing from
     # several threads at once: a frame's end lets the interpreter lock go while it waits, a
@@ -1660,7 +1750,11 @@ def outliving(add, have):
                                 + GLSL[1].replace("{", "{{").replace("}", "}}") + ")"),
                                ("mesh", "mesh", "Mesh.gen_cube(1, 2, 3)"),
                                ("material", "material", "Material.default()"),
-                               ("model", "model", f"Model.load({MODEL_FILES[1]})")):
+                               ("model", "model", f"Model.load({MODEL_FILES[1]})"),
+                               ("framebuffer", "framebuffer", "Framebuffer.load()"),
+                               ("depth_texture", "depth_texture", "DepthTexture.load(16, 8)"),
+                               ("vertex_buffer", "vertex_buffer", "VertexBuffer.load(bytes(24))"),
+                               ("vertex_array", "vertex_array", "VertexArray.load()")):
         if have[module] and have["window"]:
             add(f"window.reopen with {pool}", None, f"o = {make}; window.close(); window.init(64, 48, 'fuzz'); "
                 f"P.setdefault({pool!r}, []).append(o); del o", allowed=MODEL_ERRORS + ("NameError",),
@@ -1672,6 +1766,70 @@ def outliving(add, have):
             add(f"audio.reopen with {pool}", None, f"o = {make}; audio.close(); audio.init(); "
                 f"P.setdefault({pool!r}, []).append(o); del o", allowed=("RuntimeError", "ValueError"),
                 effect=earlier(pool, "of-closed-device", device_state_at_load, audio_close))
+
+
+def gpu_objects(add, generic):
+    """Framebuffers with what they attach, depth buffers, vertex and index buffers and vertex
+    arrays: made, attached, updated with hostile sizes and offsets, drawn, released, and used
+    after their window closed."""
+    at_load = lambda m: "loaded" if m.window in ("open", "reopened") else "without-window"
+    G = INT + ("RuntimeError", "BufferError")
+    FB, DT, VB, IB, VA = "framebuffer", "depth_texture", "vertex_buffer", "index_buffer", "vertex_array"
+    add("Framebuffer.load", None, "P.setdefault('framebuffer', []).append(Framebuffer.load())",
+        allowed=("RuntimeError",), effect=made(FB, at_load), weight=3)
+    add("DepthTexture.load", None, "P.setdefault('depth_texture', []).append(DepthTexture.load({a0}, {a1}, {a2}))",
+        ["image_side", "image_side", "any"], allowed=G, effect=made(DT, at_load), weight=2)
+    add("DepthTexture.load(small)", None, "P.setdefault('depth_texture', []).append(DepthTexture.load(16, 8, {a0}))",
+        ["any"], allowed=G, effect=made(DT, at_load), weight=2)
+    add("VertexBuffer.load", None, "P.setdefault('vertex_buffer', []).append(VertexBuffer.load({a0}, {a1}))",
+        ["vertices", "any"], allowed=G, effect=made(VB, at_load), weight=3)
+    add("IndexBuffer.load", None, "P.setdefault('index_buffer', []).append(IndexBuffer.load({a0}, {a1}))",
+        ["vertices", "any"], allowed=G, effect=made(IB, at_load), weight=2)
+    add("VertexArray.load", None, "P.setdefault('vertex_array', []).append(VertexArray.load())",
+        allowed=("RuntimeError",), effect=made(VA, at_load), weight=3)
+    for pool, cls in ((FB, "Framebuffer"), (DT, "DepthTexture"), (VB, "VertexBuffer"), (IB, "IndexBuffer"),
+                      (VA, "VertexArray")):
+        add(f"{pool}.unload", pool, "{t}.unload()", effect=set_state("unloaded"), weight=1.5)
+        add(f"{pool}.props", pool, "[getattr({t}, n) for n in dir({t}) if not n.startswith('_') and "
+            "not callable(getattr({t}, n, None))]", allowed=("RuntimeError",), threads=True)
+        add(f"{cls}(any)", None, f"{cls}({{a0}})", ["any"], allowed=("TypeError",), weight=0.2)
+        generic(pool, cls)
+    for source in ("render_texture", "texture", DT):
+        add(f"framebuffer.attach({source})", FB, "{t}.attach({a0}, {a1}, {a2}, {a3})",
+            [f"obj:{source}", "attach_slot", "attach_kind", "int"], allowed=G, weight=2)
+    add("framebuffer.attach(colour, depth)", FB, "{t}.attach({a0}, 0); {t}.attach({a1}, 100)",
+        ["obj:render_texture", f"obj:{DT}"], allowed=G, weight=3)
+    add("framebuffer.attach(any)", FB, "{t}.attach({a0}, {a1})", ["any", "attach_slot"], allowed=G)
+    add("framebuffer.detach", FB, "{t}.detach({a0})", ["attach_slot"], allowed=G)
+    add("framebuffer.enable", FB, "{t}.enable()", allowed=G, effect=begin_mode("framebuffer"))
+    add("disable_framebuffer", None, "framebuffer_module.disable_framebuffer()", allowed=G,
+        effect=end_mode("framebuffer"))
+    add("with framebuffer_mode", FB, "with framebuffer_module.framebuffer_mode({t}): wm.clear_background({a0}); "
+        "shapes_module.draw_rectangle(1, 1, 5, 5, {a0})", ["color"], allowed=G + RECORD, weight=2)
+    add("framebuffer_mode(unload)", FB, "with framebuffer_module.framebuffer_mode({t}):\n        _a = {t}.attachments; "
+        "{t}.unload(); [x.unload() for x in _a if x is not None]; "
+        "shapes_module.draw_rectangle(1, 1, 5, 5, (1, 2, 3))", allowed=G, effect=set_state("unloaded"))
+    add("framebuffer.blit", FB, "{t}.blit({a0}, {a1}, {a2}, {a3}, {a4}, {a5}, {a6}, {a7}, {a8})",
+        ["int"] * 9, allowed=G)
+    add("framebuffer.blit(plain)", FB, "{t}.blit(0, 0, 8, 8, 0, 0, 8, 8, {a0}, target={a1})", ["int", "any"],
+        allowed=G + ("TypeError",), weight=2)
+    add("vertex_buffer.update", VB, "{t}.update({a0}, {a1})", ["vertices", "int"], allowed=G, weight=2)
+    add("index_buffer.update", IB, "{t}.update({a0}, {a1})", ["vertices", "int"], allowed=G, weight=2)
+    add("vertex_array.set_attribute", VA,
+        "{t}.set_attribute({a0}, {a1}, size={a2}, type={a3}, normalized={a4}, stride={a5}, offset={a6}, divisor={a7})",
+        ["attribute", f"obj:{VB}", "components", "gl_type", "any", "stride", "int", "int"], allowed=G, weight=2)
+    add("vertex_array.set_attribute(plain)", VA, "{t}.set_attribute({a0}, {a1}, size=2)", ["attribute", f"obj:{VB}"],
+        allowed=G, weight=3)
+    add("vertex_array.disable_attribute", VA, "{t}.disable_attribute({a0})", ["attribute"], allowed=G)
+    add("vertex_array.set_indices", VA, "{t}.set_indices({a0})", [f"obj:{IB}"], allowed=G, weight=2)
+    add("vertex_array.set_indices(None)", VA, "{t}.set_indices(None)", allowed=G, weight=0.3)
+    for draw, counts in (("draw", 2), ("draw_elements", 2), ("draw_instanced", 3), ("draw_elements_instanced", 3)):
+        args = ", ".join(f"{{a{i}}}" for i in range(counts))
+        add(f"vertex_array.{draw}", VA, f"{{t}}.{draw}({args}, {{a{counts}}})",
+            ["vertex_count"] * counts + ["obj:shader"], allowed=G, weight=2)
+    add("vertex_array.draw(any)", VA, "{t}.draw(0, 3, {a0})", ["any"], allowed=G + ("TypeError",), weight=0.3)
+    add("vertex array drawn in a framebuffer", VA, "with framebuffer_module.framebuffer_mode({a0}): "
+        "{t}.draw_elements(0, 3, {a1})", [f"obj:{FB}", "obj:shader"], allowed=G, weight=2)
 
 
 # Files of the package's own: a skinned, animated bar and a textured crate.
@@ -1832,7 +1990,11 @@ def preamble(have):
                         ("gestures", "set_gestures_enabled"), ("camera", "*"), ("shapes3d", "*"),
                         ("mesh", "Mesh, get_ray_collision_mesh"),
                         ("material", "Material"), ("model_animation", "ModelAnimation"),
-                        ("model", "Model, draw_billboard, draw_billboard_rec, draw_billboard_pro, draw_bounding_box")):
+                        ("model", "Model, draw_billboard, draw_billboard_rec, draw_billboard_pro, draw_bounding_box"),
+                        ("rlgl", "MAX_MATRIX_STACK_SIZE"),
+                        ("depth_texture", "DepthTexture"), ("framebuffer", "Framebuffer"),
+                        ("vertex_buffer", "VertexBuffer"), ("index_buffer", "IndexBuffer"),
+                        ("vertex_array", "VertexArray")):
         if have.get(name):
             lines.append(f"from pelkin.{name}.{name} import {names}")
             lines.append(f"from pelkin.{name} import {name} as {name}_module")
@@ -1845,6 +2007,10 @@ def preamble(have):
                   "    def x(self): raise Boom('x')"]
     if have.get("keyboard"):
         lines.append("from pelkin.enums import Key")
+    if have.get("rlgl"):
+        lines.append("gl = rlgl_module")
+    if have.get("framebuffer"):
+        lines.append("from pelkin.enums import FramebufferAttachType, VertexAttribType")
     if have.get("texture"):
         lines += ["from pelkin.enums import TextureFilter",
                   "class TextureSub(Texture): pass",
@@ -1939,12 +2105,24 @@ def statement(op, target_expr, args, index=None, mark_success=False):
 
 # A focused run draws only the operations of a family of resources and of the window's
 # life, so that the states that matter for them come up in every run rather than once in
-# thousands of programs: "models" is the 3D resources and what they share, with the
+# thousands of programs. "models" is the 3D resources and what they share, with the
 # ownership states (views of live and released models, textures and shaders shared with
 # materials and then released, all of them outliving their window).
 FOCUS = {"models": ({"mesh", "model", "material", "animation", "shader", "texture"},
                     ("Mesh.", "Model.", "Material.", "ModelAnimation.", "Shader.", "Texture.", "window.init",
-                     "window.open", "window.close", "window.reopen", "window.frame"))}
+                     "window.open", "window.close", "window.reopen", "window.frame")),
+         # "gpu" is the framebuffers, depth buffers, vertex and index buffers and vertex arrays,
+         # with the render textures, textures and shaders they attach and draw with.
+         "gpu": ({"framebuffer", "depth_texture", "vertex_buffer", "index_buffer", "vertex_array", "shader",
+                  "render_texture"},
+                 ("Framebuffer.", "DepthTexture.", "VertexBuffer.", "IndexBuffer.", "VertexArray.", "Shader.",
+                  "RenderTexture.", "disable_framebuffer", "window.init", "window.open", "window.close",
+                  "window.reopen", "window.frame")),
+         # rlgl: immediate mode, the matrix stack and render state, with textures and 3D
+         # modes (which share the stack) across windows.
+         "rlgl": ({"texture"}, ("gl.", "with gl.", "fork rlgl", "Texture.", "begin_mode_3d", "end_mode_3d",
+                                "with mode_3d", "window.init", "window.open", "window.close", "window.reopen",
+                                "window.frame"))}
 
 
 def focused(ops, focus):

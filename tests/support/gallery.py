@@ -246,6 +246,27 @@ def check_render_target(shot):
     shot.is_((403, 103), (255, 255, 255))                # the cursor at (100, 25)
 
 
+CRATE = {(255, 161, 0), (0, 82, 172)}                     # the checker: ORANGE and DARKBLUE
+CRATE_TINTED = {(102, 121, 0), (0, 61, 172)}             # the same under SKYBLUE: the small cube
+
+
+def check_textured_cube_plain(shot):
+    shot.is_((2, 350), (40, 44, 70))                     # the framebuffer's clear colour, unchanged
+    assert CRATE <= shot.colours(2, (270, 160, 360, 240)), "no textured big cube"
+    assert CRATE_TINTED & shot.colours(2, (400, 150, 436, 210)), "no small cube"
+    # The depth attachment: the big cube hides the small one where it is nearer, and the
+    # grid drawn after both.
+    assert not CRATE_TINTED & shot.colours(2, (374, 138, 392, 144)), "the small cube is drawn over the big one"
+    assert shot.colours(4, (276, 176, 316, 184)) <= CRATE, "the grid is drawn over the cube"
+
+
+def check_textured_cube_effect(shot):
+    assert max(shot[2, 350]) < 15, shot[2, 350]          # the vignette darkens the corners
+    rows = {shot[300, y] for y in (220, 221)}
+    assert len(rows) == 2, "every other row darker"
+    assert shot.colours(2, (270, 160, 360, 240)) - CRATE, "the post effect changed nothing"
+
+
 def check_sprite_sheet(shot):
     shot.is_((232, 191), (0, 0, 0))                      # walked left, and faces left: the eye
     shot.is_((332, 191), (102, 191, 255))                # where it stood, facing right, at first
@@ -433,6 +454,8 @@ CASES = [
     Case("text_fonts", 20, "2 tap h; 4 tap i; 6 tap space; 8 tap x; 10 tap BackSpace; 12 tap a", check_text_typed,
          "text_fonts-typed"),
     Case("render_target", 20, "1 move 320 180; 5 down 1; 6 up 1; 8 move 400 100", check_render_target),
+    Case("textured_cube", 10, "2 tap space", check_textured_cube_plain, "textured_cube-plain"),
+    Case("textured_cube", 10, "", check_textured_cube_effect, "textured_cube-effect"),
     Case("sprite_sheet", 28, "2 key Left", check_sprite_sheet),
     Case("audio_synth", 20, "1 move 320 180; 5 down 1", check_audio_synth),
     Case("image_processing", 10, "2 tap Right; 4 tap Right; 6 tap Left", check_image_processing),

@@ -135,6 +135,10 @@ template <> struct Converter<FiniteFloat> {
 template <> struct Converter<Truth> {
     static bool convert(PyObject* o, Truth& out) { return to_truth(o, out.value); }
 };
+// A default truth value shows as a bool in __defaults__: Optional<Truth, Truth{false}>.
+template <> struct ToPython<Truth> {
+    static PyObject* convert(const Truth& t) { return to_python(t.value); }
+};
 template <> struct Converter<Str> {
     static bool convert(PyObject* o, Str& out) {
         if (!PyUnicode_CheckExact(o)) return argument_type_error("str", o), false;

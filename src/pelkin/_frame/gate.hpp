@@ -47,6 +47,7 @@ struct ProcessState {
     std::atomic<pthread_t> window_thread;     // the thread that opened it, 0 for none
     std::atomic<DeferredRelease*> deferred;   // releases for the window's thread, a stack
     std::atomic<int> frame_width, frame_height;  // the window's render size as its last frame began
+    int matrix_depth;                         // matrices the package keeps on rlgl's stack between calls
 };
 
 // This module's view of the shared record (set at module initialisation).

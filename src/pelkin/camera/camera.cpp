@@ -13,28 +13,31 @@
 namespace pelkin {
 namespace {
 
-// Each begin_mode_3d keeps the projection it replaces on rlgl's matrix stack of 32 until
-// its end_mode_3d; rlgl writes past the stack's end instead of refusing a 33rd entry, and
-// each drawing call pushes one more while it draws. The stack belongs to the process (a
-// closed window leaves it as it was), and so does this count of open 3D modes.
+// Each begin_mode_3d keeps the projection it replaces on rlgl's matrix stack until its
+// end_mode_3d; the stack belongs to the process (a closed window leaves it as it was),
+// and so does this count of open 3D modes, counted in the package's too.
 constexpr int max_mode_3d_depth = 16;
 int mode_3d_depth = 0;
 
 [[gnu::cold]] void mode_3d_too_deep() {
-    PyErr_Format(PyExc_RuntimeError, "3D mode is already begun %d times: end_mode_3d() first", max_mode_3d_depth);
+    if (mode_3d_depth >= max_mode_3d_depth)
+        PyErr_Format(PyExc_RuntimeError, "3D mode is already begun %d times: end_mode_3d() first", max_mode_3d_depth);
+    else
+        PyErr_SetString(PyExc_RuntimeError, "the matrix stack is full: pop_matrix() or end_mode_3d() first");
 }
 
 Status cam_begin_mode_3d(Camera3D camera) {
-    if (mode_3d_depth >= max_mode_3d_depth) [[unlikely]] return mode_3d_too_deep(), Status::error;
+    if (mode_3d_depth >= max_mode_3d_depth || matrix_stack_full()) [[unlikely]] return mode_3d_too_deep(), Status::error;
     BeginMode3D(camera);
     ++mode_3d_depth;
+    ++process_state->matrix_depth;
     return Status::ok;
 }
 
 // Ending a mode never begun is harmless to raylib (an empty stack is not popped).
 void cam_end_mode_3d() {
     EndMode3D();
-    if (mode_3d_depth > 0) --mode_3d_depth;
+    if (mode_3d_depth > 0) --mode_3d_depth, --process_state->matrix_depth;
 }
 
 // raylib updates the camera in place, and so do these: the Camera3D given is the one

@@ -201,6 +201,12 @@ inline Image load_image_from_screen() {
     return image;
 }
 
+// rlgl's matrix stack holds 32 matrices and writes past its end rather than refuse one
+// more; a drawing call pushes one while it draws. The stack outlives windows, and the
+// package's count of what 3D modes and push_matrix keep there is the process's.
+inline constexpr int matrix_stack_room = 30;
+inline bool matrix_stack_full() { return process_state->matrix_depth >= matrix_stack_room; }
+
 // RuntimeError "no window is open", for the calls that need one.
 [[gnu::cold]] inline void no_window_error() { PyErr_SetString(PyExc_RuntimeError, "no window is open"); }
 

@@ -1,0 +1,1 @@
+from pelkin.rlgl import rlgl as rlgl
