@@ -7,6 +7,7 @@ from pelkin.image.image import Image
 from pelkin.rectangle.rectangle import Rectangle
 from pelkin.texture.texture import Texture
 
+_Path: TypeAlias = str | PathLike[str]
 _ColorLike: TypeAlias = tuple[SupportsIndex, SupportsIndex, SupportsIndex] | tuple[SupportsIndex, SupportsIndex, SupportsIndex, SupportsIndex] | Sequence[SupportsIndex]
 
 @final
@@ -40,10 +41,10 @@ class Font:
     def unload(self) -> None:
         """Releases the font's glyphs and atlas (UnloadFont)."""
     @staticmethod
-    def load(file_name: str | bytes | PathLike[str] | PathLike[bytes]) -> Font:
+    def load(path: _Path) -> Font:
         """Loads a font file (TTF, OTF, BMFont or image font; LoadFont)."""
     @staticmethod
-    def load_ex(file_name: str | bytes | PathLike[str] | PathLike[bytes], font_size: SupportsInt, codepoints: str | Sequence[int] | None = None, codepoint_count: SupportsInt | None = None) -> Font:
+    def load_ex(path: _Path, font_size: SupportsInt, codepoints: str | Sequence[int] | None = None, codepoint_count: SupportsInt | None = None) -> Font:
         """Loads a TTF or OTF font at a size, with the given codepoints or the first codepoint_count from 32 (LoadFontEx)."""
     @staticmethod
     def load_from_image(image: Image, key: _ColorLike, first_char: SupportsInt) -> Font:
@@ -63,7 +64,7 @@ class Font:
     @staticmethod
     def load_data(file_data: Buffer, font_size: SupportsInt, codepoints: str | Sequence[int] | None = None, font_type: SupportsInt = 0) -> list[GlyphInfo]:
         """Rasterises a TTF or OTF font's glyphs into a list of GlyphInfo (no atlas; LoadFontData)."""
-    def export_as_code(self, file_name: str | bytes | PathLike[str] | PathLike[bytes]) -> None:
+    def export_as_code(self, path: _Path) -> None:
         """Writes the font as a C header file (ExportFontAsCode)."""
 @final
 class FontAtlas(Texture):

@@ -43,16 +43,16 @@ class Image:
     def unload(self) -> None:
         """Releases the image now (UnloadImage)."""
     @staticmethod
-    def load(file_name: str) -> Image:
+    def load(path: _Path) -> Image:
         """Loads an image file; an empty image when it cannot (LoadImage)."""
     @staticmethod
     def from_array(a: object) -> Image:
         """An image of a uint8 or float32 array's pixels, (h, w[, channels]), copied once."""
     @staticmethod
-    def load_raw(file_name: _Path, width: SupportsInt, height: SupportsInt, format: SupportsInt, header_size: SupportsInt) -> Image:
+    def load_raw(path: _Path, width: SupportsInt, height: SupportsInt, format: SupportsInt, header_size: SupportsInt) -> Image:
         """Loads raw pixel data of the given size and PixelFormat after a header (LoadImageRaw)."""
     @staticmethod
-    def load_anim(file_name: _Path) -> tuple[Image, int]:
+    def load_anim(path: _Path) -> tuple[Image, int]:
         """Loads every frame of an animated image; returns (image, frame count; LoadImageAnim)."""
     @staticmethod
     def load_anim_from_memory(file_type: str, data: Buffer) -> tuple[Image, int]:
@@ -165,11 +165,11 @@ class Image:
         """The distinct colours (alpha above 0) in order of appearance, at most max (LoadImagePalette)."""
     def get_alpha_border(self, threshold: _Float) -> Rectangle:
         """The rectangle around the pixels whose alpha is above a threshold (GetImageAlphaBorder)."""
-    def export(self, file_name: _Path) -> None:
+    def export(self, path: _Path) -> None:
         """Writes the image to a .png, .bmp, .qoi or .raw file (ExportImage)."""
     def export_to_memory(self, file_type: str) -> bytes:
         """The image as the bytes of a '.png' file (ExportImageToMemory)."""
-    def export_as_code(self, file_name: _Path) -> None:
+    def export_as_code(self, path: _Path) -> None:
         """Writes the pixels as a C header file (ExportImageAsCode)."""
     def clear_background(self, color: _ColorLike) -> None:
         """Fills the image with a colour (ImageClearBackground)."""
