@@ -326,14 +326,19 @@ def test_matrices_read_back_as_set(window):
 
 def test_state_reads_back(window):
     assert gl.get_version() in (gl.OPENGL_33, gl.OPENGL_43)
-    assert (gl.get_framebuffer_width(), gl.get_framebuffer_height()) == (320, 240)
     near, far = gl.get_cull_distance_near(), gl.get_cull_distance_far()
+    width, height = gl.get_framebuffer_width(), gl.get_framebuffer_height()
     try:
+        gl.set_framebuffer_width(123)
+        gl.set_framebuffer_height(45)
+        assert (gl.get_framebuffer_width(), gl.get_framebuffer_height()) == (123, 45)
         gl.set_clip_planes(0.5, 250)
         assert (gl.get_cull_distance_near(), gl.get_cull_distance_far()) == (0.5, 250)
         gl.set_line_width(3)
         assert gl.get_line_width() == 3
     finally:
+        gl.set_framebuffer_width(width)
+        gl.set_framebuffer_height(height)
         gl.set_clip_planes(near, far)
         gl.set_line_width(1)
     assert gl.is_stereo_render_enabled() is False
