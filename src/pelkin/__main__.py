@@ -14,8 +14,11 @@ import pelkin
 from pelkin._homes import HOMES
 
 # Every module that defines a public name, in the table's layer order, and the build record:
-# the generated table lists them all, so this report cannot fall behind a new module.
-MODULES = (*dict.fromkeys(HOMES.values()), "pelkin._build_info._build_info")
+# the generated table lists them all, so this report cannot fall behind a new module. A name
+# whose home is its own package (`rlgl`: the package hands on its one extension module)
+# stands for that module.
+MODULES = (*dict.fromkeys(f"{home}.{name}" if home == f"pelkin.{name}" else home for name, home in HOMES.items()),
+           "pelkin._build_info._build_info")
 
 
 def built_against():
