@@ -103,7 +103,7 @@ def test_key_conversion_errors(bad, error):
 
 
 def test_out_of_table_key_names_the_parameter_and_the_range():
-    with pytest.raises(ValueError, match=r"argument 'key': must be at most 511, not 99999"):
+    with pytest.raises(ValueError, match=r"Keyboard.down\(\) argument 'key' must be at most 511, not 99999"):
         keyboard.down(99999)
 
 

@@ -161,7 +161,7 @@ def test_introspection(cls):
 
 def c_camera(camera):
     import ctypes
-    from _raylib_c import Vector3 as CVector3
+    from support._raylib_c import Vector3 as CVector3
 
     class CCamera(ctypes.Structure):
         _fields_ = [("position", CVector3), ("target", CVector3), ("up", CVector3), ("fovy", ctypes.c_float),
@@ -194,7 +194,7 @@ CAMERA_MOVES = [
 @pytest.mark.parametrize("method, c_name, args", CAMERA_MOVES, ids=[f"{m[0]}{m[2]}" for m in CAMERA_MOVES])
 def test_camera_moves_change_the_camera_in_place_as_c_does(method, c_name, args):
     import ctypes
-    from _raylib_c import LIB
+    from support._raylib_c import LIB
     camera = Camera3D((2, 3, 10), (0, 1, 0), (0.1, 1, 0), 60, 0)
     c = c_camera(camera)
     getattr(LIB, c_name)(ctypes.byref(c), *(ctypes.c_float(a) if isinstance(a, float) else ctypes.c_bool(a)
@@ -211,7 +211,7 @@ def test_camera_moves_change_the_camera_in_place_as_c_does(method, c_name, args)
 @pytest.mark.parametrize("projection", [0, 1])
 def test_camera_queries_leave_the_camera_as_it_was(method, c_name, args, result, projection):
     import ctypes
-    from _raylib_c import LIB, Vector3 as CVector3
+    from support._raylib_c import LIB, Vector3 as CVector3
     camera = Camera3D((2, 3, 10), (0, 1, 0), (0.1, 1, 0), 60, projection)
     before = py_fields(camera)
     c = c_camera(camera)

@@ -890,7 +890,7 @@ def test_seeded_values_are_raylibs_own():
 @pytest.mark.parametrize("count, low, high", [(10, 1, 10), (5, -100, 100), (1, 7, 7), (0, 0, 5), (8192, 0, 8191),
                                              (3, 9, -9)])
 def test_random_sequence_is_raylibs_own(count, low, high):
-    import _raylib_c as c
+    import support._raylib_c as c
 
     load = c.function("LoadRandomSequence", ctypes.POINTER(ctypes.c_int), ctypes.c_uint, ctypes.c_int, ctypes.c_int)
     unload = c.function("UnloadRandomSequence", None, ctypes.POINTER(ctypes.c_int))
