@@ -130,7 +130,9 @@ $(ASAN_VENV)/.pelkin-stamp: $(ASAN_VENV)/.tools-stamp .deps/raylib-asan/.built $
 	  -C cmake.define.PELKIN_RAYLIB_VARIANT=asan .
 	touch $@
 
-test-asan: $(ASAN_VENV)/.pelkin-stamp $(ASAN_VENV)/.typing-stamp
+# The tests' C programs (the pixel comparisons, the C references) build against the plain
+# raylib, so a fresh checkout needs it here too.
+test-asan: $(ASAN_VENV)/.pelkin-stamp $(ASAN_VENV)/.typing-stamp .deps/raylib/.built
 	@rm -rf $(ASAN_LOGS) && mkdir -p $(ASAN_LOGS)
 	status=0; \
 	LD_PRELOAD="$$(gcc -print-file-name=libasan.so) $$(gcc -print-file-name=libubsan.so)" \

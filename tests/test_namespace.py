@@ -98,9 +98,28 @@ def test_a_device_module_cannot_be_imported_through_the_device(run_python):
 
 
 def test_unknown_names():
-    with pytest.raises(AttributeError, match="module 'pelkin' has no attribute 'nothing'"):
+    with pytest.raises(AttributeError, match="^module 'pelkin' has no attribute 'nothing'$"):
         pelkin.nothing
     assert not hasattr(pelkin, "_frame_missing")
+
+
+@pytest.mark.parametrize("name, hint", [
+    ("is_key_down", "raylib's IsKeyDown is rl.keyboard.down(key)"),
+    ("IsKeyDown", "raylib's IsKeyDown is rl.keyboard.down(key)"),
+    ("init_window", "raylib's InitWindow is rl.window.init(width, height, title)"),
+    ("get_screen_width", "raylib's GetScreenWidth is rl.window.width (a property)"),
+    ("load_texture", "raylib's LoadTexture is rl.Texture.load(file_name)"),
+    ("DrawText", "raylib's DrawText is rl.draw_text(text, x, y, font_size, color)"),
+    ("ImageDrawPixel", "raylib's ImageDrawPixel is rl.Image.draw_pixel(self, pos_x, pos_y, color)"),
+    ("KEY_RIGHT", "raylib's KEY_RIGHT is rl.Key.Right"),
+    ("FLAG_WINDOW_RESIZABLE", "raylib's FLAG_WINDOW_RESIZABLE is rl.ConfigFlags.WindowResizable"),
+])
+def test_raylib_names_say_the_pelkin_spelling(name, hint):
+    with pytest.raises(AttributeError) as caught:
+        getattr(pelkin, name)
+    assert str(caught.value) == f"module 'pelkin' has no attribute {name!r}; {hint}"
+    spelling = hint.split(" is ")[1].split("(")[0].split(" ")[0]
+    assert eval(spelling, {"rl": pelkin}) is not None   # the hint names something that exists
 
 
 def test_stub_mirrors_the_table():

@@ -30,7 +30,7 @@ class _Namespace:
     def __getattr__(self, name):
         home = _HOMES.get(name)
         if home is None:
-            raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
+            raise AttributeError(f"module {__name__!r} has no attribute {name!r}{_raylib_hint(self, name)}")
         value = getattr(_importlib.import_module(home), name)
         object.__setattr__(self, name, value)
         return value
@@ -49,10 +49,42 @@ class _Namespace:
         return f"<module {__name__!r} from {__file__!r}>"
 
 
+# The devices are instances; the map names their classes.
+_DEVICES = {"Window": "window", "Mouse": "mouse", "Keyboard": "keyboard", "Gamepad": "gamepad", "Touch": "touch",
+            "Audio": "audio"}
+
+
+def _raylib_hint(namespace, name):
+    """"; raylib's IsKeyDown is rl.keyboard.down(key)" when `name` is one of raylib's names (C,
+    snake_case or a constant) that pelkin spells another way, else ""."""
+    try:
+        from pelkin._raylib_names import NAMES
+        c_name, spelling, kind = NAMES[name]
+    except (ImportError, KeyError):
+        return ""
+    parts = spelling.split(".")
+    if len(parts) == 3 and parts[1] in _DEVICES:
+        parts[1] = _DEVICES[parts[1]]
+    spelling = ".".join(parts)
+    if kind == "property":
+        return f"; raylib's {c_name} is {spelling} (a property)"
+    if kind == "function":
+        import inspect
+        try:
+            target = namespace
+            for part in parts[1:]:
+                target = getattr(target, part)
+            spelling += str(inspect.signature(target)).split(" -> ")[0]
+        except (AttributeError, TypeError, ValueError):
+            pass
+    return f"; raylib's {c_name} is {spelling}"
+
+
 def _namespace():
     namespace = _Namespace()
     for name, value in globals().items():
-        if name not in ("_Namespace", "_namespace", "_importlib", "_sys", "_types", "__builtins__"):
+        if name not in ("_Namespace", "_namespace", "_raylib_hint", "_DEVICES", "_importlib", "_sys", "_types",
+                        "__builtins__"):
             object.__setattr__(namespace, name, value)
     return namespace
 
