@@ -487,12 +487,23 @@ PyObject* to_op(typename V::Object* self) {
     return Py_NewRef(reinterpret_cast<PyObject*>(self));
 }
 
+// round()'s ndigits: an int or an object with __index__, never a float, as round(x, n) takes.
+struct Digits {
+    int value;
+};
+template <> struct Converter<Digits> {
+    static bool convert(PyObject* o, Digits& out) {
+        if (!PyIndex_Check(o)) return argument_type_error("int", o), false;
+        return to_int(o, out.value);
+    }
+};
+
 // round(v, ndigits): each component rounded as Python rounds a float (half to even, at
 // ndigits decimal places, 0 when left out), then narrowed back; always a new vector.
 template <class V>
-Converted<RecordOf<V>> round_digits(typename V::Object* self, const Optional<NoneOr<int>>& ndigits) {
+Converted<RecordOf<V>> round_digits(typename V::Object* self, const Optional<NoneOr<Digits>>& ndigits) {
     using R = RecordOf<V>;
-    Ref digits = steal(PyLong_FromLong(ndigits.given ? ndigits.value : 0));
+    Ref digits = steal(PyLong_FromLong(ndigits.given ? ndigits.value.value : 0));
     if (!digits) return {nullptr};
     R out{};
     for (auto c : components_of<R>) {

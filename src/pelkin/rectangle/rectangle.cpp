@@ -80,10 +80,19 @@ bool rec_encloses(const ::Rectangle& outer, const ::Rectangle& inner) {
            rec_bottom(inner) <= rec_bottom(outer);
 }
 
+// The size from `start` (a float) to `end`, rounded up where a float cannot hold it, so
+// that start + size still reaches end.
+float covering_size(float start, double end) {
+    float size = narrow_to_float(end - start);
+    while (start + static_cast<double>(size) < end) size = std::nextafter(size, HUGE_VALF);
+    return size;
+}
+
 // The smallest rectangle holding both, empty ones included.
 ::Rectangle rec_bounds(const ::Rectangle& a, const ::Rectangle& b) {
-    return rec_from_edges(std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmax(rec_right(a), rec_right(b)),
-                          std::fmax(rec_bottom(a), rec_bottom(b)));
+    float left = std::fmin(a.x, b.x), top = std::fmin(a.y, b.y);
+    return {left, top, covering_size(left, std::fmax(rec_right(a), rec_right(b))),
+            covering_size(top, std::fmax(rec_bottom(a), rec_bottom(b)))};
 }
 
 PySequenceMethods rec_sequence = sequence_methods<RecV>();

@@ -55,7 +55,7 @@ class Vector2:
         """Pickles as Vector2(x, y)."""
     def copy(self) -> Vector2:
         """A new Vector2 with the same components."""
-    def __round__(self, ndigits: SupportsInt | None = None) -> Vector2:
+    def __round__(self, ndigits: SupportsIndex | None = None) -> Vector2:
         """round(v, ndigits): a new vector of the components rounded as round() rounds a float."""
     def get_tuple(self) -> tuple[float, float]:
         """The components as a tuple of floats."""
