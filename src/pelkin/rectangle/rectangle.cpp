@@ -1,5 +1,6 @@
 // Rectangle: a mutable value holding raylib's Rectangle record (x, y, width, height in
-// single precision), and raylib's rectangle collision functions.
+// single precision), its geometry in raylib's float coordinates (contains, move, inflate,
+// clip, union), and raylib's rectangle collision functions.
 #include "rectangle/rectangle.hpp"
 #include "_frame/value.hpp"
 #include "vector2/vector2.hpp"
@@ -46,26 +47,6 @@ template <> struct Converter<PointOrRectangle> : RecordConverter {
 
 namespace {
 
-// ---- native slots
-
-PyObject* rec_new(::Rectangle rec) {
-    RectangleObject* self = value_alloc<RectangleObject>(&rectangle_type);
-    if (self == nullptr) [[unlikely]] return nullptr;
-    self->data = rec;
-    return reinterpret_cast<PyObject*>(self);
-}
-
-// The type as the frame's value templates see it.
-struct RecV {
-    using Object = RectangleObject;
-    static constexpr const char* name = "pelkin.rectangle.rectangle.Rectangle";
-    static constexpr const char* short_name = "Rectangle";
-    static constexpr const char* iterator_name = "pelkin.rectangle.rectangle.RectangleIterator";
-    static inline PyObject* index_error = nullptr;  // "Rectangle index out of range"
-    static bool check(PyObject* o) { return rec_check(o); }
-    static PyObject* make(const Rectangle& r) { return rec_new(r); }
-};
-
 // ---- record helpers: edges in double, narrowed once per result component
 
 ::Rectangle rec_from_edges(double left, double top, double right, double bottom) {
@@ -94,6 +75,26 @@ float covering_size(float start, double end) {
     return {left, top, covering_size(left, std::fmax(rec_right(a), rec_right(b))),
             covering_size(top, std::fmax(rec_bottom(a), rec_bottom(b)))};
 }
+
+// ---- native slots
+
+PyObject* rec_new(::Rectangle rec) {
+    RectangleObject* self = value_alloc<RectangleObject>(&rectangle_type);
+    if (self == nullptr) [[unlikely]] return nullptr;
+    self->data = rec;
+    return reinterpret_cast<PyObject*>(self);
+}
+
+// The type as the frame's value templates see it.
+struct RecV {
+    using Object = RectangleObject;
+    static constexpr const char* name = "pelkin.rectangle.rectangle.Rectangle";
+    static constexpr const char* short_name = "Rectangle";
+    static constexpr const char* iterator_name = "pelkin.rectangle.rectangle.RectangleIterator";
+    static inline PyObject* index_error = nullptr;  // "Rectangle index out of range"
+    static bool check(PyObject* o) { return rec_check(o); }
+    static PyObject* make(const Rectangle& r) { return rec_new(r); }
+};
 
 PySequenceMethods rec_sequence = sequence_methods<RecV>();
 PyMappingMethods rec_mapping = mapping_methods<RecV>();
