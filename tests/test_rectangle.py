@@ -95,6 +95,8 @@ def test_collisions_match_raylib(a, b, p):
     overlap = rmod.get_collision_rec(Rectangle(a), b)
     assert type(overlap) is Rectangle
     assert tuple(overlap) == c.fields(c.function("GetCollisionRec", R, R, R)(R(*a), R(*b)))
+    assert Rectangle(a).clip(b) == overlap
+    assert Rectangle(a).contains(p) == rmod.check_collision_point_rec(p, a)
 
 
 @pytest.mark.parametrize("point", [(1.5, 2.5), [1.5, 2.5], Vector2(1.5, 2.5), range(2, 4)])
@@ -133,3 +135,81 @@ def test_the_record_kind_recognises_a_type_loaded_after_the_caller(run_python):
         print(check_collision_point_rec(Vector2(1, 1), (0, 0, 2, 2)))
     """).stdout.split()
     assert out == ["True", "False", "True"]
+
+
+# ---- geometry in raylib's float coordinates
+
+def test_center_reads_and_moves_the_rectangle():
+    r = Rectangle(1, 2, 10, 4)
+    assert type(r.center) is Vector2 and r.center == (6, 4)
+    for center in [(0, 0), Vector2(0, 0), [0, 0]]:
+        r.center = center
+        assert r == Rectangle(-5, -2, 10, 4) and r.center == (0, 0)
+    with pytest.raises(ValueError, match=r"^Rectangle\.center must be a Vector2 or a sequence of 2 numbers, not a sequence of 3 items$"):
+        r.center = (1, 2, 3)
+    assert r == Rectangle(-5, -2, 10, 4)
+
+
+@pytest.mark.parametrize("other, inside", [
+    ((0, 0), True), ((9.5, 19.5), True), ((10, 5), False), ((5, 20), False), ((-0.001, 5), False),
+    (Vector2(5, 5), True), (Vector2Sub(5, 5), True), ([5, 5], True), (range(5, 7), True),
+    ((0, 0, 10, 20), True), (Rectangle(1, 1, 2, 2), True), ([2, 3, 8, 17], True), ((0, 0, 0, 0), True),
+    ((-1, 0, 2, 2), False), ((9, 19, 2, 2), False), ((1, 1, 10, 1), False), ((20, 20, 1, 1), False),
+])
+def test_contains_a_point_or_a_whole_rectangle(other, inside):
+    assert Rectangle(0, 0, 10, 20).contains(other) is inside
+
+
+@pytest.mark.parametrize("call, expected", [
+    (lambda r: r.move(1.5, -2), (2.5, 0, 3, 4)),
+    (lambda r: r.move(0, 0), (1, 2, 3, 4)),
+    (lambda r: r.inflate(1), (0, 1, 5, 6)),
+    (lambda r: r.inflate(1, 0.5), (0, 1.5, 5, 5)),
+    (lambda r: r.inflate(dx=0, dy=2), (1, 0, 3, 8)),
+    (lambda r: r.inflate(-1, None), (2, 3, 1, 2)),
+    (lambda r: r.clip((2, 3, 10, 10)), (2, 3, 2, 3)),
+    (lambda r: r.clip(Rectangle(10, 10, 1, 1)), (0, 0, 0, 0)),  # raylib's empty overlap
+    (lambda r: r.union((5, -1, 1, 1)), (1, -1, 5, 7)),
+    (lambda r: r.union([0, 0, 0, 0]), (0, 0, 4, 6)),
+    (lambda r: r.union(Rectangle(2, 3, 1, 1)), (1, 2, 3, 4)),
+])
+def test_geometry_gives_new_rectangles(call, expected):
+    r = Rectangle(1, 2, 3, 4)
+    result = call(r)
+    assert type(result) is Rectangle and result is not r and tuple(result) == expected
+    assert r == Rectangle(1, 2, 3, 4)
+
+
+def test_inflate_keeps_the_centre():
+    r = Rectangle(0.5, 1.25, 3, 7)
+    assert r.inflate(2.5, -1).center == r.center
+
+
+@settings(max_examples=200, deadline=None)
+@given(rects, rects)
+def test_union_holds_both_and_starts_at_their_nearest_edges(a, b):
+    u = Rectangle(a).union(b)
+    assert u == Rectangle(b).union(a)
+    assert u.contains(a) and u.contains(b)
+    assert u.x in (Rectangle(a).x, Rectangle(b).x) and u.y in (Rectangle(a).y, Rectangle(b).y)
+
+
+@pytest.mark.parametrize("call, error, message", [
+    (lambda r: r.contains((1, 2, 3)), ValueError,
+     "Rectangle.contains() argument 'other' must be a Vector2, a Rectangle or a sequence of 2 or 4 numbers, not a sequence of 3 items"),
+    (lambda r: r.contains("ab"), TypeError,
+     "Rectangle.contains() argument 'other' must be a Vector2, a Rectangle or a sequence of 2 or 4 numbers, not str"),
+    (lambda r: r.contains((1, None)), TypeError, "Rectangle.contains() argument 'other' must be real number, not NoneType"),
+    (lambda r: r.contains(5), TypeError, "Rectangle.contains() argument 'other' must be a Vector2, a Rectangle"),
+    (lambda r: r.move("a", 1), TypeError, "Rectangle.move() argument 'dx' must be real number, not str"),
+    (lambda r: r.move(1), TypeError, "dy"),
+    (lambda r: r.inflate(1, "b"), TypeError, "Rectangle.inflate() argument 'dy' must be real number, not str"),
+    (lambda r: r.clip((1, 2)), ValueError,
+     "Rectangle.clip() argument 'other' must be a Rectangle or a sequence of 4 numbers, not a sequence of 2 items"),
+    (lambda r: r.union(None), TypeError,
+     "Rectangle.union() argument 'other' must be a Rectangle or a sequence of 4 numbers, not NoneType"),
+])
+def test_geometry_names_bad_arguments(call, error, message):
+    with pytest.raises(error) as info:
+        call(Rectangle(1, 2, 3, 4))
+    assert message in str(info.value)

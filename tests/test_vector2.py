@@ -6,6 +6,7 @@ import inspect
 import math
 import pickle
 import struct
+from fractions import Fraction
 
 import pytest
 from hypothesis import given, settings, strategies as st
@@ -71,7 +72,7 @@ def test_bad_construction(args, error, message):
 def test_value_behaviour():
     v = Vector2(0.1, -2)
     assert v.x == single(0.1) and repr(v) == f"Vector2({single(0.1)!r}, -2.0)"
-    assert v == Vector2(0.1, -2) and v != Vector2(0.1, 2) and v != (single(0.1), -2.0)
+    assert v == Vector2(0.1, -2) and v != Vector2(0.1, 2)
     x, y = v
     assert (x, y) == (v[0], v[1]) == v.get_tuple() and len(v) == 2 and list(reversed(v)) == [y, x]
     v[1] = 5
@@ -119,11 +120,134 @@ def test_in_place_forms_change_the_object():
     assert same is v and tuple(v) == (2, 1)
 
 
-@pytest.mark.parametrize("op", [lambda v: v + (1, 2), lambda v: v - 1, lambda v: v * "a", lambda v: (1, 2) + v,
-                                lambda v: 2 * v, lambda v: v.__iadd__(3)])
-def test_operands_that_are_not_vectors_are_refused(op):
-    with pytest.raises(TypeError):
+@pytest.mark.parametrize("op, expected", [
+    (lambda v: v + (1, 2), (7, -2)),
+    (lambda v: (1, 2) + v, (7, -2)),
+    (lambda v: v + [1, 2], (7, -2)),
+    (lambda v: v - range(1, 3), (5, -6)),
+    (lambda v: (1, 2) - v, (-5, 6)),
+    (lambda v: [1, 2] - v, (-5, 6)),
+    (lambda v: 2 * v, (12, -8)),
+    (lambda v: 0.5 * v, (3, -2)),
+    (lambda v: Fraction(1, 2) * v, (3, -2)),
+    (lambda v: v * Fraction(1, 2), (3, -2)),
+    (lambda v: v * True, (6, -4)),
+    (lambda v: v * (2, 3), (12, -12)),
+    (lambda v: (2, 3) * v, (12, -12)),
+    (lambda v: v / 2, (3, -2)),
+    (lambda v: v / (3, -4), (2, 1)),
+    (lambda v: (12, 8) / v, (2, -2)),
+    (lambda v: v // (4, 3), (1, -2)),
+    (lambda v: (13, 8) // v, (2, -2)),
+    (lambda v: -v, (-6, 4)),
+    (lambda v: +v, (6, -4)),
+])
+@pytest.mark.parametrize("cls", [Vector2, Sub])
+def test_operators_take_pairs_and_numbers_on_either_side(cls, op, expected):
+    v = cls(6, -4)
+    result = op(v)
+    assert type(result) is Vector2 and result is not v and tuple(result) == expected
+    assert tuple(v) == (6, -4)
+
+
+@pytest.mark.parametrize("op, expected", [
+    (lambda v: v.__iadd__((1, 2)), (7, -2)),
+    (lambda v: v.__isub__([1, 2]), (5, -6)),
+    (lambda v: v.__imul__((2, 3)), (12, -12)),
+    (lambda v: v.__imul__(Fraction(1, 2)), (3, -2)),
+    (lambda v: v.__itruediv__(range(2, 4)), (3, -4 / 3)),
+])
+def test_in_place_forms_take_pairs(op, expected):
+    v = Vector2(6, -4)
+    assert op(v) is v and tuple(v) == pytest.approx(expected)
+
+
+# Operands the operators do not take: the slot answers NotImplemented and Python raises
+# its own TypeError.
+@pytest.mark.parametrize("method, operand", [
+    ("__add__", 1), ("__radd__", 1), ("__sub__", "ab"), ("__rsub__", b"ab"), ("__add__", (1, 2, 3)),
+    ("__add__", (1, "2")), ("__add__", [1]), ("__add__", None), ("__mul__", "a"), ("__rmul__", {1: 2}),
+    ("__truediv__", object()), ("__rtruediv__", 2), ("__rfloordiv__", 2.0), ("__iadd__", 3),
+    ("__imul__", "ab"), ("__itruediv__", (1, 2, 3)), ("__eq__", "ab"), ("__eq__", (1, 2, 3)), ("__ne__", 1),
+    ("__lt__", (1, 2)),
+])
+def test_unsupported_operands_are_left_to_python(method, operand):
+    v = Vector2(1, 2)
+    assert getattr(v, method)(operand) is NotImplemented and tuple(v) == (1, 2)
+
+
+@pytest.mark.parametrize("op", [
+    lambda v: v + 1, lambda v: 1 - v, lambda v: v + "ab", lambda v: (1, 2, 3) + v, lambda v: 2 / v,
+    lambda v: v @ v, lambda v: v < (1, 2), lambda v: v.__iadd__(3) + 1,
+])
+def test_python_raises_its_own_type_error(op):
+    with pytest.raises(TypeError, match="unsupported operand|not supported between|can only concatenate"):
         op(Vector2(1, 2))
+
+
+class Exploding:
+    """A sequence of two whose items cannot be read for a reason other than their type."""
+    def __len__(self):
+        return 2
+
+    def __getitem__(self, index):
+        raise RuntimeError("boom")
+
+
+@pytest.mark.parametrize("op", [lambda v: v + Exploding(), lambda v: Exploding() * v, lambda v: v == Exploding()])
+def test_other_failures_of_an_operand_propagate(op):
+    with pytest.raises(RuntimeError, match="boom"):
+        op(Vector2(1, 2))
+
+
+@pytest.mark.parametrize("other, equal", [
+    ((1, 2), True), ([1, 2], True), (range(1, 3), True), (Sub(1, 2), True), ((1.0, 2.0), True),
+    ((1, 3), False), ((1, 2, 3), False), ([1], False), ("ab", False), (1, False), (None, False),
+])
+def test_equality_with_any_pair(other, equal):
+    v = Vector2(1, 2)
+    assert (v == other) is equal and (other == v) is equal and (v != other) is not equal
+
+
+def test_equality_narrows_the_pair_and_keeps_nan_unequal():
+    assert Vector2(0.1, 0) == (0.1, 0) and Vector2(0.1, 0) == (single(0.1), 0)
+    assert Vector2(float("nan"), 0) != (float("nan"), 0)
+    with pytest.raises(TypeError):
+        hash(Vector2())
+
+
+def test_numpy_operands():
+    np = pytest.importorskip("numpy")
+    v = Vector2(6, -4)
+    assert v + np.array([1, 2]) == (7, -2) and v * np.float32(0.5) == (3, -2) and v * np.int64(2) == (12, -8)
+    assert v == np.array([6.0, -4.0])
+
+
+@pytest.mark.parametrize("x, y", [(3, 4), (-3, 4), (0, 0), (1e15, -1e15), (float("inf"), 0)])
+def test_abs_is_the_length(x, y):
+    assert abs(Vector2(x, y)) == Vector2(x, y).length == pytest.approx(math.hypot(single(x), single(y)))
+
+
+@pytest.mark.parametrize("ndigits", [None, 0, 1, 2, -1])
+@pytest.mark.parametrize("x, y", [(1.5, 2.5), (-0.5, 0.25), (1.25, -2.675), (123.456, -98.7654),
+                                  (float("inf"), float("nan")), (3e38, -1e-30)])
+def test_round_rounds_each_component_as_python_rounds_a_float(x, y, ndigits):
+    v = Vector2(x, y)
+    rounded = round(v, ndigits) if ndigits is not None else round(v)
+    expected = [single(round(c, ndigits or 0)) for c in v]
+    assert type(rounded) is Vector2 and rounded is not v
+    assert [str(c) for c in rounded] == [str(c) for c in expected]  # compares NaN and -0.0 too
+
+
+@pytest.mark.parametrize("ndigits, error, message", [
+    ("1", TypeError, "Vector2.__round__() argument 'ndigits' must be int, not str"),
+    (1.5, TypeError, "Vector2.__round__() argument 'ndigits' must be int, not float"),
+    (2**40, OverflowError, "Vector2.__round__() argument 'ndigits'"),
+])
+def test_round_names_a_bad_ndigits(ndigits, error, message):
+    with pytest.raises(error) as info:
+        round(Vector2(1, 2), ndigits)
+    assert message in str(info.value)
 
 
 def test_measures():

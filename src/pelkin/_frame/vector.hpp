@@ -232,6 +232,105 @@ PyObject* nb_inplace_scaled(PyObject* a, PyObject* b) {
 template <class V>
 PyObject* nb_negative(PyObject* self) { return V::make(rec::neg(record_of<V>(self))); }
 
+// ---- operators that also take plain sequences and numbers on either side (Vector2) ----
+// An operand is an instance, or whatever the record's one conversion reads (a tuple, a
+// list, any sequence of the right length). Anything else is no operand: the slot answers
+// NotImplemented, so Python tries the other side and raises its own TypeError.
+
+enum class Operand { record, scalar, none, error };
+
+template <class V>
+Operand read_operand(PyObject* o, RecordOf<V>& out) {
+    if (V::check(o)) [[likely]] {
+        out = record_of<V>(o);
+        return Operand::record;
+    }
+    if (!PySequence_Check(o) || PyUnicode_Check(o) || PyBytes_Check(o) || PyByteArray_Check(o)) return Operand::none;
+    if (Converter<RecordOf<V>>::convert(o, out)) return Operand::record;
+    // A sequence of the wrong length or of non-numbers is no operand; other failures
+    // (a sequence whose __getitem__ raises something else) propagate.
+    if (!PyErr_ExceptionMatches(PyExc_TypeError) && !PyErr_ExceptionMatches(PyExc_ValueError)) return Operand::error;
+    PyErr_Clear();
+    return Operand::none;
+}
+
+// An int or float, or any other real number that is not a sequence (numpy's scalars,
+// Fraction, Decimal).
+inline Operand read_scalar(PyObject* o, double& out) {
+    if (PyFloat_CheckExact(o)) [[likely]] {
+        out = PyFloat_AS_DOUBLE(o);
+        return Operand::scalar;
+    }
+    if (!is_number(o)) return Operand::none;
+    return to_double(o, out) ? Operand::scalar : Operand::error;
+}
+
+inline PyObject* no_operand(Operand kind) {
+    if (kind == Operand::error) return nullptr;
+    Py_RETURN_NOTIMPLEMENTED;
+}
+
+// Componentwise: both sides records, in the order written ((1, 2) - v is (1 - x, 2 - y)).
+template <class V, auto Op>
+PyObject* nb_pairwise(PyObject* a, PyObject* b) {
+    RecordOf<V> x, y;
+    if (Operand k = read_operand<V>(a, x); k != Operand::record) return no_operand(k);
+    if (Operand k = read_operand<V>(b, y); k != Operand::record) return no_operand(k);
+    return V::make(Op(x, y));
+}
+
+// *, / and //: an instance and a number scale; two records combine componentwise. A number
+// on the left is accepted only where the operation commutes (2 * v, not 2 / v).
+template <class V, auto VectorOp, auto ScalarOp, bool Commutes>
+PyObject* nb_pairwise_scaled(PyObject* a, PyObject* b) {
+    double s;
+    PyObject* vector = V::check(a) ? a : (Commutes && V::check(b) ? b : nullptr);
+    if (vector != nullptr) {
+        Operand k = read_scalar(vector == a ? b : a, s);
+        if (k == Operand::scalar) [[likely]] return V::make(ScalarOp(record_of<V>(vector), s));
+        if (k == Operand::error) return nullptr;
+    }
+    return nb_pairwise<V, VectorOp>(a, b);
+}
+
+template <class V, auto Op>
+PyObject* nb_inplace_pairwise(PyObject* a, PyObject* b) {
+    RecordOf<V> y;
+    if (!V::check(a)) [[unlikely]] Py_RETURN_NOTIMPLEMENTED;
+    if (Operand k = read_operand<V>(b, y); k != Operand::record) return no_operand(k);
+    record_of<V>(a) = Op(record_of<V>(a), y);
+    return Py_NewRef(a);
+}
+
+template <class V, auto VectorOp, auto ScalarOp>
+PyObject* nb_inplace_pairwise_scaled(PyObject* a, PyObject* b) {
+    double s;
+    if (!V::check(a)) [[unlikely]] Py_RETURN_NOTIMPLEMENTED;
+    Operand k = read_scalar(b, s);
+    if (k == Operand::error) return nullptr;
+    if (k == Operand::none) return nb_inplace_pairwise<V, VectorOp>(a, b);
+    record_of<V>(a) = ScalarOp(record_of<V>(a), s);
+    return Py_NewRef(a);
+}
+
+// == and != against any operand; an object that is no operand is left to the other side
+// (and so is unequal).
+template <class V>
+PyObject* richcompare_pairwise(PyObject* self, PyObject* other, int op) {
+    RecordOf<V> y;
+    if (op != Py_EQ && op != Py_NE) Py_RETURN_NOTIMPLEMENTED;
+    if (Operand k = read_operand<V>(other, y); k != Operand::record) return no_operand(k);
+    bool equal = rec::equal(record_of<V>(self), y);
+    return Py_NewRef(equal == (op == Py_EQ) ? Py_True : Py_False);
+}
+
+template <class V>
+PyObject* nb_positive(PyObject* self) { return V::make(record_of<V>(self)); }
+
+// abs(v) is the Euclidean length, as for complex numbers.
+template <class V>
+PyObject* nb_length(PyObject* self) { return PyFloat_FromDouble(rec::length(record_of<V>(self))); }
+
 inline constexpr char add_method[] = "__add__";
 inline constexpr char sub_method[] = "__sub__";
 inline constexpr char iadd_method[] = "__iadd__";
@@ -386,6 +485,35 @@ template <class V, auto Op>
 PyObject* to_op(typename V::Object* self) {
     self->data = Op(self->data);
     return Py_NewRef(reinterpret_cast<PyObject*>(self));
+}
+
+// round()'s ndigits: an int or an object with __index__, never a float, as round(x, n) takes.
+struct Digits {
+    int value;
+};
+template <> struct Converter<Digits> {
+    static bool convert(PyObject* o, Digits& out) {
+        if (!PyIndex_Check(o)) return argument_type_error("int", o), false;
+        return to_int(o, out.value);
+    }
+};
+
+// round(v, ndigits): each component rounded as Python rounds a float (half to even, at
+// ndigits decimal places, 0 when left out), then narrowed back; always a new vector.
+template <class V>
+Converted<RecordOf<V>> round_digits(typename V::Object* self, const Optional<NoneOr<Digits>>& ndigits) {
+    using R = RecordOf<V>;
+    Ref digits = steal(PyLong_FromLong(ndigits.given ? ndigits.value.value : 0));
+    if (!digits) return {nullptr};
+    R out{};
+    for (auto c : components_of<R>) {
+        Ref component = steal(PyFloat_FromDouble(self->data.*c));
+        if (!component) return {nullptr};
+        Ref rounded = steal(PyObject_CallMethod(component.get(), "__round__", "O", digits.get()));
+        if (!rounded) return {nullptr};
+        out.*c = narrow_to_float(PyFloat_AsDouble(rounded.get()));
+    }
+    return {V::make(out)};
 }
 
 template <class V>

@@ -1,8 +1,10 @@
 // Rectangle: a mutable value holding raylib's Rectangle record (x, y, width, height in
-// single precision), and raylib's rectangle collision functions.
+// single precision), its geometry in raylib's float coordinates (contains, move, inflate,
+// clip, union), and raylib's rectangle collision functions.
 #include "rectangle/rectangle.hpp"
 #include "_frame/value.hpp"
 #include "vector2/vector2.hpp"
+#include <cmath>
 
 namespace pelkin {
 namespace {
@@ -12,6 +14,67 @@ RectangleTable rectangle_table{};
 
 // Rectangle cannot be subclassed, so the exact type test is the whole instance test.
 bool rec_check(PyObject* obj) { return Py_IS_TYPE(obj, &rectangle_type); }
+
+// The argument of contains(): a point (a Vector2 or 2 numbers) or a rectangle (4 numbers).
+struct PointOrRectangle {
+    ::Rectangle area;  // a point is at (x, y)
+    bool is_point;
+};
+
+}  // namespace
+
+template <> struct Converter<PointOrRectangle> : RecordConverter {
+    static bool convert(PyObject* o, PointOrRectangle& out) {
+        static constexpr const char* expected = "a Vector2, a Rectangle or a sequence of 2 or 4 numbers";
+        if (rec_check(o)) [[likely]] {
+            out = {reinterpret_cast<RectangleObject*>(o)->data, false};
+            return true;
+        }
+        if (!loaded_type<Vector2Object>(vector2_module_name, "Vector2")) return false;
+        if (Vector2Object::type != nullptr && is_instance<Vector2Object>(o)) {
+            const ::Vector2& p = reinterpret_cast<Vector2Object*>(o)->data;
+            out = {{p.x, p.y, 0.0f, 0.0f}, true};
+            return true;
+        }
+        float v[4];
+        size_t count;
+        if (!read_record_items(o, v, 2, count, to_float, expected)) return false;
+        if (count == 3) return record_length_error(expected, 3), false;
+        out = {{v[0], v[1], count == 4 ? v[2] : 0.0f, count == 4 ? v[3] : 0.0f}, count == 2};
+        return true;
+    }
+};
+
+namespace {
+
+// ---- record helpers: edges in double, narrowed once per result component
+
+::Rectangle rec_from_edges(double left, double top, double right, double bottom) {
+    return {narrow_to_float(left), narrow_to_float(top), narrow_to_float(right - left), narrow_to_float(bottom - top)};
+}
+double rec_right(const ::Rectangle& r) { return static_cast<double>(r.x) + r.width; }
+double rec_bottom(const ::Rectangle& r) { return static_cast<double>(r.y) + r.height; }
+
+// Wholly inside, edges allowed to touch.
+bool rec_encloses(const ::Rectangle& outer, const ::Rectangle& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && rec_right(inner) <= rec_right(outer) &&
+           rec_bottom(inner) <= rec_bottom(outer);
+}
+
+// The size from `start` (a float) to `end`, rounded up where a float cannot hold it, so
+// that start + size still reaches end.
+float covering_size(float start, double end) {
+    float size = narrow_to_float(end - start);
+    while (start + static_cast<double>(size) < end) size = std::nextafter(size, HUGE_VALF);
+    return size;
+}
+
+// The smallest rectangle holding both, empty ones included.
+::Rectangle rec_bounds(const ::Rectangle& a, const ::Rectangle& b) {
+    float left = std::fmin(a.x, b.x), top = std::fmin(a.y, b.y);
+    return {left, top, covering_size(left, std::fmax(rec_right(a), rec_right(b))),
+            covering_size(top, std::fmax(rec_bottom(a), rec_bottom(b)))};
+}
 
 // ---- native slots
 
@@ -75,11 +138,22 @@ constexpr FunctionDef rec_constructor = function<rec_make>(
 
 // ---- properties
 
+::Vector2 rec_get_center(RectangleObject* self) {
+    const ::Rectangle& r = self->data;
+    return {narrow_to_float(r.x + r.width / 2.0), narrow_to_float(r.y + r.height / 2.0)};
+}
+void rec_set_center(RectangleObject* self, ::Vector2 center) {
+    ::Rectangle& r = self->data;
+    r.x = narrow_to_float(center.x - r.width / 2.0);
+    r.y = narrow_to_float(center.y - r.height / 2.0);
+}
+
 PyGetSetDef rec_properties[] = {
     property<get_component<RecV, 0>, set_component<RecV, 0>>("x", "Left edge."),
     property<get_component<RecV, 1>, set_component<RecV, 1>>("y", "Top edge."),
     property<get_component<RecV, 2>, set_component<RecV, 2>>("width", "Width."),
     property<get_component<RecV, 3>, set_component<RecV, 3>>("height", "Height."),
+    property<rec_get_center, rec_set_center>("center", "The centre point; setting it moves the rectangle, keeping its size."),
     {},
 };
 
@@ -93,10 +167,38 @@ PyObject* rec_copy(RectangleObject* self) { return rec_new(self->data); }
 // The memo is neither read nor updated: a rectangle holds no objects to share.
 PyObject* rec_deepcopy(RectangleObject* self, Object) { return rec_new(self->data); }
 
+bool rec_contains(RectangleObject* self, PointOrRectangle other) {
+    if (other.is_point) return CheckCollisionPointRec({other.area.x, other.area.y}, self->data);
+    return rec_encloses(self->data, other.area);
+}
+
+::Rectangle rec_move(RectangleObject* self, double dx, double dy) {
+    const ::Rectangle& r = self->data;
+    return {narrow_to_float(r.x + dx), narrow_to_float(r.y + dy), r.width, r.height};
+}
+
+::Rectangle rec_inflate(RectangleObject* self, double dx, const Optional<NoneOr<double>>& dy) {
+    const ::Rectangle& r = self->data;
+    double ddy = dy.given ? dy.value : dx;
+    return rec_from_edges(r.x - dx, r.y - ddy, rec_right(r) + dx, rec_bottom(r) + ddy);
+}
+
+::Rectangle rec_clip(RectangleObject* self, ::Rectangle other) { return GetCollisionRec(self->data, other); }
+::Rectangle rec_union(RectangleObject* self, ::Rectangle other) { return rec_bounds(self->data, other); }
+
 constexpr FunctionDef rec_methods[] = {
     method<rec_reduce>("__reduce__", "", Doc{"Pickles as Rectangle(x, y, width, height)."}),
     method<rec_copy>("__copy__", "", Doc{"A new Rectangle with the same components."}),
     method<rec_deepcopy>("__deepcopy__", "memo", Doc{"A new Rectangle with the same components."}),
+    method<rec_contains>("contains", "other",
+                         Doc{"Whether a point lies inside (CheckCollisionPointRec: the right and bottom edges are "
+                             "outside), or a rectangle lies wholly inside, its edges allowed to touch."}),
+    method<rec_move>("move", "dx, dy", Doc{"A new rectangle of the same size, moved by dx and dy."}),
+    method<rec_inflate>("inflate", "dx, dy",
+                        Doc{"A new rectangle grown by dx on the left and on the right and by dy (dx if left out) "
+                            "at the top and at the bottom, keeping its centre; negative values shrink it."}),
+    method<rec_clip>("clip", "other", Doc{"The overlap with another rectangle, empty if none (GetCollisionRec)."}),
+    method<rec_union>("union", "other", Doc{"The smallest rectangle holding both rectangles."}),
 };
 
 // ---- raylib's rectangle collision functions

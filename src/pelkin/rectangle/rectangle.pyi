@@ -42,12 +42,27 @@ class Rectangle:
         """Height."""
     @height.setter
     def height(self, value: _Float) -> None: ...
+    @property
+    def center(self) -> Vector2:
+        """The centre point; setting it moves the rectangle, keeping its size."""
+    @center.setter
+    def center(self, value: _Vector2Like) -> None: ...
     def __reduce__(self) -> tuple[Any, ...]:
         """Pickles as Rectangle(x, y, width, height)."""
     def __copy__(self) -> Rectangle:
         """A new Rectangle with the same components."""
     def __deepcopy__(self, memo: object) -> Rectangle:
         """A new Rectangle with the same components."""
+    def contains(self, other: _Vector2Like | _RectangleLike) -> bool:
+        """Whether a point lies inside (CheckCollisionPointRec: the right and bottom edges are outside), or a rectangle lies wholly inside, its edges allowed to touch."""
+    def move(self, dx: _Float, dy: _Float) -> Rectangle:
+        """A new rectangle of the same size, moved by dx and dy."""
+    def inflate(self, dx: _Float, dy: _Float | None = None) -> Rectangle:
+        """A new rectangle grown by dx on the left and on the right and by dy (dx if left out) at the top and at the bottom, keeping its centre; negative values shrink it."""
+    def clip(self, other: _RectangleLike) -> Rectangle:
+        """The overlap with another rectangle, empty if none (GetCollisionRec)."""
+    def union(self, other: _RectangleLike) -> Rectangle:
+        """The smallest rectangle holding both rectangles."""
 def check_collision_recs(rec1: _RectangleLike, rec2: _RectangleLike) -> bool:
     """Whether two rectangles overlap (CheckCollisionRecs)."""
 def check_collision_point_rec(point: _Vector2Like, rec: _RectangleLike) -> bool:

@@ -43,7 +43,7 @@ struct V2 {
     static PyObject* make(const Vector2& v) { return v2_make(v); }
 };
 
-// ---- construction, printed form, comparison
+// ---- construction, operators
 
 // Vector2(x=0.0, y=0.0), or Vector2(v) from a Vector2 or a sequence of two numbers.
 bool v2_fill(PyObject* x, PyObject* y, Vector2& data) {
@@ -75,25 +75,20 @@ PyObject* v2_vectorcall(PyObject* type, PyObject* const* args, size_t nargsf, Py
     return v2_make(value);
 }
 
-// Only another Vector2 compares; anything else is left to the other operand.
-PyObject* v2_richcompare(PyObject* a, PyObject* b, int op) {
-    if ((op != Py_EQ && op != Py_NE) || !is_instance<Vector2Object>(b)) Py_RETURN_NOTIMPLEMENTED;
-    bool equal = rec::equal(record_of<V2>(a), record_of<V2>(b));
-    return to_python(op == Py_EQ ? equal : !equal);
-}
-
 PyNumberMethods v2_number = [] {
     PyNumberMethods n{};
-    n.nb_add = nb_vector<V2, rec::add<Vector2>, add_method>;
-    n.nb_subtract = nb_vector<V2, rec::sub<Vector2>, sub_method>;
-    n.nb_multiply = nb_scaled<V2, rec::mul_vector<Vector2>, rec::mul_scalar<Vector2>>;
-    n.nb_true_divide = nb_scaled<V2, rec::div_vector<Vector2>, rec::div_scalar<Vector2>>;
-    n.nb_floor_divide = nb_scaled<V2, rec::floordiv_vector<Vector2>, rec::floordiv_scalar<Vector2>>;
+    n.nb_add = nb_pairwise<V2, rec::add<Vector2>>;
+    n.nb_subtract = nb_pairwise<V2, rec::sub<Vector2>>;
+    n.nb_multiply = nb_pairwise_scaled<V2, rec::mul_vector<Vector2>, rec::mul_scalar<Vector2>, true>;
+    n.nb_true_divide = nb_pairwise_scaled<V2, rec::div_vector<Vector2>, rec::div_scalar<Vector2>, false>;
+    n.nb_floor_divide = nb_pairwise_scaled<V2, rec::floordiv_vector<Vector2>, rec::floordiv_scalar<Vector2>, false>;
     n.nb_negative = nb_negative<V2>;
-    n.nb_inplace_add = nb_inplace<V2, rec::iadd<Vector2>, iadd_method>;
-    n.nb_inplace_subtract = nb_inplace<V2, rec::isub<Vector2>, isub_method>;
-    n.nb_inplace_multiply = nb_inplace_scaled<V2, rec::mul_vector<Vector2>, rec::mul_scalar<Vector2>>;
-    n.nb_inplace_true_divide = nb_inplace_scaled<V2, rec::div_vector<Vector2>, rec::div_scalar<Vector2>>;
+    n.nb_positive = nb_positive<V2>;
+    n.nb_absolute = nb_length<V2>;
+    n.nb_inplace_add = nb_inplace_pairwise<V2, rec::add<Vector2>>;
+    n.nb_inplace_subtract = nb_inplace_pairwise<V2, rec::sub<Vector2>>;
+    n.nb_inplace_multiply = nb_inplace_pairwise_scaled<V2, rec::mul_vector<Vector2>, rec::mul_scalar<Vector2>>;
+    n.nb_inplace_true_divide = nb_inplace_pairwise_scaled<V2, rec::div_vector<Vector2>, rec::div_scalar<Vector2>>;
     return n;
 }();
 
@@ -125,6 +120,7 @@ PyGetSetDef v2_properties[] = {
 constexpr FunctionDef v2_methods[] = {
     method<v2_reduce>("__reduce__", "", Doc{"Pickles as Vector2(x, y)."}),
     method<v2_copy>("copy", "", Doc{"A new Vector2 with the same components."}),
+    method<round_digits<V2>>("__round__", "ndigits", Doc{"round(v, ndigits): a new vector of the components rounded as round() rounds a float."}),
     method<get_tuple<V2>>("get_tuple", "", Doc{"The components as a tuple of floats."}),
     method<get_int_tuple<V2>>("get_int_tuple", "", Doc{"The components truncated toward zero, as ints."}),
     method<get_rounded_tuple<V2>>("get_rounded_tuple", "", Doc{"The components rounded half away from zero, as ints."}),
@@ -159,7 +155,7 @@ bool v2_exec(PyObject*) {
     vector2_type.tp_vectorcall = v2_vectorcall;
     vector2_type.tp_dealloc = v2_dealloc;
     vector2_type.tp_repr = vector_repr<V2>;
-    vector2_type.tp_richcompare = v2_richcompare;
+    vector2_type.tp_richcompare = richcompare_pairwise<V2>;
     vector2_type.tp_hash = PyObject_HashNotImplemented;
     vector2_type.tp_as_number = &v2_number;
     vector2_type.tp_as_sequence = &v2_sequence;
