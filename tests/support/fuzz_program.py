@@ -895,13 +895,15 @@ def catalogue():
             ["vector2", "rectangle"], allowed=INT, threads=True)
         add("get_collision_rec", None, "rectangle_module.get_collision_rec({a0}, {a1})",
             ["rectangle", "rectangle"], allowed=INT, threads=True)
+        add("rectangle geometry", R, "{t}.center, {t}.contains({a0}), {t}.move({a1}, {a1}), {t}.inflate({a1}), "
+            "{t}.clip({a0}), {t}.union({a0})", ["rectangle", "float"], allowed=INT, threads=True)
 
     if have["vector3"]:
         V = "vector3"
         add("Vector3(x, y, z)", None, "P.setdefault('vector3', []).append(Vector3({a0}, {a1}, {a2}))",
             ["float", "float", "float"], allowed=NUM, effect=made(V), weight=4, threads=True)
         add("Vector3(seq)", None, "P.setdefault('vector3', []).append(Vector3({a0}))", ["any"],
-            allowed=NUM + ("AttributeError",), effect=made(V), weight=2)
+            allowed=NUM + ("AttributeError", "IndexError"), effect=made(V), weight=2)
         for f, kinds, allowed in (("from_xyz", ["float"] * 3, NUM), ("from_floats", ["float"] * 3, NUM),
                                   ("from_ints", ["int"] * 3, INT), ("from_tuple", ["any"], NUM + ("ValueError", "IndexError")),
                                   ("from_list", ["any"], NUM + ("ValueError", "IndexError")),
@@ -1102,6 +1104,8 @@ def catalogue():
             effect=made("image"), weight=2)
         add("Image.from_screen", None, "P.setdefault('image', []).append(Image.from_screen())",
             allowed=("RuntimeError",), effect=made("image"))
+        add("Image.from_array", None, "P.setdefault('image', []).append(Image.from_array({a0}))", ["buffer"],
+            allowed=INT + ("BufferError", "MemoryError"), effect=made("image"))
         add("image.get_pixel", "image", "{t}.get_pixel({a0}, {a1})", ["int", "int"],
             allowed=INT + ("IndexError",))
         add("image.unload", "image", "{t}.unload()", allowed=("BufferError",), effect=set_state("unloaded"))
@@ -1626,6 +1630,7 @@ def catalogue():
         add("wave.load_samples", W, "len({t}.load_samples())")
         add("wave.view", W, "VIEWS.append(memoryview({t})); del VIEWS[:-3]")
         add("wave.view released", W, "VIEWS.clear()")
+        add("wave.samples", W, "VIEWS.append({t}.samples()); del VIEWS[:-3]", allowed=("BufferError",))
         add("wave.view write", W, "m = memoryview({t}); m.nbytes and m.cast('B')[0:1].tobytes(); m.release()")
         add("wave.unload", W, "{t}.unload()", allowed=("BufferError",), effect=set_state("unloaded"))
         add("wave.props", W, "{t}.valid, {t}.frame_count, {t}.sample_rate, {t}.sample_size, {t}.channels",
@@ -1860,6 +1865,8 @@ def models(add, generic):
     add("mesh.props", M, "{t}.valid, {t}.vertex_count, {t}.triangle_count, {t}.bone_count, {t}.bounding_box, "
         "{t}.owned_by_model, {t}.vertices, {t}.texcoords, {t}.normals, {t}.tangents, {t}.colors, {t}.indices")
     add("mesh.upload", M, "{t}.upload({a0})", ["any"], allowed=E)
+    add("Mesh.from_arrays", None, append("mesh", "Mesh.from_arrays({a0}, indices={a1})"), ["buffer", "buffer"],
+        allowed=E + ("BufferError",), effect=made("mesh", loaded))
     add("mesh.update_buffer", M, "{t}.update_buffer({a0}, {a1}, {a2})", ["int", "buffer", "int"], allowed=E + ("BufferError",))
     add("mesh.gen_tangents", M, "{t}.gen_tangents()", allowed=E)
     add("mesh.export", M, "{t}.export({a0}), {t}.export_as_code({a0})", ["path"], allowed=E)
